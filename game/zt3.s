@@ -1,0 +1,3 @@
+; The game program. The files are included in address order.
+
+        include "kernel/lowmem.s"

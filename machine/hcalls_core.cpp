@@ -1,0 +1,3 @@
+#include "machine/machine.h"
+
+HostCall hcalls[HCALL_SLOTS] = {SetExceptionHandler};

@@ -1,0 +1,113 @@
+// The 68000 machine the translated game program runs on: one set of globals per process.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+constexpr uint32_t M68K_RAM_SIZE = 0x110000;
+
+extern "C++" {
+extern uint32_t Regs[16];  // d0..d7, a0..a7
+// Flags: N and V are 0 or 1; C and X are zero or not; Z is set when nZ == 0.
+extern uint32_t N, nZ, C, V, X;
+extern uint32_t bN, bnZ, bC, bV, bX;
+extern int32_t line_no;
+extern uint32_t rdest;
+extern std::atomic<uint32_t> exceptions_pending;
+extern int32_t exceptions_pending_nums[32];
+extern std::atomic<uint32_t> exception_handlers[32];
+extern uint8_t m68kram[M68K_RAM_SIZE];
+extern uint8_t* STRam;
+
+// Host-call table: 81 slots of argument-less services.
+typedef void (*HostCall)();
+constexpr int HCALL_SLOTS = 81;
+extern HostCall hcalls[HCALL_SLOTS];
+}
+
+// Byte-order helpers on host pointers.
+inline uint32_t do_get_mem_long(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+inline uint32_t do_get_mem_word(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
+inline uint32_t do_get_mem_byte(const uint8_t* p) { return p[0]; }
+inline void do_put_mem_long(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v >> 24);
+  p[1] = uint8_t(v >> 16);
+  p[2] = uint8_t(v >> 8);
+  p[3] = uint8_t(v);
+}
+
+// Stops the process: game code touched memory outside the image.
+[[noreturn]] void MemFault(uint32_t addr, uint32_t size);
+
+// True when [addr, addr+size) lies inside m68kram.
+inline bool MemInImage(uint32_t addr, uint32_t size) {
+  return size <= M68K_RAM_SIZE && addr <= M68K_RAM_SIZE - size;
+}
+inline uint8_t* MemCheck(uint32_t addr, uint32_t size) {
+  if (__builtin_expect(!MemInImage(addr, size), 0)) MemFault(addr, size);
+  return m68kram + addr;
+}
+
+// Accessors of the control flow and the loader (checked: an address outside the image stops).
+inline int32_t rdlong(uint32_t a) { return int32_t(do_get_mem_long(MemCheck(a, 4))); }
+inline int32_t rdword(uint32_t a) { return int16_t(do_get_mem_word(MemCheck(a, 2))); }
+inline int32_t rdbyte(uint32_t a) { return int8_t(do_get_mem_byte(MemCheck(a, 1))); }
+inline void wrlong(uint32_t a, uint32_t v) { do_put_mem_long(MemCheck(a, 4), v); }
+
+// Host-service side: registers, flags and memory.
+inline int GetReg(int r) { return int(Regs[r & 15]); }
+inline void SetReg(int r, int v) { Regs[r & 15] = uint32_t(v); }
+inline int GetZFlag() { return nZ == 0 ? 1 : 0; }
+inline int GetNFlag() { return int(N); }
+inline int GetCFlag() { return int(C); }
+inline int GetVFlag() { return int(V); }
+inline int GetXFlag() { return int(X); }
+inline void SetZFlag(int z) { nZ = (z & 0xFF) == 0 ? 1 : 0; }
+
+// Host accessors never fault the process: outside the image reads give 0 and writes are dropped.
+// Services that move blocks check whole ranges with MemInImage first.
+inline int MemReadByte(uint32_t a) { return MemInImage(a, 1) ? int8_t(m68kram[a]) : 0; }
+inline int MemReadWord(uint32_t a) {
+  return MemInImage(a, 2) ? int16_t(do_get_mem_word(m68kram + a)) : 0;
+}
+inline int MemReadLong(uint32_t a) {
+  return MemInImage(a, 4) ? int32_t(do_get_mem_long(m68kram + a)) : 0;
+}
+inline void MemWriteByte(uint32_t a, int v) {
+  if (MemInImage(a, 1)) m68kram[a] = uint8_t(v);
+}
+inline void MemWriteWord(uint32_t a, int v) {
+  if (MemInImage(a, 2)) {
+    m68kram[a] = uint8_t(v >> 8);
+    m68kram[a + 1] = uint8_t(v);
+  }
+}
+inline void MemWriteLong(uint32_t a, int v) {
+  if (MemInImage(a, 4)) do_put_mem_long(m68kram + a, uint32_t(v));
+}
+
+// Loader.
+void Init680x0();
+void load_binfile(const char* path);
+uint32_t get_fixup(uint32_t previous, uint32_t codeEnd);
+void m68k_print_line_no();
+
+// Exceptions (raised from the timer thread).
+void FlagException(int n);
+// Bookkeeping of an exception entry: takes one raise of the lowest pending number,
+// saves the flags and returns the handler address.
+uint32_t EnterPendingExceptionCore();
+// Restores the flags and returns the resume address, clearing rdest.
+uint32_t ReturnFromExceptionCore();
+// Host-call slot 0.
+void SetExceptionHandler();
+
+[[noreturn]] void ReportBadJumpTarget(uint32_t target);
+// A branch to itself: nothing can ever change the machine again.
+[[noreturn]] void Machine_Halted();
+// A host call to an empty slot.
+[[noreturn]] void Machine_NullHostCall(int slot);
+
+// The translated program.
+void Start680x0();

@@ -1,0 +1,212 @@
+; Routines that exercise the machine: calls, returns, computed transfers, stack tricks,
+; exceptions and host calls. Tests call them one at a time through the harness.
+
+Entry:
+        jmp     EntryMain
+
+; Returns through the harness's sentinel when a test program ends.
+Finish  macro
+        movea.l #$fffffff0,a0
+        jmp     (a0)
+        endm
+
+EntryMain:
+        lea     $f0000,a7
+        moveq   #7,d0
+        bsr     Double
+        move.l  d0,Result
+        Finish
+
+Double: add.l   d0,d0
+        rts
+
+Result: dc.l    0
+
+; ---------------------------------------------------------------- calls of every length
+CallForms:
+        moveq   #0,d7
+        bsr.s   AddOne                  ; 2 bytes
+        bsr.w   AddOne                  ; 4 bytes
+        jsr     AddOne                  ; 6 bytes, absolute long
+        lea     AddOne,a0
+        jsr     (a0)                    ; 2 bytes, computed
+        jsr     0(a0)                   ; 4 bytes, computed
+        moveq   #AddTen-JumpBase,d0
+        jsr     JumpBase(pc,d0.w)       ; 4 bytes, computed through the pc
+        rts
+JumpBase:
+AddOne: addq.l  #1,d7
+        move.l  (a7),d6                 ; the return address this call pushed
+        rts
+AddTen: add.l   #10,d7
+        rts
+
+; ---------------------------------------------------------------- a dispatch loop
+; A handler table entered with the loop head pushed as the return address; the last
+; handler drops it and returns to the loop's caller.
+RunCommands:
+        lea     Commands,a1
+        moveq   #0,d5
+.loop:  pea     .loop
+        move.b  (a1)+,d1
+        ext.w   d1
+        add.w   d1,d1
+        move.w  CommandTable(pc,d1.w),d1
+        jmp     CommandTable(pc,d1.w)
+CommandTable:
+        dc.w    CmdAdd-CommandTable
+        dc.w    CmdDouble-CommandTable
+        dc.w    CmdEnd-CommandTable
+CmdAdd: addq.l  #3,d5
+        rts
+CmdDouble:
+        add.l   d5,d5
+        rts
+CmdEnd: addq.l  #4,a7                   ; drop the pushed loop head
+        rts
+
+Commands:
+        dc.b    0,0,1,0,1,2
+        even
+
+; ---------------------------------------------------------------- return through a register
+; Leaves a work area reserved in the caller's stack; ReleaseArea gives it back.
+ReserveArea:
+        movea.l (a7)+,a5
+        lea     -1000(a7),a7
+        movea.l a7,a6
+        move.l  #$12345678,(a6)
+        jmp     (a5)
+
+ReleaseArea:
+        movea.l (a7)+,a6
+        lea     1000(a7),a7
+        jmp     (a6)
+
+UseArea:
+        move.l  a7,d4
+        bsr     ReserveArea
+        move.l  a7,d3
+        move.l  (a7),d2                 ; the area's first long
+        bsr     ReleaseArea
+        sub.l   a7,d4                   ; 0 when the stack is balanced again
+        rts
+
+; ---------------------------------------------------------------- dropping a return address
+Outer:  bsr     Inner
+        moveq   #-1,d0                  ; never reached: Inner returns to Outer's caller
+        rts
+Inner:  addq.l  #4,a7
+        moveq   #42,d0
+        rts
+
+; ---------------------------------------------------------------- bad dispatches
+; a0 holds the destination.
+JumpVia:
+        jmp     (a0)
+
+; ---------------------------------------------------------------- faults
+ReadVia:
+        move.l  (a0),d0
+        rts
+
+DivVia: divu    d1,d0
+        rts
+
+HaltHere:
+        bra     HaltHere
+
+; ---------------------------------------------------------------- exceptions
+; Installs the handler, then loops with a taken bne until the handler has run d1 times.
+Handler:
+        addq.l  #1,HandlerRuns
+        hcall   31                      ; tests may raise again from here
+        move.l  d0,-(a7)
+        move.l  #0,d0                   ; changes the flags; rte must restore them
+        move.l  (a7)+,d0
+        rte
+
+InstallHandler:
+        moveq   #0,d0
+        lea     Handler,a0
+        hcall   0
+        rts
+
+; Counts down d0 with a bne loop; each taken bne may enter the handler.
+CountLoop:
+.loop:  subq.l  #1,d0
+        bne     .loop
+        rts
+
+; A dbf loop with no conditional branch: no exception is served inside it.
+DbfLoop:
+        move.w  #99,d0
+.loop:  addq.l  #1,d2
+        dbf     d0,.loop
+        move.l  HandlerRuns,d3          ; runs seen when the loop ended
+        tst.l   d2
+        bne     .out                    ; taken: the pending exception is served here
+.out:   rts
+
+; Flags across an exception: the handler clears them, rte brings them back.
+FlagsKept:
+        moveq   #-1,d1                  ; N set, Z clear
+        bra     .test
+.test:  tst.l   d1
+        bmi     .neg                    ; taken: may enter the handler
+        moveq   #0,d2
+        rts
+.neg:   smi     d2                      ; still N after the handler's rte
+        rts
+
+HandlerRuns:
+        dc.l    0
+
+; ---------------------------------------------------------------- host calls
+CallHost:
+        move.l  #$11112222,d1
+        move.l  d1,-(a7)
+        hcall   1
+        addq.l  #4,a7
+        tst.l   d1
+        rts
+
+; ---------------------------------------------------------------- a little of everything
+; Deterministic arithmetic with data-dependent branches, run with and without the
+; flag omission to show that it never changes a result.
+Workout:
+        move.l  #$12345678,d0
+        moveq   #0,d1
+        moveq   #0,d6
+        move.w  #199,d7
+.loop:  move.l  d0,d2
+        lsl.l   #5,d2
+        eor.l   d2,d0
+        move.l  d0,d2
+        lsr.l   #7,d2
+        eor.l   d2,d0
+        move.l  d0,d2
+        swap    d2
+        add.w   d2,d1
+        addx.l  d6,d6
+        cmp.w   #$4000,d2
+        bhi     .hi
+        sub.l   d2,d1
+        bcc     .next
+        neg.l   d1
+        bra     .next
+.hi:    muls    d2,d3
+        divu    #7,d3
+        roxl.l  #3,d3
+        not.b   d3
+        tst.w   d3
+        bpl     .next
+        asr.l   #1,d1
+.next:  move.l  d1,d4
+        and.l   #$f0f0f0f0,d4
+        or.l    d3,d4
+        btst    #3,d4
+        seq     d5
+        addq.b  #1,d5
+        dbf     d7,.loop
+        rts

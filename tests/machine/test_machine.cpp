@@ -1,0 +1,248 @@
+// The translated machine: calls, returns, computed transfers, stack tricks, exceptions,
+// host calls and the fatal paths, run through the routines of tests/asm/machine.s.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "harness.h"
+#include "machine_symbols.h"
+
+namespace sym = machine_sym;
+
+namespace {
+
+class Machine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Harness_Reset();
+    ASSERT_TRUE(Harness_Load(MACHINE_IMAGE));
+    hcalls[31] = [] {};
+  }
+  static uint32_t Long(uint32_t a) { return uint32_t(rdlong(a)); }
+};
+
+TEST_F(Machine, ProgramEntryRunsFromTheFirstStub) {
+  Harness_RunFromEntry();
+  EXPECT_EQ(Long(sym::Result.addr), 14u);
+  EXPECT_EQ(Regs[15], 0xF0000u);
+}
+
+TEST_F(Machine, CallsOfEveryLengthReturnToTheirNextInstruction) {
+  Harness_Call(sym::CallForms.addr);
+  // bsr.s, bsr.w, jsr abs.l, jsr (a0), jsr 0(a0) each add 1; jsr d8(pc,d0.w) adds 10.
+  EXPECT_EQ(Regs[7], 15u);
+  EXPECT_EQ(Regs[15], 0xF0000u);
+}
+
+TEST_F(Machine, PushedLoopHeadDrivesATableDispatchLoop) {
+  Harness_Call(sym::RunCommands.addr);
+  EXPECT_EQ(Regs[5], 30u);  // ((3 + 3) * 2 + 3) * 2
+  EXPECT_EQ(Regs[15], 0xF0000u);
+}
+
+TEST_F(Machine, ReturnThroughARegisterLeavesTheWorkAreaReserved) {
+  Harness_Call(sym::UseArea.addr);
+  const uint32_t atEntry = 0xF0000 - 4;
+  EXPECT_EQ(Regs[3], atEntry - 1000);  // a7 while the area was reserved
+  EXPECT_EQ(Regs[2], 0x12345678u);     // written through a6 by the reserving routine
+  EXPECT_EQ(Regs[4], 0u);              // balanced after the release
+  EXPECT_EQ(Regs[15], 0xF0000u);
+}
+
+TEST_F(Machine, DroppedReturnAddressReturnsToTheCallersCaller) {
+  Harness_Call(sym::Outer.addr);
+  EXPECT_EQ(Regs[0], 42u);
+  EXPECT_EQ(Regs[15], 0xF0000u);
+}
+
+// Every miss is reported with the line of the transfer and aborts.
+TEST_F(Machine, BadJumpTargetsAreReportedAndAbort) {
+  const int line = sym::JumpVia.line + 1;
+  const uint32_t targets[] = {0x1e, 0x1d, sym::codeEnd + 2, 0x80000000u, 0x8000001cu, 0x0100001cu, 0};
+  for (uint32_t t : targets) {
+    char re[128];
+    snprintf(re, sizeof re, "Bad jump target at line %d: \\$%x \\(rdest=\\$0\\)\\.", line, t);
+    EXPECT_DEATH(
+        {
+          dup2(2, 1);  // the report goes to standard output
+          Regs[8] = t;
+          Harness_Call(sym::JumpVia.addr);
+        },
+        re)
+        << std::hex << t;
+  }
+}
+
+TEST_F(Machine, DispatchToAnyLabelSucceeds) {
+  // The first stub at 0x1c is a label reached only by the entry; the rts stubs are labels too.
+  Regs[8] = sym::Double.addr;
+  Regs[0] = 5;
+  Harness_Call(sym::JumpVia.addr);  // a jump, so Double returns to the sentinel
+  EXPECT_EQ(Regs[0], 10u);
+}
+
+TEST_F(Machine, MemoryOutsideTheImageStopsTheProcess) {
+  char re[128];
+  snprintf(re, sizeof re, "Memory access outside the image at line %d: \\$110000", sym::ReadVia.line + 1);
+  EXPECT_DEATH(
+      {
+        Regs[8] = 0x110000;
+        Harness_Call(sym::ReadVia.addr);
+      },
+      re);
+  // The last byte of the image can be read, one byte further cannot.
+  Regs[8] = 0x10FFFC;
+  Harness_Call(sym::ReadVia.addr);
+  EXPECT_EQ(Regs[0], 0u);
+  EXPECT_DEATH(
+      {
+        Regs[8] = 0x10FFFD;
+        Harness_Call(sym::ReadVia.addr);
+      },
+      "outside the image");
+}
+
+TEST_F(Machine, DivideByZeroHasADefinedResult) {
+  Regs[0] = 1234;
+  Regs[1] = 0;
+  testing::internal::CaptureStderr();
+  Harness_Call(sym::DivVia.addr);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Regs[0], 1234u);
+  EXPECT_EQ(V, 1u);
+  EXPECT_NE(err.find("Divide by zero at line"), std::string::npos);
+}
+
+TEST_F(Machine, BranchToItselfEndsTheProcess) {
+  char re[64];
+  snprintf(re, sizeof re, "Game program stopped at line %d", sym::HaltHere.line + 1);
+  EXPECT_EXIT(Harness_Call(sym::HaltHere.addr), ::testing::ExitedWithCode(0), re);
+}
+
+TEST_F(Machine, HostCallSeesItsArgumentsAndLine) {
+  static uint32_t arg, seenLine, seenA7;
+  hcalls[1] = [] {
+    seenA7 = uint32_t(GetReg(15));
+    arg = uint32_t(MemReadLong(seenA7));
+    seenLine = uint32_t(line_no);
+  };
+  Harness_Call(sym::CallHost.addr);
+  EXPECT_EQ(arg, 0x11112222u);
+  EXPECT_EQ(seenA7, 0xF0000u - 8);
+  EXPECT_EQ(seenLine, uint32_t(sym::CallHost.line + 3));
+  EXPECT_EQ(Regs[15], 0xF0000u);
+  EXPECT_EQ(nZ != 0, true);  // the tst after the call, not the call, set Z
+}
+
+TEST_F(Machine, EmptyHostCallSlotIsAFatalError) {
+  EXPECT_DEATH(Harness_Call(sym::CallHost.addr), "Host call 1 has no service");
+}
+
+// ------------------------------------------------------------------ exceptions
+
+void Install() { Harness_Call(sym::InstallHandler.addr); }
+uint32_t Runs() { return uint32_t(rdlong(sym::HandlerRuns.addr)); }
+
+TEST_F(Machine, RaisesBeforeInstallationAreDropped) {
+  FlagException(0);
+  FlagException(0);
+  EXPECT_EQ(exceptions_pending.load(), 0u);
+  EXPECT_EQ(exceptions_pending_nums[0], 0);
+  Install();
+  EXPECT_EQ(exception_handlers[0].load(), sym::Handler.addr);
+  Regs[0] = 10;
+  Harness_Call(sym::CountLoop.addr);
+  EXPECT_EQ(Runs(), 0u);
+  FlagException(0);
+  EXPECT_EQ(exceptions_pending_nums[0], 1);
+  EXPECT_EQ(exceptions_pending.load(), 1u);
+}
+
+TEST_F(Machine, EachRaiseIsOneEntryAtATakenBranch) {
+  Install();
+  for (int i = 0; i < 3; i++) FlagException(0);
+  Regs[0] = 10;
+  Harness_Call(sym::CountLoop.addr);
+  EXPECT_EQ(Runs(), 3u);
+  EXPECT_EQ(Regs[0], 0u);  // the loop resumed at its head each time
+  EXPECT_EQ(exceptions_pending.load(), 0u);
+  EXPECT_EQ(rdest, 0u);
+  EXPECT_EQ(Regs[15], 0xF0000u);
+}
+
+TEST_F(Machine, UntakenBranchesEnterNothing) {
+  Install();
+  FlagException(0);
+  Regs[0] = 1;  // the bne falls through at once
+  Harness_Call(sym::CountLoop.addr);
+  EXPECT_EQ(Runs(), 0u);
+  EXPECT_EQ(exceptions_pending_nums[0], 1);
+}
+
+TEST_F(Machine, RaiseDuringTheHandlerIsServedAfterItsReturn) {
+  static int raised;
+  raised = 0;
+  hcalls[31] = [] {
+    if (!raised++) FlagException(0);
+    EXPECT_NE(rdest, 0u);  // inside the handler
+  };
+  Install();
+  FlagException(0);
+  Regs[0] = 10;
+  Harness_Call(sym::CountLoop.addr);
+  EXPECT_EQ(Runs(), 2u);
+}
+
+TEST_F(Machine, DbfLoopServesNoExceptionUntilTheNextTakenBranch) {
+  Install();
+  FlagException(0);
+  Regs[2] = 0;
+  Harness_Call(sym::DbfLoop.addr);
+  EXPECT_EQ(Regs[2], 100u);  // 100 passes
+  EXPECT_EQ(Regs[3], 0u);    // none served inside the loop
+  EXPECT_EQ(Runs(), 1u);     // served at the bne after it
+}
+
+TEST_F(Machine, RteRestoresTheFlagsTheBranchSaw) {
+  Install();
+  FlagException(0);
+  Harness_Call(sym::FlagsKept.addr);
+  EXPECT_EQ(Runs(), 1u);
+  EXPECT_EQ(Regs[2] & 0xFF, 0xFFu);  // smi after the handler still sees N
+}
+
+TEST_F(Machine, LowerExceptionNumberIsServedFirst) {
+  exception_handlers[3].store(sym::Handler.addr);
+  Install();
+  FlagException(3);
+  FlagException(0);
+  EXPECT_EQ(EnterPendingExceptionCore(), sym::Handler.addr);
+  EXPECT_EQ(exceptions_pending.load(), 1u << 3);  // number 0 went first
+  EXPECT_EQ(exceptions_pending_nums[3], 1);
+}
+
+TEST_F(Machine, RaisesFromAnotherThreadAreNeverLost) {
+  Install();
+  std::atomic<bool> go{true};
+  const int kRaises = 2000;
+  std::thread timer([&] {
+    for (int i = 0; i < kRaises; i++) FlagException(0);
+    go = false;
+  });
+  while (go) {
+    Regs[0] = 50;
+    Harness_Call(sym::CountLoop.addr);
+  }
+  timer.join();
+  while (exceptions_pending.load()) {
+    Regs[0] = 50;
+    Harness_Call(sym::CountLoop.addr);
+  }
+  EXPECT_EQ(Runs(), uint32_t(kRaises));
+  EXPECT_EQ(exceptions_pending_nums[0], 0);
+}
+
+}  // namespace

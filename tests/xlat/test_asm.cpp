@@ -1,0 +1,253 @@
+// The assembler: encodings, directives, layout and its error reports.
+#include <gtest/gtest.h>
+
+#include "xlat.h"
+
+namespace {
+
+struct Result {
+  xlat::Program prog;
+  xlat::Diagnostics diags;
+};
+
+Result Assemble(const std::string& text, uint32_t origin = 0x1c) {
+  Result r;
+  r.prog.src = xlat::PreprocessText(text, "t.s", r.diags);
+  xlat::AsmOptions opt;
+  opt.origin = origin;
+  if (!r.diags.failed()) xlat::Assemble(r.prog, opt, r.diags);
+  return r;
+}
+
+std::string HexBytes(const std::vector<uint8_t>& b) {
+  std::string s;
+  char buf[4];
+  for (uint8_t c : b) {
+    snprintf(buf, sizeof buf, "%02x", c);
+    s += buf;
+  }
+  return s;
+}
+
+std::string Errors(const Result& r) {
+  std::string s;
+  for (auto& d : r.diags.errors()) s += d.file + ":" + std::to_string(d.line) + ": " + d.msg + "\n";
+  return s;
+}
+
+TEST(Encode, InstructionForms) {
+  struct {
+    const char* src;
+    const char* hex;
+  } cases[] = {
+      {"move.w (a0),d0", "3010"},
+      {"moveq #-1,d0", "70ff"},
+      {"movem.l d0-d7/a0-a6,-(sp)", "48e7fffe"},
+      {"movem.l (sp)+,d0-7/a0-6", "4cdf7fff"},
+      {"movem.w d0,(a1)", "48910001"},
+      {"link a6,#-220", "4e56ff24"},
+      {"unlk a6", "4e5e"},
+      {"clr.l d0", "4280"},
+      {"cmp.w (a0)+,d0", "b058"},
+      {"cmpm.b (a1)+,(a0)+", "b109"},
+      {"eor.w d1,d2", "b342"},
+      {"tst.b d0", "4a00"},
+      {"addq.w #8,a0", "5048"},
+      {"subq.l #8,d1", "5181"},
+      {"and.w #1,d0", "c07c0001"},
+      {"andi.w #3,d0", "02400003"},
+      {"ori.b #$12,(a0)", "00100012"},
+      {"cmpi.l #5,d0", "0c8000000005"},
+      {"exg a0,d1", "c388"},
+      {"exg d1,a0", "c388"},
+      {"exg d0,d1", "c141"},
+      {"exg a0,a1", "c149"},
+      {"cmpa.l d0,a0", "b1c0"},
+      {"adda.l #100,a0", "d1fc00000064"},
+      {"suba.w d1,a7", "9ec1"},
+      {"btst #3,d0", "08000003"},
+      {"bset d1,(a0)", "03d0"},
+      {"bclr #7,$100.w", "08b800070100"},
+      {"lsl.w (a0)", "e3d0"},
+      {"asl.w #1,d1", "e341"},
+      {"lsr.l d2,d3", "e4ab"},
+      {"roxl.l #3,d3", "e793"},
+      {"ror.b #8,d0", "e018"},
+      {"move.w $10.w,d0", "30380010"},
+      {"move.w $10,d0", "30380010"},
+      {"move.w $12345,d0", "303900012345"},
+      {"move.w ($ffff8000).w,d0", "30388000"},
+      {"lea 4(a0),a1", "43e80004"},
+      {"lea (4,a0),a1", "43e80004"},
+      {"move.w 2(a0,d1.w),d2", "34301002"},
+      {"move.l -2(a0,a1.l),d2", "243098fe"},
+      {"move.w (a0,d1),d2", "34301000"},
+      {"jsr 6*31(a5)", "4ead00ba"},
+      {"jmp (a0)", "4ed0"},
+      {"pea 14494(a6)", "486e389e"},
+      {"divu #7,d3", "86fc0007"},
+      {"divs.w d1,d0", "81c1"},
+      {"muls d1,d0", "c1c1"},
+      {"mulu.w (a0),d1", "c2d0"},
+      {"swap d0", "4840"},
+      {"ext.l d1", "48c1"},
+      {"ext.w d1", "4881"},
+      {"neg.l d0", "4480"},
+      {"not.b (a0)", "4610"},
+      {"negx.l d1", "4081"},
+      {"addx.l d1,d0", "d181"},
+      {"subx.l -(a1),-(a0)", "9189"},
+      {"seq d5", "57c5"},
+      {"sgt $100.w", "5ef80100"},
+      {"move.b d0,-(a7)", "1f00"},
+      {"move.l #$12345678,d1", "223c12345678"},
+      {"move.b #-1,d0", "103c00ff"},
+      {"add.b #200,d0", "d03c00c8"},
+      {"addi.b #200,d0", "060000c8"},
+      {"nop", "4e71"},
+      {"rts", "4e75"},
+      {"rte", "4e73"},
+      {"hcall 18", "a0000012"},
+      {"dbf d0,*", "51c8fffe"},
+      {"dbra d7,*", "51cffffe"},
+      {"bra *+4", "6002"},
+      {"bne.w *+4", "66000002"},
+      {"bsr.s *+6", "6104"},
+      {"bhs *+4", "6402"},
+      {"blo *+4", "6502"},
+  };
+  for (auto& c : cases) {
+    Result r = Assemble(std::string(" ") + c.src + "\n", 0x1000);
+    ASSERT_FALSE(r.diags.failed()) << c.src << "\n" << Errors(r);
+    EXPECT_EQ(HexBytes(r.prog.image), c.hex) << c.src;
+  }
+}
+
+TEST(Encode, PcRelativeOperandsNameTheirTarget) {
+  Result r = Assemble(" lea tab(pc),a0\n move.w tab(pc,d0.w),d1\n jmp tab(pc)\ntab: dc.w 1\n", 0x1000);
+  ASSERT_FALSE(r.diags.failed()) << Errors(r);
+  // tab = 0x100c; the displacements count from each extension word.
+  EXPECT_EQ(HexBytes(r.prog.image), "41fa000a323b0006" "4efa0002" "0001");
+}
+
+TEST(Layout, BranchSizesAreChosenAndGrow) {
+  std::string src = " bra near\n dcb.b 100,0\nnear: bra far\n dcb.b 200,0\nfar: rts\n";
+  Result r = Assemble(src, 0);
+  ASSERT_FALSE(r.diags.failed()) << Errors(r);
+  EXPECT_EQ(r.prog.symbols["near"].val.v, 102);       // short branch
+  EXPECT_EQ(r.prog.symbols["far"].val.v, 102 + 204);  // word branch
+  // A branch to the next instruction needs the word form.
+  Result n = Assemble(" bra next\nnext: rts\n", 0);
+  EXPECT_EQ(HexBytes(n.prog.image), "600000024e75");
+}
+
+TEST(Layout, ForwardReferencesSettle) {
+  Result r = Assemble(" move.w Value,d0\n lea Later,a0\nValue equ $100\nLater: rts\n", 0x1000);
+  ASSERT_FALSE(r.diags.failed()) << Errors(r);
+  // An unsized constant known only later stays long; the label is an image address.
+  EXPECT_EQ(HexBytes(r.prog.image), "303900000100" "41f90000100c" "4e75");
+  EXPECT_EQ(r.prog.relocs, (std::vector<uint32_t>{0x1008}));
+}
+
+TEST(Directives, DataSpaceAlignAndOrg) {
+  Result r = Assemble(
+      "a: dc.b \"AB\",0\n even\n dc.w 1,-2\n dc.l b-a\n ds.w 2\n dcb.w 2,$1234\n org $40\nb: dc.b 'x'\n",
+      0x20);
+  ASSERT_FALSE(r.diags.failed()) << Errors(r);
+  EXPECT_EQ(HexBytes(r.prog.image), "41420000" "0001fffe" "00000020" "00000000" "12341234" "000000000000000000000000" "78");
+}
+
+TEST(Directives, EquSetMacroReptIf) {
+  Result r = Assemble(
+      "Size equ 3\n"
+      "Twice macro\n"
+      " move.w #\\1,d\\2\n"
+      ".x\\@: dbf d0,.x\\@\n"
+      " endm\n"
+      "Start: Twice 5,1\n"
+      " Twice 6,2\n"
+      "i set 0\n"
+      " rept Size\n"
+      " dc.b i\n"
+      "i set i+1\n"
+      " endr\n"
+      " if Size>2\n"
+      " dc.b $aa\n"
+      " else\n"
+      " dc.b $bb\n"
+      " endif\n",
+      0);
+  ASSERT_FALSE(r.diags.failed()) << Errors(r);
+  EXPECT_EQ(HexBytes(r.prog.image), "323c000551c8fffe" "343c000651c8fffe" "000102aa");
+}
+
+TEST(Directives, LocalLabelsBelongToTheirLabel) {
+  Result r = Assemble("A: bra .l\n.l: rts\nB: bra .l\n.l: rts\n", 0);
+  ASSERT_FALSE(r.diags.failed()) << Errors(r);
+  EXPECT_EQ(r.prog.symbols["A.l"].val.v, 4);
+  EXPECT_EQ(r.prog.symbols["B.l"].val.v, 10);
+}
+
+TEST(Errors, OneLinePerFaultWithFileAndLine) {
+  struct {
+    const char* src;
+    int line;
+    const char* msg;
+  } cases[] = {
+      {" foo d0\n", 1, "unknown instruction or directive 'foo'"},
+      {" rts\n move.l d0\n", 2, "operands or size not allowed"},
+      {" moveq #200,d0\n", 1, "moveq value"},
+      {" bra.s far\n dcb.b 300,0\nfar: rts\n", 1, "short branch out of range"},
+      {" move.w nowhere,d0\n", 1, "undefined symbol"},
+      {"a: rts\na: rts\n", 2, "defined twice"},
+      {" dc.l 0,0,0,0\n org $10\n", 2, "lies below"},
+      {" dc.b 300\n", 1, "value out of range"},
+      {" move.l (a0,d0.q),d1\n", 1, "bad index register"},
+      {" lea (a0)+,a1\n", 1, "operands or size not allowed"},
+      {" addq.l #9,d0\n", 1, "quick value"},
+      {" lsl.w #9,d0\n", 1, "shift count"},
+      {" rts\n rept 3\n rts\n", 2, "missing endr"},
+      {" if nosuch\n endif\n", 1, "constant known here"},
+      {" macro\n endm\n", 1, "macro without a name"},
+      {" move.w 40000(a0),d0\n", 1, "displacement out of range"},
+      {" move.w $8000.w,d0\n", 1, "absolute short address out of range"},
+      {" move.l d0,d1,d2\n", 1, "too many operands"},
+      {" dc.w 1+\n", 1, "missing operand"},
+      {" move.b a0,d0\n", 1, "operands or size not allowed"},
+      {" hcall 81\n", 1, "host-call slot"},
+  };
+  for (auto& c : cases) {
+    Result r = Assemble(c.src, 0x1000);
+    ASSERT_TRUE(r.diags.failed()) << c.src;
+    const auto& e = r.diags.errors()[0];
+    EXPECT_EQ(e.file, "t.s") << c.src;
+    EXPECT_EQ(e.line, c.line) << c.src << Errors(r);
+    EXPECT_NE(e.msg.find(c.msg), std::string::npos) << c.src << " gave: " << e.msg;
+  }
+  // Every fault is reported, not only the first.
+  Result r = Assemble(" foo\n bar\n rts\n baz\n", 0);
+  EXPECT_EQ(r.diags.errors().size(), 3u);
+}
+
+TEST(Image, HeaderTextAndRelocationSteps) {
+  Result q = Assemble(" rts\n rts\ns: dc.l s\n dcb.b 596,0\n dc.l s\n dc.l s\n", 0x1c);
+  ASSERT_FALSE(q.diags.failed()) << Errors(q);
+  std::vector<uint8_t> f = xlat::BuildImageFile(q.prog, q.diags);
+  ASSERT_GE(f.size(), 28u + q.prog.image.size() + 4);
+  EXPECT_EQ(f[0], 0x60);
+  EXPECT_EQ(f[1], 0x1a);
+  uint32_t text = uint32_t(f[2]) << 24 | f[3] << 16 | f[4] << 8 | f[5];
+  EXPECT_EQ(text, q.prog.image.size());
+  std::vector<uint8_t> rl(f.begin() + 28 + long(text), f.end());
+  // Fix-ups at 0x20, +600, +4: the first as its offset from the text, then 600 as
+  // 254 + 254 + 92, then 4, then the end byte.
+  std::vector<uint8_t> want = {0, 0, 0, 4, 1, 1, 92, 4, 0};
+  rl.resize(want.size());
+  EXPECT_EQ(rl, want);
+  // A fix-up at the very first byte of the text cannot be written: its offset 0 means none.
+  Result r = Assemble("s: dc.l s\n", 0x1c);
+  EXPECT_TRUE(xlat::BuildImageFile(r.prog, r.diags).empty());
+  EXPECT_TRUE(r.diags.failed());
+}
+
+}  // namespace

@@ -1,0 +1,953 @@
+// Parsing of statements, layout over several passes, and encoding.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "expr.h"
+#include "isa.h"
+
+namespace xlat {
+
+std::string Hex(uint64_t v) {
+  char b[32];
+  snprintf(b, sizeof b, "%llx", (unsigned long long)v);
+  return b;
+}
+
+namespace {
+
+bool ParseReg(const std::string& t0, int& r) {
+  std::string t = Lower(Trim(t0));
+  if (t == "sp") {
+    r = 15;
+    return true;
+  }
+  if (t.size() == 2 && (t[0] == 'd' || t[0] == 'a') && t[1] >= '0' && t[1] <= '7') {
+    r = (t[0] == 'a' ? 8 : 0) + (t[1] - '0');
+    return true;
+  }
+  return false;
+}
+
+// "d0", "d0.w", "a1.l" as an index register.
+bool ParseIndex(const std::string& t0, int& r, bool& lng) {
+  std::string t = Lower(Trim(t0));
+  lng = false;
+  if (t.size() > 2 && t[t.size() - 2] == '.') {
+    char s = t.back();
+    if (s != 'w' && s != 'l') return false;
+    lng = s == 'l';
+    t = t.substr(0, t.size() - 2);
+  }
+  return ParseReg(t, r);
+}
+
+// Register list: d0-d7/a0-a6, d0-7, a0/a2.
+bool ParseRegList(const std::string& t0, uint16_t& mask) {
+  std::string t = Lower(Trim(t0));
+  if (t.empty()) return false;
+  mask = 0;
+  size_t i = 0;
+  while (i < t.size()) {
+    size_t j = t.find('/', i);
+    std::string part = t.substr(i, j == std::string::npos ? std::string::npos : j - i);
+    size_t dash = part.find('-');
+    int a, b;
+    if (dash == std::string::npos) {
+      if (!ParseReg(part, a)) return false;
+      b = a;
+    } else {
+      std::string lo = part.substr(0, dash), hi = part.substr(dash + 1);
+      if (!ParseReg(lo, a)) return false;
+      if (hi.size() == 1 && isdigit((unsigned char)hi[0]))
+        b = (a & 8) + (hi[0] - '0');
+      else if (!ParseReg(hi, b))
+        return false;
+      if (b < a) return false;
+    }
+    for (int k = a; k <= b; k++) mask |= uint16_t(1u << k);
+    if (j == std::string::npos) break;
+    i = j + 1;
+  }
+  return true;
+}
+
+// Parses one operand's shape; expressions stay text until evaluated.
+bool ParseOperand(const std::string& t0, Operand& op, std::string& err) {
+  std::string t = Trim(t0);
+  std::string lt = Lower(t);
+  op = Operand{};
+  if (t.empty()) {
+    err = "empty operand";
+    return false;
+  }
+  if (t[0] == '#') {
+    op.mode = Mode::Imm;
+    op.expr = Trim(t.substr(1));
+    if (op.expr.empty()) {
+      err = "missing immediate value";
+      return false;
+    }
+    return true;
+  }
+  int r;
+  if (ParseReg(t, r)) {
+    op.mode = r >= 8 ? Mode::An : Mode::Dn;
+    op.reg = r & 7;
+    return true;
+  }
+  if (lt == "ccr") { op.mode = Mode::CCR; return true; }
+  if (lt == "sr") { op.mode = Mode::SR; return true; }
+  if (lt == "usp") { op.mode = Mode::USP; return true; }
+  if ((t.find('/') != std::string::npos || t.find('-') != std::string::npos) &&
+      ParseRegList(t, op.regmask) && isalpha((unsigned char)t[0])) {
+    op.mode = Mode::RegList;
+    return true;
+  }
+  if (lt.size() > 3 && lt[0] == '-' && lt[1] == '(' && lt.back() == ')') {
+    if (ParseReg(lt.substr(2, lt.size() - 3), r) && r >= 8) {
+      op.mode = Mode::PD;
+      op.reg = r & 7;
+      return true;
+    }
+  }
+  if (lt.size() > 3 && lt[0] == '(' && lt.substr(lt.size() - 2) == ")+") {
+    if (ParseReg(lt.substr(1, lt.size() - 3), r) && r >= 8) {
+      op.mode = Mode::PI;
+      op.reg = r & 7;
+      return true;
+    }
+    err = "bad post-increment operand " + t;
+    return false;
+  }
+  // Absolute with a written size: expr.w / expr.l / (expr).w
+  std::string body = t;
+  int absSize = 0;
+  if (lt.size() > 2 && lt[lt.size() - 2] == '.' && (lt.back() == 'w' || lt.back() == 'l')) {
+    std::string inner = t.substr(0, t.size() - 2);
+    int dummy;
+    bool lng;
+    if (!ParseIndex(inner, dummy, lng)) {
+      body = inner;
+      absSize = lt.back() == 'w' ? 2 : 4;
+    }
+  }
+  // Register-relative forms: disp(An), disp(An,Xi), (disp,An,Xi), disp(pc), (An,Xi)
+  if (!absSize && t.back() == ')') {
+    int depth = 0;
+    size_t open = std::string::npos;
+    for (size_t i = t.size(); i-- > 0;) {
+      if (t[i] == ')') depth++;
+      if (t[i] == '(') {
+        if (--depth == 0) {
+          open = i;
+          break;
+        }
+      }
+    }
+    if (open != std::string::npos) {
+      std::string inside = t.substr(open + 1, t.size() - open - 2);
+      std::string disp = Trim(t.substr(0, open));
+      std::vector<std::string> parts = SplitArgs(inside);
+      // (disp,An...) form: move the displacement out.
+      if (parts.size() >= 2) {
+        int rr;
+        std::string p0 = Lower(parts[0]);
+        if (!ParseReg(p0, rr) && p0 != "pc" && disp.empty()) {
+          disp = parts[0];
+          parts.erase(parts.begin());
+        }
+      }
+      if (!parts.empty()) {
+        std::string base = Lower(parts[0]);
+        int br = -1;
+        bool pc = base == "pc";
+        if (pc || (ParseReg(base, br) && br >= 8)) {
+          if (parts.size() == 1) {
+            if (pc) {
+              op.mode = Mode::PCD;
+            } else if (disp.empty()) {
+              op.mode = Mode::AI;
+            } else {
+              op.mode = Mode::DI;
+            }
+            op.reg = br & 7;
+            op.expr = disp.empty() ? "0" : disp;
+            return true;
+          }
+          if (parts.size() == 2) {
+            int xr;
+            bool lng;
+            if (!ParseIndex(parts[1], xr, lng)) {
+              err = "bad index register " + parts[1];
+              return false;
+            }
+            op.mode = pc ? Mode::PCX : Mode::IX;
+            op.reg = br & 7;
+            op.xreg = xr;
+            op.xlong = lng;
+            op.expr = disp.empty() ? "0" : disp;
+            return true;
+          }
+          err = "bad operand " + t;
+          return false;
+        }
+      }
+    }
+  }
+  op.mode = absSize == 2 ? Mode::AbsW : Mode::AbsL;
+  op.sizeForced = absSize != 0;
+  op.expr = Trim(body);
+  if (op.expr.size() >= 2 && op.expr[0] == '(' && op.expr.back() == ')' && absSize) {
+    // (expr).w: the parentheses are only grouping
+  }
+  if (op.expr.empty()) {
+    err = "bad operand " + t;
+    return false;
+  }
+  return true;
+}
+
+uint16_t EaBits(const Operand& o) {
+  switch (o.mode) {
+    case Mode::Dn: return uint16_t(0 << 3 | o.reg);
+    case Mode::An: return uint16_t(1 << 3 | o.reg);
+    case Mode::AI: return uint16_t(2 << 3 | o.reg);
+    case Mode::PI: return uint16_t(3 << 3 | o.reg);
+    case Mode::PD: return uint16_t(4 << 3 | o.reg);
+    case Mode::DI: return uint16_t(5 << 3 | o.reg);
+    case Mode::IX: return uint16_t(6 << 3 | o.reg);
+    case Mode::AbsW: return 7 << 3 | 0;
+    case Mode::AbsL: return 7 << 3 | 1;
+    case Mode::PCD: return 7 << 3 | 2;
+    case Mode::PCX: return 7 << 3 | 3;
+    case Mode::Imm: return 7 << 3 | 4;
+    default: return 0;
+  }
+}
+
+int Size2(Size s) { return s == Size::B ? 0 : s == Size::W ? 1 : 2; }
+
+struct Emitter {
+  std::vector<uint8_t>& out;
+  std::vector<uint32_t>& relocs;
+  uint32_t base;
+  std::string err;
+  void w16(uint32_t v) {
+    out.push_back(uint8_t(v >> 8));
+    out.push_back(uint8_t(v));
+  }
+  void w32(uint32_t v) {
+    w16(v >> 16);
+    w16(v);
+  }
+  uint32_t here() const { return base + uint32_t(out.size()); }
+  bool fits(int64_t v, int64_t lo, int64_t hi, const char* what) {
+    if (v < lo || v > hi) {
+      if (err.empty()) err = std::string(what) + " out of range: " + std::to_string(v);
+      return false;
+    }
+    return true;
+  }
+  // Extension words of one effective address.
+  bool ext(const Operand& o, Size s) {
+    int64_t v = o.val.v;
+    switch (o.mode) {
+      case Mode::DI:
+        if (!fits(v, -32768, 32767, "displacement")) return false;
+        w16(uint32_t(v));
+        return true;
+      case Mode::IX:
+        if (!fits(v, -128, 127, "index displacement")) return false;
+        w16(uint32_t((o.xreg >= 8 ? 0x8000 : 0) | (o.xreg & 7) << 12 | (o.xlong ? 0x800 : 0) | (v & 0xFF)));
+        return true;
+      case Mode::AbsW:
+        if (!fits(v, -32768, 0xFFFFFFFFLL, "absolute short address")) return false;
+        if (v >= 0x8000 && v < 0xFFFF8000LL) {
+          err = "absolute short address out of range: $" + Hex(uint64_t(v));
+          return false;
+        }
+        w16(uint32_t(v));
+        return true;
+      case Mode::AbsL:
+        if (!fits(v, -0x80000000LL, 0xFFFFFFFFLL, "absolute address")) return false;
+        if (o.val.reloc) relocs.push_back(here());
+        w32(uint32_t(v));
+        return true;
+      case Mode::PCD: {
+        int64_t d = v - int64_t(here());
+        if (!fits(d, -32768, 32767, "pc-relative displacement")) return false;
+        w16(uint32_t(d));
+        return true;
+      }
+      case Mode::PCX: {
+        int64_t d = v - int64_t(here());
+        if (!fits(d, -128, 127, "pc-relative index displacement")) return false;
+        w16(uint32_t((o.xreg >= 8 ? 0x8000 : 0) | (o.xreg & 7) << 12 | (o.xlong ? 0x800 : 0) | (d & 0xFF)));
+        return true;
+      }
+      case Mode::Imm:
+        if (s == Size::B) {
+          if (!fits(v, -128, 255, "byte immediate")) return false;
+          w16(uint32_t(v & 0xFF));
+        } else if (s == Size::W) {
+          if (!fits(v, -32768, 65535, "word immediate")) return false;
+          w16(uint32_t(v));
+        } else {
+          if (!fits(v, -0x80000000LL, 0xFFFFFFFFLL, "long immediate")) return false;
+          if (o.val.reloc) relocs.push_back(here());
+          w32(uint32_t(v));
+        }
+        return true;
+      default: return true;
+    }
+  }
+};
+
+uint16_t ReverseMask(uint16_t m) {
+  uint16_t r = 0;
+  for (int i = 0; i < 16; i++)
+    if (m & (1 << i)) r |= uint16_t(1 << (15 - i));
+  return r;
+}
+
+}  // namespace
+
+// Length of an instruction given its operand modes; bytes when `final`.
+bool EncodeStmt(Stmt& st, const Program& prog, Diagnostics& diags, const std::string& file,
+                int fline, bool final) {
+  (void)prog;
+  const Form* f = st.form;
+  Size s = st.size == Size::None ? f->def : st.size;
+  st.bytes.clear();
+  st.relocs.clear();
+  Emitter e{st.bytes, st.relocs, st.addr, ""};
+  Operand* a = st.ops.size() > 0 ? &st.ops[0] : nullptr;
+  Operand* b = st.ops.size() > 1 ? &st.ops[1] : nullptr;
+  uint16_t w = f->opc;
+  auto fail = [&](const std::string& m) {
+    if (final) diags.error(file, fline, m);
+    return false;
+  };
+  switch (f->enc) {
+    case Enc::EaDn:
+      w |= uint16_t(b->reg << 9 | Size2(s) << 6 | EaBits(*a));
+      e.w16(w);
+      e.ext(*a, s);
+      break;
+    case Enc::DnEa:
+      w |= uint16_t(a->reg << 9 | Size2(s) << 6 | EaBits(*b));
+      e.w16(w);
+      e.ext(*b, s);
+      break;
+    case Enc::EaAn:
+      w |= uint16_t(b->reg << 9 | (s == Size::L ? 0x100 : 0) | EaBits(*a));
+      e.w16(w);
+      e.ext(*a, s);
+      break;
+    case Enc::ImmEa:
+      w |= uint16_t(Size2(s) << 6 | EaBits(*b));
+      e.w16(w);
+      e.ext(*a, s);
+      e.ext(*b, s);
+      break;
+    case Enc::QuickEa: {
+      int64_t q = a->val.v;
+      if (final && (q < 1 || q > 8)) return fail("quick value must be 1 to 8");
+      w |= uint16_t((q & 7) << 9 | Size2(s) << 6 | EaBits(*b));
+      e.w16(w);
+      e.ext(*b, s);
+      break;
+    }
+    case Enc::RegX:
+      w |= uint16_t(b->reg << 9 | Size2(s) << 6 | a->reg);
+      e.w16(w);
+      break;
+    case Enc::Cmpm:
+      w |= uint16_t(b->reg << 9 | Size2(s) << 6 | a->reg);
+      e.w16(w);
+      break;
+    case Enc::Ea1:
+      w |= uint16_t(Size2(s) << 6 | EaBits(*a));
+      e.w16(w);
+      e.ext(*a, s);
+      break;
+    case Enc::Move:
+    case Enc::Movea: {
+      int sz = s == Size::B ? 1 : s == Size::W ? 3 : 2;
+      uint16_t d = EaBits(*b);
+      w = uint16_t(sz << 12 | (d & 7) << 9 | (d >> 3) << 6 | EaBits(*a));
+      e.w16(w);
+      e.ext(*a, s);
+      e.ext(*b, s);
+      break;
+    }
+    case Enc::Moveq: {
+      int64_t v = a->val.v;
+      if (final && (v < -128 || v > 127)) return fail("moveq value must be -128 to 127");
+      e.w16(uint16_t(0x7000 | b->reg << 9 | (v & 0xFF)));
+      break;
+    }
+    case Enc::MovemR2M: {
+      uint16_t m = a->mode == Mode::RegList ? a->regmask
+                   : uint16_t(1u << (a->reg + (a->mode == Mode::An ? 8 : 0)));
+      if (b->mode == Mode::PD) m = ReverseMask(m);
+      e.w16(uint16_t(w | (s == Size::L ? 0x40 : 0) | EaBits(*b)));
+      e.w16(m);
+      e.ext(*b, s);
+      break;
+    }
+    case Enc::MovemM2R: {
+      uint16_t m = b->mode == Mode::RegList ? b->regmask
+                   : uint16_t(1u << (b->reg + (b->mode == Mode::An ? 8 : 0)));
+      e.w16(uint16_t(w | (s == Size::L ? 0x40 : 0) | EaBits(*a)));
+      e.w16(m);
+      e.ext(*a, s);
+      break;
+    }
+    case Enc::Lea:
+      e.w16(uint16_t(w | b->reg << 9 | EaBits(*a)));
+      e.ext(*a, s);
+      break;
+    case Enc::EaCtrl:
+      e.w16(uint16_t(w | EaBits(*a)));
+      e.ext(*a, s);
+      break;
+    case Enc::Ext:
+      e.w16(uint16_t(w | (s == Size::L ? 0xC0 : 0x80) | a->reg));
+      break;
+    case Enc::Swap:
+      e.w16(uint16_t(w | a->reg));
+      break;
+    case Enc::Exg: {
+      const Operand* x = a;
+      const Operand* y = b;
+      if (x->mode == Mode::An && y->mode == Mode::Dn) std::swap(x, y);
+      if (x->mode == Mode::Dn && y->mode == Mode::Dn)
+        w |= uint16_t(0x40 | x->reg << 9 | y->reg);
+      else if (x->mode == Mode::An && y->mode == Mode::An)
+        w |= uint16_t(0x48 | x->reg << 9 | y->reg);
+      else
+        w |= uint16_t(0x88 | x->reg << 9 | y->reg);
+      e.w16(w);
+      break;
+    }
+    case Enc::Link: {
+      int64_t v = b->val.v;
+      if (final && (v < -32768 || v > 65535)) return fail("link displacement out of range");
+      e.w16(uint16_t(w | a->reg));
+      e.w16(uint32_t(v));
+      break;
+    }
+    case Enc::Unlk:
+      e.w16(uint16_t(w | a->reg));
+      break;
+    case Enc::Plain:
+      e.w16(w);
+      break;
+    case Enc::MulDiv:
+      e.w16(uint16_t(w | b->reg << 9 | EaBits(*a)));
+      e.ext(*a, Size::W);
+      break;
+    case Enc::ShiftImm: {
+      int64_t n = a->val.v;
+      if (final && (n < 1 || n > 8)) return fail("shift count must be 1 to 8");
+      int t = f->sub & 3, left = f->sub >> 2;
+      e.w16(uint16_t(0xE000 | (n & 7) << 9 | left << 8 | Size2(s) << 6 | t << 3 | b->reg));
+      break;
+    }
+    case Enc::ShiftReg: {
+      int t = f->sub & 3, left = f->sub >> 2;
+      e.w16(uint16_t(0xE020 | a->reg << 9 | left << 8 | Size2(s) << 6 | t << 3 | b->reg));
+      break;
+    }
+    case Enc::ShiftMem: {
+      int t = f->sub & 3, left = f->sub >> 2;
+      e.w16(uint16_t(0xE0C0 | t << 9 | left << 8 | EaBits(*a)));
+      e.ext(*a, s);
+      break;
+    }
+    case Enc::BitReg:
+      e.w16(uint16_t(w | a->reg << 9 | EaBits(*b)));
+      e.ext(*b, Size::B);
+      break;
+    case Enc::BitImm: {
+      int64_t n = a->val.v;
+      if (final && (n < 0 || n > 255)) return fail("bit number out of range");
+      e.w16(uint16_t(w | EaBits(*b)));
+      e.w16(uint32_t(n & 0xFF));
+      e.ext(*b, Size::B);
+      break;
+    }
+    case Enc::Scc:
+      e.w16(uint16_t(w | st.cc << 8 | EaBits(*a)));
+      e.ext(*a, Size::B);
+      break;
+    case Enc::Bcc: {
+      int cc = f->op == Op::BRA ? 0 : f->op == Op::BSR ? 1 : st.cc;
+      int64_t d = a->val.v - int64_t(st.addr + 2);
+      bool shortForm = st.size == Size::S || st.size == Size::B ||
+                       (st.size == Size::None && !st.branchLong);
+      if (shortForm) {
+        if (d == 0 || d < -128 || d > 127) {
+          if (st.size != Size::None) return fail("short branch out of range");
+          st.branchLong = true;  // grows for good; another pass follows
+          shortForm = false;
+        }
+      }
+      if (shortForm) {
+        e.w16(uint16_t(0x6000 | cc << 8 | (d & 0xFF)));
+      } else {
+        if (final && (d < -32768 || d > 32767)) return fail("branch out of range");
+        e.w16(uint16_t(0x6000 | cc << 8));
+        e.w16(uint32_t(d));
+      }
+      break;
+    }
+    case Enc::Dbcc: {
+      int64_t d = b->val.v - int64_t(st.addr + 2);
+      if (final && (d < -32768 || d > 32767)) return fail("branch out of range");
+      e.w16(uint16_t(w | st.cc << 8 | a->reg));
+      e.w16(uint32_t(d));
+      break;
+    }
+    case Enc::Hcall: {
+      int64_t n = a->val.v;
+      if (final && (n < 0 || n > 80)) return fail("host-call slot must be 0 to 80");
+      e.w16(0xA000);
+      e.w16(uint32_t(n));
+      break;
+    }
+  }
+  if (!e.err.empty()) return fail(e.err);
+  st.len = uint32_t(st.bytes.size());
+  return true;
+}
+
+namespace {
+
+struct Assembler {
+  Program& prog;
+  const AsmOptions& opt;
+  Diagnostics& diags;
+  std::map<std::string, Symbol> prev;  // values of the last pass
+  int pass = 0;
+  bool changed = false;
+  std::string scope;
+  uint32_t here = 0;
+
+  Assembler(Program& p, const AsmOptions& o, Diagnostics& d) : prog(p), opt(o), diags(d) {}
+
+  const SrcLine& src(const Stmt& st) { return prog.src[size_t(st.line - 1)]; }
+  void err(const Stmt& st, const std::string& m) {
+    const SrcLine& s = src(st);
+    diags.error(s.file, s.fileLine, m);
+  }
+
+  std::string fullName(const std::string& n) {
+    if (!n.empty() && n[0] == '.') return scope + n;
+    return n;
+  }
+
+  bool lookup(const std::string& n0, Value& out) {
+    std::string n = fullName(n0);
+    auto it = prog.symbols.find(n);
+    if (it != prog.symbols.end()) {
+      out = it->second.val;
+      return true;
+    }
+    auto jt = prev.find(n);
+    if (jt != prev.end()) {
+      out = jt->second.val;
+      out.known = pass > 0 && out.known;
+      return true;
+    }
+    return false;
+  }
+
+  bool eval(const Stmt& st, const std::string& e, Value& v, bool final) {
+    std::string m;
+    Lookup lk = [&](const std::string& n, Value& o) { return lookup(n, o); };
+    if (!EvalExpr(e, lk, here, v, m)) {
+      if (final || pass == 0) err(st, m);
+      return false;
+    }
+    if (final && !v.known) {
+      err(st, "undefined symbol in " + e);
+      return false;
+    }
+    return true;
+  }
+
+  void define(const Stmt& st, const std::string& name, Value v, bool label, bool isSet) {
+    std::string n = fullName(name);
+    auto it = prog.symbols.find(n);
+    if (it != prog.symbols.end() && !(isSet && it->second.isSet)) {
+      err(st, "symbol " + n + " defined twice");
+      return;
+    }
+    auto jt = prev.find(n);
+    if (jt != prev.end() && (jt->second.val.v != v.v || jt->second.val.known != v.known) && !isSet)
+      changed = true;
+    Symbol s;
+    s.name = n;
+    s.val = v;
+    s.line = st.line;
+    s.label = label;
+    s.isSet = isSet;
+    prog.symbols[n] = s;
+  }
+
+  // Parses the lines once into statements.
+  void parse() {
+    prog.stmts.clear();
+    for (size_t i = 0; i < prog.src.size(); i++) {
+      Stmt st;
+      st.line = int(i + 1);
+      const SrcLine& sl = prog.src[i];
+      if (sl.comment) {
+        prog.stmts.push_back(st);
+        continue;
+      }
+      LineParts p = SplitLine(sl.text);
+      st.label = p.label;
+      std::string op = Lower(p.op);
+      std::string base = op, sz;
+      size_t dot = op.find('.');
+      if (dot != std::string::npos && dot > 0) {
+        base = op.substr(0, dot);
+        sz = op.substr(dot + 1);
+      }
+      st.mnem = base;
+      if (op.empty()) {
+        st.kind = Kind::Empty;
+        prog.stmts.push_back(st);
+        continue;
+      }
+      if (!sz.empty()) {
+        st.sizeWritten = true;
+        if (sz == "b") st.size = Size::B;
+        else if (sz == "w") st.size = Size::W;
+        else if (sz == "l") st.size = Size::L;
+        else if (sz == "s") st.size = Size::S;
+        else {
+          diags.error(sl.file, sl.fileLine, "unknown size ." + sz);
+          continue;
+        }
+      }
+      if (base == "equ" || base == "set" || base == "=") {
+        if (st.label.empty()) diags.error(sl.file, sl.fileLine, base + " without a name");
+        st.kind = Kind::Empty;
+        st.items = {p.args};
+        prog.stmts.push_back(st);
+        continue;
+      }
+      if (base == "dc" || base == "dcb") {
+        st.kind = Kind::Data;
+        st.dataSize = st.size == Size::B ? 1 : st.size == Size::L ? 4 : 2;
+        if (st.size == Size::S) diags.error(sl.file, sl.fileLine, "bad size for " + base);
+        st.items = SplitArgs(p.args);
+        if (st.items.empty()) diags.error(sl.file, sl.fileLine, base + " without values");
+        if (base == "dcb") {
+          st.kind = Kind::Space;
+          if (st.items.size() != 2) diags.error(sl.file, sl.fileLine, "dcb takes a count and a value");
+        }
+        prog.stmts.push_back(st);
+        continue;
+      }
+      if (base == "ds") {
+        st.kind = Kind::Space;
+        st.dataSize = st.size == Size::B ? 1 : st.size == Size::L ? 4 : 2;
+        st.items = {p.args, "0"};
+        prog.stmts.push_back(st);
+        continue;
+      }
+      if (base == "even") {
+        st.kind = Kind::Align;
+        prog.stmts.push_back(st);
+        continue;
+      }
+      if (base == "org") {
+        st.kind = Kind::Org;
+        st.items = {p.args};
+        prog.stmts.push_back(st);
+        continue;
+      }
+      if (base == "end") {
+        st.kind = Kind::Empty;
+        prog.stmts.push_back(st);
+        continue;
+      }
+      if (base == "incbin") {
+        st.kind = Kind::Incbin;
+        std::string n = Trim(p.args);
+        if (n.size() >= 2 && (n[0] == '"' || n[0] == '\'')) n = n.substr(1, n.size() - 2);
+        namespace fs = std::filesystem;
+        std::vector<fs::path> tries{fs::path(sl.file).parent_path() / n};
+        for (auto& d : opt.incdirs) tries.push_back(fs::path(d) / n);
+        for (auto& t : tries)
+          if (fs::is_regular_file(t)) {
+            st.incbinPath = t.string();
+            break;
+          }
+        if (st.incbinPath.empty()) {
+          diags.error(sl.file, sl.fileLine, "cannot find incbin file " + n);
+          continue;
+        }
+        std::ifstream f(st.incbinPath, std::ios::binary);
+        st.bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        st.len = uint32_t(st.bytes.size());
+        prog.stmts.push_back(st);
+        continue;
+      }
+      // An instruction.
+      std::string fam;
+      int cc = 0;
+      std::string mn = base;
+      if (CondMnemonic(base, fam, cc) && base != "bra" && base != "bsr") {
+        mn = fam;
+        st.cc = cc;
+      }
+      if (!IsKnownMnemonic(base)) {
+        diags.error(sl.file, sl.fileLine, "unknown instruction or directive '" + p.op + "'");
+        continue;
+      }
+      st.kind = Kind::Instr;
+      st.mnem = mn;
+      std::vector<std::string> args = SplitArgs(p.args);
+      bool bad = false;
+      for (auto& a : args) {
+        Operand o;
+        std::string m;
+        if (!ParseOperand(a, o, m)) {
+          diags.error(sl.file, sl.fileLine, m);
+          bad = true;
+          break;
+        }
+        st.ops.push_back(o);
+      }
+      if (bad) continue;
+      if (st.ops.size() > 2) {
+        diags.error(sl.file, sl.fileLine, "too many operands");
+        continue;
+      }
+      std::string why;
+      st.form = FindForm(mn, st.size, st.ops.size() > 0 ? &st.ops[0] : nullptr,
+                         st.ops.size() > 1 ? &st.ops[1] : nullptr, int(st.ops.size()), why);
+      if (!st.form) {
+        // An unsized absolute might fit as a short address; the modes match either way.
+        diags.error(sl.file, sl.fileLine, why);
+        continue;
+      }
+      prog.stmts.push_back(st);
+    }
+  }
+
+  // Unsized absolute addresses: short when the value is a known constant that fits.
+  void chooseAbs(Stmt& st, int k, Operand& o) {
+    if (o.sizeForced || (o.mode != Mode::AbsW && o.mode != Mode::AbsL)) return;
+    if (st.form && (st.form->enc == Enc::Bcc || st.form->enc == Enc::Dbcc || st.form->enc == Enc::Hcall))
+      return;
+    int64_t v = o.val.v;
+    bool fitsShort = o.val.known && !o.val.reloc && ((v <= 0x7FFF && v >= -32768) || (v >= 0xFFFF8000LL && v <= 0xFFFFFFFFLL));
+    if (st.absLong[k] || !fitsShort) {
+      if (o.mode != Mode::AbsL) changed = true;
+      o.mode = Mode::AbsL;
+      st.absLong[k] = true;
+    } else {
+      o.mode = Mode::AbsW;
+    }
+  }
+
+  bool onePass(bool final) {
+    prog.symbols.clear();
+    changed = false;
+    scope.clear();
+    here = opt.origin;
+    for (Stmt& st : prog.stmts) {
+      const SrcLine& sl = src(st);
+      if (!st.label.empty()) {
+        if (st.label[0] != '.') scope = st.label;
+        std::string op = Lower(SplitLine(sl.text).op);
+        if (op == "equ" || op == "set" || op == "=") {
+          Value v;
+          if (!eval(st, st.items[0], v, final)) v.known = false;
+          define(st, st.label, v, false, op != "equ");
+        } else {
+          if (st.kind == Kind::Instr && (here & 1)) {
+            // instructions are word aligned on a 68000
+            if (final) err(st, "instruction at an odd address");
+          }
+          define(st, st.label, Value{int64_t(here), true, true}, true, false);
+        }
+      }
+      st.addr = here;
+      switch (st.kind) {
+        case Kind::Empty: st.len = 0; break;
+        case Kind::Align: st.len = here & 1; st.bytes.assign(st.len, 0); break;
+        case Kind::Org: {
+          Value v;
+          st.len = 0;
+          if (eval(st, st.items[0], v, final) && v.known) {
+            if (v.v < int64_t(here)) {
+              if (final) err(st, "org $" + Hex(uint64_t(v.v)) + " lies below the current address $" + Hex(here));
+            } else {
+              st.len = uint32_t(v.v - here);
+            }
+          }
+          st.bytes.assign(st.len, 0);
+          break;
+        }
+        case Kind::Incbin: break;
+        case Kind::Space: {
+          Value n, fill;
+          st.len = 0;
+          if (eval(st, st.items[0], n, final) && n.known) {
+            if (n.v < 0 || n.v > 0x1000000) {
+              if (final) err(st, "count out of range");
+            } else {
+              st.len = uint32_t(n.v) * uint32_t(st.dataSize);
+            }
+          }
+          if (final) {
+            eval(st, st.items[1], fill, final);
+            st.bytes.clear();
+            for (uint32_t k = 0; k < st.len / uint32_t(st.dataSize); k++)
+              for (int b = st.dataSize - 1; b >= 0; b--) st.bytes.push_back(uint8_t(fill.v >> (8 * b)));
+          }
+          break;
+        }
+        case Kind::Data: data(st, final); break;
+        case Kind::Instr: instr(st, final); break;
+      }
+      here += st.len;
+    }
+    prog.end = here;
+    return !changed;
+  }
+
+  void data(Stmt& st, bool final) {
+    st.bytes.clear();
+    st.relocs.clear();
+    for (const std::string& it : st.items) {
+      if (st.dataSize == 1 && it.size() >= 2 && (it[0] == '"' || (it[0] == '\'' && it.size() > 3))) {
+        char q = it[0];
+        if (it.back() != q) {
+          if (final) err(st, "unterminated string");
+          continue;
+        }
+        for (size_t k = 1; k + 1 < it.size(); k++) {
+          if (it[k] == q && k + 2 < it.size() && it[k + 1] == q) k++;
+          st.bytes.push_back(uint8_t(it[k]));
+        }
+        continue;
+      }
+      Value v;
+      here = st.addr + uint32_t(st.bytes.size());
+      if (!eval(st, it, v, final)) v = Value{};
+      int64_t lo = st.dataSize == 1 ? -128 : st.dataSize == 2 ? -32768 : -0x80000000LL;
+      int64_t hi = st.dataSize == 1 ? 255 : st.dataSize == 2 ? 65535 : 0xFFFFFFFFLL;
+      if (final && (v.v < lo || v.v > hi)) err(st, "value out of range: " + it);
+      if (st.dataSize == 4 && v.reloc) st.relocs.push_back(st.addr + uint32_t(st.bytes.size()));
+      for (int b = st.dataSize - 1; b >= 0; b--) st.bytes.push_back(uint8_t(v.v >> (8 * b)));
+    }
+    here = st.addr;
+    st.len = uint32_t(st.bytes.size());
+  }
+
+  void instr(Stmt& st, bool final) {
+    for (size_t k = 0; k < st.ops.size(); k++) {
+      Operand& o = st.ops[k];
+      if (o.mode == Mode::Dn || o.mode == Mode::An || o.mode == Mode::PI || o.mode == Mode::PD ||
+          o.mode == Mode::AI || o.mode == Mode::RegList || o.mode == Mode::CCR ||
+          o.mode == Mode::SR || o.mode == Mode::USP) {
+        o.val = Value{};
+        continue;
+      }
+      if (!eval(st, o.expr, o.val, final)) o.val = Value{0, false, false};
+      chooseAbs(st, int(k), o);
+    }
+    bool wasLong = st.branchLong;
+    EncodeStmt(st, prog, diags, src(st).file, src(st).fileLine, final);
+    if (st.branchLong != wasLong) changed = true;
+  }
+
+  bool run() {
+    parse();
+    if (diags.failed()) return false;
+    for (pass = 0; pass < 40; pass++) {
+      bool stable = onePass(false);
+      prev = prog.symbols;
+      if (stable && pass > 0) break;
+    }
+    size_t before = diags.errors().size();
+    onePass(true);
+    if (diags.errors().size() != before) return false;
+    // Collect the image.
+    prog.image.clear();
+    prog.relocs.clear();
+    for (Stmt& st : prog.stmts) {
+      if (st.kind == Kind::Empty) continue;
+      if (st.addr - prog.origin != prog.image.size()) {
+        err(st, "internal layout error");
+        return false;
+      }
+      prog.image.insert(prog.image.end(), st.bytes.begin(), st.bytes.end());
+      prog.relocs.insert(prog.relocs.end(), st.relocs.begin(), st.relocs.end());
+    }
+    return !diags.failed();
+  }
+};
+
+}  // namespace
+
+bool Assemble(Program& prog, const AsmOptions& opt, Diagnostics& diags) {
+  prog.origin = opt.origin;
+  Assembler a(prog, opt, diags);
+  return a.run();
+}
+
+std::vector<uint8_t> BuildImageFile(const Program& prog, Diagnostics& diags) {
+  std::vector<uint8_t> f;
+  auto w16 = [&](uint32_t v) {
+    f.push_back(uint8_t(v >> 8));
+    f.push_back(uint8_t(v));
+  };
+  auto w32 = [&](uint32_t v) {
+    w16(v >> 16);
+    w16(v);
+  };
+  uint32_t text = uint32_t(prog.image.size());
+  w16(0x601A);
+  w32(text);
+  for (int i = 0; i < 5; i++) w32(0);  // data, bss, symbols, reserved, flags
+  w16(0);                              // relocation flag: the list follows
+  f.insert(f.end(), prog.image.begin(), prog.image.end());
+  // Relocation list: offset of the first fix-up from the text start, then steps.
+  std::vector<uint32_t> r = prog.relocs;
+  std::sort(r.begin(), r.end());
+  if (r.empty()) {
+    w32(0);
+  } else {
+    if (r[0] == 28) {
+      diags.error("", 0, "a relocated long cannot stand at the first byte of the text");
+      return {};
+    }
+    w32(r[0] - 28);
+    for (size_t i = 1; i < r.size(); i++) {
+      uint32_t d = r[i] - r[i - 1];
+      while (d > 255) {
+        f.push_back(1);
+        d -= 254;
+      }
+      f.push_back(uint8_t(d));
+    }
+    f.push_back(0);
+  }
+  if (f.size() & 1) f.push_back(0);
+  return f;
+}
+
+}  // namespace xlat

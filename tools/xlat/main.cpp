@@ -1,0 +1,104 @@
+// xlat: assembles the game program into its data image and translates it into native code.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "xlat.h"
+
+namespace {
+
+void Usage() {
+  fprintf(stderr,
+          "usage: xlat SOURCE.s --out PREFIX [--shards N] [--all-flags] [-I DIR] [--depfile F]\n"
+          "writes PREFIX.s.bin, PREFIX.s (flattened), PREFIX.cpp, PREFIX_bodies_K.cpp,\n"
+          "PREFIX_symbols.h and PREFIX.lst\n");
+}
+
+// Writes through a temporary and a rename, so that a failed run never leaves half a file.
+bool WriteFile(const std::string& path, const void* data, size_t n) {
+  std::string tmp = path + ".tmp";
+  FILE* f = fopen(tmp.c_str(), "wb");
+  if (!f) {
+    fprintf(stderr, "xlat: cannot write %s\n", tmp.c_str());
+    return false;
+  }
+  bool ok = fwrite(data, 1, n, f) == n;
+  ok = (fclose(f) == 0) && ok;
+  if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
+    fprintf(stderr, "xlat: cannot write %s\n", path.c_str());
+    remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+bool WriteText(const std::string& path, const std::string& s) { return WriteFile(path, s.data(), s.size()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string src, out, depfile;
+  xlat::GenOptions gen;
+  xlat::AsmOptions as;
+  for (int i = 1; i < argc; i++) {
+    std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        Usage();
+        exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--out") out = next();
+    else if (a == "--shards") gen.shards = atoi(next().c_str());
+    else if (a == "--all-flags") gen.allFlags = true;
+    else if (a == "-I") as.incdirs.push_back(next());
+    else if (a == "--depfile") depfile = next();
+    else if (a == "-h" || a == "--help") {
+      Usage();
+      return 0;
+    } else if (!a.empty() && a[0] == '-') {
+      fprintf(stderr, "xlat: unknown option %s\n", a.c_str());
+      Usage();
+      return 2;
+    } else src = a;
+  }
+  if (src.empty() || out.empty() || gen.shards < 1 || gen.shards > 256) {
+    Usage();
+    return 2;
+  }
+  gen.name = std::filesystem::path(out).filename().string();
+  xlat::Diagnostics diags;
+  std::vector<std::string> deps;
+  xlat::Program prog;
+  prog.src = xlat::Preprocess(src, as.incdirs, diags, &deps);
+  if (!diags.failed()) xlat::Assemble(prog, as, diags);
+  xlat::GenOutput g;
+  std::vector<uint8_t> image;
+  if (!diags.failed()) image = xlat::BuildImageFile(prog, diags);
+  if (!diags.failed() && image.size() >= 0x110000)
+    diags.error(src, 0, "the image is 0x" + xlat::Hex(image.size()) + " bytes; the memory holds 0x110000");
+  if (!diags.failed()) xlat::Translate(prog, gen, g, diags);
+  if (diags.failed()) {
+    diags.print();
+    fprintf(stderr, "xlat: %zu error(s); nothing written\n", diags.errors().size());
+    return 1;
+  }
+  std::string flat;
+  for (auto& l : prog.src) flat += l.comment ? "; " + l.text + "\n" : l.text + "\n";
+  bool ok = WriteFile(out + ".s.bin", image.data(), image.size()) && WriteText(out + ".s", flat) &&
+            WriteText(out + ".cpp", g.mainCpp) && WriteText(out + "_symbols.h", g.symbolsH) &&
+            WriteText(out + ".lst", g.listing);
+  for (size_t k = 0; ok && k < g.bodyCpp.size(); k++)
+    ok = WriteText(out + "_bodies_" + std::to_string(k) + ".cpp", g.bodyCpp[k]);
+  if (ok && !depfile.empty()) {
+    std::string d = out + ".cpp:";
+    for (auto& p : deps) d += " " + p;
+    ok = WriteText(depfile, d + "\n");
+  }
+  if (!ok) return 1;
+  fprintf(stderr, "xlat: %s: %zu lines, 0x%x bytes, %d labels (dispatch <= %d compares), %d bodies, %zu fixups\n",
+          src.c_str(), prog.src.size(), unsigned(image.size()), g.labels, g.maxCompares, g.bodies,
+          prog.relocs.size());
+  return 0;
+}

@@ -1,0 +1,276 @@
+// Includes, macros, rept and conditional assembly: everything that changes which lines exist.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "expr.h"
+
+namespace xlat {
+
+void Diagnostics::error(const std::string& file, int line, const std::string& msg) {
+  errors_.push_back({file, line, msg});
+}
+
+void Diagnostics::print() const {
+  for (const auto& d : errors_) fprintf(stderr, "%s:%d: error: %s\n", d.file.c_str(), d.line, d.msg.c_str());
+}
+
+namespace {
+
+struct Macro {
+  std::vector<SrcLine> body;
+  std::string file;
+  int line = 0;
+};
+
+struct Pre {
+  Diagnostics& diags;
+  std::vector<std::string> incdirs;
+  std::vector<std::string>* deps;
+  std::vector<SrcLine> out;
+  std::map<std::string, Macro> macros;
+  std::map<std::string, int64_t> consts;  // equ/set values known so far, for if and rept
+  int uniq = 0;
+  int depth = 0;
+
+  explicit Pre(Diagnostics& d) : diags(d) {}
+
+  bool eval(const std::string& e, const SrcLine& at, int64_t& v) {
+    Value val;
+    std::string err;
+    Lookup lk = [&](const std::string& n, Value& o) {
+      auto it = consts.find(Lower(n));
+      if (it == consts.end()) return false;
+      o = Value{it->second, false, true};
+      return true;
+    };
+    if (!EvalExpr(e, lk, 0, val, err)) {
+      diags.error(at.file, at.fileLine, err);
+      return false;
+    }
+    if (!val.known) {
+      diags.error(at.file, at.fileLine, "condition or count must be a constant known here: " + e);
+      return false;
+    }
+    v = val.v;
+    return true;
+  }
+
+  static std::string Op(const LineParts& p) { return Lower(p.op); }
+
+  // Collects the lines up to the matching end word, counting nested openers.
+  bool collect(const std::vector<SrcLine>& lines, size_t& i, const char* open1, const char* open2,
+               const char* close, std::vector<SrcLine>& body) {
+    int nest = 1;
+    const SrcLine start = lines[i];
+    for (i++; i < lines.size(); i++) {
+      LineParts p = SplitLine(lines[i].text);
+      std::string op = Op(p);
+      std::string lab = Lower(p.label);
+      if (op == open1 || (open2 && op == open2) || lab == open1) nest++;
+      if (op == close) {
+        if (--nest == 0) return true;
+      }
+      body.push_back(lines[i]);
+    }
+    diags.error(start.file, start.fileLine, std::string("missing ") + close);
+    return false;
+  }
+
+  void run(const std::vector<SrcLine>& lines) {
+    if (++depth > 64) {
+      if (!lines.empty()) diags.error(lines[0].file, lines[0].fileLine, "nesting too deep");
+      depth--;
+      return;
+    }
+    // Conditional state: each level is (active, seen-true, else-seen).
+    struct Cond {
+      bool active, taken, inElse;
+    };
+    std::vector<Cond> conds;
+    auto active = [&]() {
+      for (auto& c : conds)
+        if (!c.active) return false;
+      return true;
+    };
+    for (size_t i = 0; i < lines.size(); i++) {
+      const SrcLine& ln = lines[i];
+      LineParts p = SplitLine(ln.text);
+      std::string op = Op(p);
+      if (op == "if" || op == "ifne" || op == "ifeq") {
+        bool on = false;
+        if (active()) {
+          int64_t v = 0;
+          if (eval(p.args, ln, v)) on = op == "ifeq" ? v == 0 : v != 0;
+        }
+        conds.push_back({on, on, false});
+        continue;
+      }
+      if (op == "else") {
+        if (conds.empty() || conds.back().inElse) {
+          diags.error(ln.file, ln.fileLine, "else without if");
+          continue;
+        }
+        conds.back().inElse = true;
+        conds.back().active = !conds.back().taken;
+        continue;
+      }
+      if (op == "endif" || op == "endc") {
+        if (conds.empty())
+          diags.error(ln.file, ln.fileLine, "endif without if");
+        else
+          conds.pop_back();
+        continue;
+      }
+      if (!active()) continue;
+      if (op == "macro") {
+        std::string name = Lower(!p.label.empty() ? p.label : Trim(p.args));
+        Macro m;
+        m.file = ln.file;
+        m.line = ln.fileLine;
+        if (name.empty()) diags.error(ln.file, ln.fileLine, "macro without a name");
+        if (!collect(lines, i, "macro", nullptr, "endm", m.body)) return;
+        if (macros.count(name)) diags.error(ln.file, ln.fileLine, "macro " + name + " defined twice");
+        macros[name] = std::move(m);
+        continue;
+      }
+      if (op == "endm" || op == "endr") {
+        diags.error(ln.file, ln.fileLine, op + " without an opener");
+        continue;
+      }
+      if (op == "rept") {
+        std::vector<SrcLine> body;
+        int64_t n = 0;
+        bool ok = eval(p.args, ln, n);
+        if (!collect(lines, i, "rept", nullptr, "endr", body)) return;
+        if (!ok) continue;
+        if (n < 0 || n > 100000) {
+          diags.error(ln.file, ln.fileLine, "rept count out of range");
+          continue;
+        }
+        for (int64_t k = 0; k < n; k++) run(body);
+        continue;
+      }
+      if (op == "include") {
+        std::string name = Trim(p.args);
+        if (name.size() >= 2 && (name[0] == '"' || name[0] == '\''))
+          name = name.substr(1, name.size() - 2);
+        std::string found = find(name, ln.file);
+        if (found.empty()) {
+          diags.error(ln.file, ln.fileLine, "cannot find include file " + name);
+          continue;
+        }
+        out.push_back({ln.text, ln.file, ln.fileLine, true});
+        file(found, ln);
+        continue;
+      }
+      auto mit = macros.find(op);
+      if (mit != macros.end() && !op.empty()) {
+        expand(mit->second, p, ln);
+        continue;
+      }
+      // Constants for later conditions.
+      if (!p.label.empty() && (op == "equ" || op == "set" || op == "=")) {
+        Value val;
+        std::string err;
+        Lookup lk = [&](const std::string& n, Value& o) {
+          auto it = consts.find(Lower(n));
+          if (it == consts.end()) return false;
+          o = Value{it->second, false, true};
+          return true;
+        };
+        if (EvalExpr(p.args, lk, 0, val, err) && val.known && !val.reloc)
+          consts[Lower(p.label)] = val.v;
+      }
+      out.push_back(ln);
+    }
+    if (!conds.empty() && !lines.empty())
+      diags.error(lines.back().file, lines.back().fileLine, "missing endif");
+    depth--;
+  }
+
+  void expand(const Macro& m, const LineParts& call, const SrcLine& at) {
+    std::vector<std::string> args = SplitArgs(call.args);
+    std::string id = "_" + std::to_string(++uniq);
+    out.push_back({at.text, at.file, at.fileLine, true});
+    std::vector<SrcLine> body;
+    if (!call.label.empty()) body.push_back({call.label + (call.labelColon ? ":" : ""), at.file, at.fileLine});
+    for (const SrcLine& l : m.body) {
+      std::string t;
+      for (size_t k = 0; k < l.text.size(); k++) {
+        char c = l.text[k];
+        if (c == '\\' && k + 1 < l.text.size()) {
+          char n = l.text[k + 1];
+          if (n >= '1' && n <= '9') {
+            size_t idx = size_t(n - '1');
+            if (idx < args.size()) t += args[idx];
+            k++;
+            continue;
+          }
+          if (n == '@') {
+            t += id;
+            k++;
+            continue;
+          }
+        }
+        t += c;
+      }
+      body.push_back({t, at.file, at.fileLine});
+    }
+    run(body);
+  }
+
+  std::string find(const std::string& name, const std::string& from) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> tries;
+    if (fs::path(name).is_absolute()) tries.push_back(name);
+    tries.push_back(fs::path(from).parent_path() / name);
+    for (auto& d : incdirs) tries.push_back(fs::path(d) / name);
+    for (auto& t : tries)
+      if (fs::is_regular_file(t)) return t.string();
+    return "";
+  }
+
+  void file(const std::string& path, const SrcLine& at) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+      diags.error(at.file, at.fileLine, "cannot open " + path);
+      return;
+    }
+    if (deps) deps->push_back(path);
+    std::vector<SrcLine> lines;
+    std::string t;
+    int n = 0;
+    while (std::getline(f, t)) {
+      if (!t.empty() && t.back() == '\r') t.pop_back();
+      lines.push_back({t, path, ++n});
+    }
+    run(lines);
+  }
+};
+
+}  // namespace
+
+std::vector<SrcLine> Preprocess(const std::string& path, const std::vector<std::string>& incdirs,
+                                Diagnostics& diags, std::vector<std::string>* deps) {
+  Pre p(diags);
+  p.incdirs = incdirs;
+  p.deps = deps;
+  p.file(path, SrcLine{"", path, 0});
+  return std::move(p.out);
+}
+
+std::vector<SrcLine> PreprocessText(const std::string& text, const std::string& name,
+                                    Diagnostics& diags) {
+  Pre p(diags);
+  p.deps = nullptr;
+  std::vector<SrcLine> lines;
+  std::istringstream in(text);
+  std::string t;
+  int n = 0;
+  while (std::getline(in, t)) lines.push_back({t, name, ++n});
+  p.run(lines);
+  return std::move(p.out);
+}
+
+}  // namespace xlat

@@ -1,0 +1,238 @@
+// The assembler and translator of the game program: one parse gives the data image and the
+// native code, so that addresses, labels and line numbers always agree.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xlat {
+
+// ---------------------------------------------------------------- diagnostics
+struct Diag {
+  std::string file;
+  int line = 0;
+  std::string msg;
+};
+
+class Diagnostics {
+ public:
+  void error(const std::string& file, int line, const std::string& msg);
+  bool failed() const { return !errors_.empty(); }
+  const std::vector<Diag>& errors() const { return errors_; }
+  void print() const;  // one line a fault: "file:line: error: what"
+
+ private:
+  std::vector<Diag> errors_;
+};
+
+// ---------------------------------------------------------------- source lines
+// One line of the flattened source: its text and where it came from.
+struct SrcLine {
+  std::string text;
+  std::string file;
+  int fileLine = 0;
+  bool comment = false;  // kept in the flattened source for reading only (macro call etc.)
+};
+
+// Reads a file with its includes and expands macros, rept and if: the result is the
+// flattened source whose line numbers are the ones the machine reports.
+// Symbols defined with equ/set on constant expressions are known to `if`.
+std::vector<SrcLine> Preprocess(const std::string& path, const std::vector<std::string>& incdirs,
+                                Diagnostics& diags, std::vector<std::string>* deps);
+std::vector<SrcLine> PreprocessText(const std::string& text, const std::string& name,
+                                    Diagnostics& diags);
+
+// ---------------------------------------------------------------- values
+struct Value {
+  int64_t v = 0;
+  bool reloc = false;  // an image address (derived from a label)
+  bool known = true;   // every symbol it uses is defined
+};
+
+// ---------------------------------------------------------------- operands
+enum class Mode : uint8_t {
+  None,
+  Dn,
+  An,
+  AI,      // (An)
+  PI,      // (An)+
+  PD,      // -(An)
+  DI,      // d16(An)
+  IX,      // d8(An,Xi)
+  AbsW,    // xxx.w
+  AbsL,    // xxx.l
+  PCD,     // d16(pc)
+  PCX,     // d8(pc,Xi)
+  Imm,     // #xxx
+  RegList, // movem register list
+  CCR,
+  SR,
+  USP,
+};
+
+// Effective-address classes, as masks.
+enum : uint32_t {
+  M_Dn = 1 << 0,
+  M_An = 1 << 1,
+  M_AI = 1 << 2,
+  M_PI = 1 << 3,
+  M_PD = 1 << 4,
+  M_DI = 1 << 5,
+  M_IX = 1 << 6,
+  M_AbsW = 1 << 7,
+  M_AbsL = 1 << 8,
+  M_PCD = 1 << 9,
+  M_PCX = 1 << 10,
+  M_Imm = 1 << 11,
+  M_RegList = 1 << 12,
+  M_CCR = 1 << 13,
+  M_SR = 1 << 14,
+  M_USP = 1 << 15,
+  EA_ALL = 0xFFF,
+  EA_DATA = EA_ALL & ~M_An,
+  EA_MEM = EA_ALL & ~(M_Dn | M_An),
+  EA_ALT = M_Dn | M_An | M_AI | M_PI | M_PD | M_DI | M_IX | M_AbsW | M_AbsL,
+  EA_DALT = EA_ALT & ~M_An,
+  EA_MALT = EA_ALT & ~(M_Dn | M_An),
+  EA_CTRL = M_AI | M_DI | M_IX | M_AbsW | M_AbsL | M_PCD | M_PCX,
+  EA_CALT = EA_CTRL & ~(M_PCD | M_PCX),
+};
+
+inline uint32_t ModeMask(Mode m) {
+  switch (m) {
+    case Mode::Dn: return M_Dn;
+    case Mode::An: return M_An;
+    case Mode::AI: return M_AI;
+    case Mode::PI: return M_PI;
+    case Mode::PD: return M_PD;
+    case Mode::DI: return M_DI;
+    case Mode::IX: return M_IX;
+    case Mode::AbsW: return M_AbsW;
+    case Mode::AbsL: return M_AbsL;
+    case Mode::PCD: return M_PCD;
+    case Mode::PCX: return M_PCX;
+    case Mode::Imm: return M_Imm;
+    case Mode::RegList: return M_RegList;
+    case Mode::CCR: return M_CCR;
+    case Mode::SR: return M_SR;
+    case Mode::USP: return M_USP;
+    default: return 0;
+  }
+}
+
+struct Operand {
+  Mode mode = Mode::None;
+  int reg = 0;           // Dn/An number, base register
+  int xreg = 0;          // index register 0..15 (8+ = address register)
+  bool xlong = false;    // index .l
+  bool sizeForced = false;  // absolute size written in the source
+  std::string expr;      // displacement, address or immediate (text, evaluated per pass)
+  Value val;             // its value in the current pass
+  uint16_t regmask = 0;  // register list: bit k = d k (k < 8), a (k-8)
+};
+
+// ---------------------------------------------------------------- statements
+enum class Size : uint8_t { None, B, W, L, S };  // S = short branch written
+
+inline int SizeBytes(Size s) { return s == Size::B ? 1 : s == Size::W ? 2 : s == Size::L ? 4 : 0; }
+
+enum class Kind : uint8_t { Empty, Instr, Data, Space, Align, Org, Incbin };
+
+struct Form;  // instruction encoding, isa.cpp
+
+struct Stmt {
+  int line = 0;                 // line number in the flattened source (1-based)
+  Kind kind = Kind::Empty;
+  std::string label;            // full label name placed at this line, if any
+  std::string mnem;             // lower-case mnemonic without size
+  Size size = Size::None;       // size written (or chosen)
+  bool sizeWritten = false;
+  std::vector<Operand> ops;
+  const Form* form = nullptr;   // chosen encoding
+  int cc = 0;                   // condition of bcc, dbcc, scc
+  uint32_t addr = 0;            // address in the image
+  uint32_t len = 0;             // bytes it occupies
+  std::vector<uint8_t> bytes;   // encoded bytes (final pass)
+  std::vector<uint32_t> relocs; // addresses of longs holding image addresses
+  // data directives
+  int dataSize = 0;             // dc.b/w/l: 1, 2, 4
+  std::vector<std::string> items;
+  std::string incbinPath;
+  bool branchLong = false;      // unsized branch grown to .w
+  bool absLong[2] = {false, false};  // unsized absolute grown to .l
+};
+
+struct Symbol {
+  std::string name;
+  Value val;
+  int line = 0;     // defining line
+  bool label = false;
+  bool isSet = false;
+};
+
+struct Program {
+  std::vector<SrcLine> src;
+  std::vector<Stmt> stmts;
+  std::map<std::string, Symbol> symbols;
+  uint32_t origin = 0x1c;   // address of the first text byte
+  uint32_t end = 0;         // address after the last byte
+  std::vector<uint8_t> image;  // text bytes from origin to end
+  std::vector<uint32_t> relocs;  // sorted
+};
+
+struct AsmOptions {
+  uint32_t origin = 0x1c;
+  std::vector<std::string> incdirs;
+};
+
+// Assembles the flattened source: layout (with branch and absolute sizes chosen), symbols,
+// encoded bytes and relocations.
+bool Assemble(Program& prog, const AsmOptions& opt, Diagnostics& diags);
+
+// Encodes one statement whose operands are evaluated; used by the assembler's passes.
+bool EncodeStmt(Stmt& st, const Program& prog, Diagnostics& diags, const std::string& file,
+                int fline, bool final);
+
+// The image file: 28-byte header, text, relocation list.
+std::vector<uint8_t> BuildImageFile(const Program& prog, Diagnostics& diags);
+
+// ---------------------------------------------------------------- translation
+struct GenOptions {
+  bool allFlags = false;   // compute every defined flag (no omission)
+  int shards = 1;          // files the bodies are spread over
+  std::string name = "zt3";
+};
+
+struct GenOutput {
+  std::string mainCpp;
+  std::vector<std::string> bodyCpp;
+  std::string symbolsH;
+  std::string listing;
+  int labels = 0;
+  int maxCompares = 0;
+  int bodies = 0;
+};
+
+bool Translate(const Program& prog, const GenOptions& opt, GenOutput& out, Diagnostics& diags);
+
+// Building blocks shared with the vector generator.
+bool IsInlineOp(const Stmt& st);
+bool IsBody(const Stmt& st);
+// C++ statements that carry out one straight-line instruction: a body's code or an inline op.
+// `want` selects the flag groups computed (bit 0 X, bit 1 NVC, bit 2 Z).
+std::string StraightCode(const Stmt& st, unsigned want, Diagnostics& diags);
+enum : unsigned { G_X = 1, G_NVC = 2, G_Z = 4, G_ALL = 7 };
+
+// Label set and dispatcher tree, exposed for tests.
+struct DispatchTree {
+  std::string code;
+  int maxCompares = 0;
+};
+DispatchTree BuildDispatcher(const std::vector<uint32_t>& labels, const std::string& miss);
+
+std::string Hex(uint64_t v);
+
+}  // namespace xlat
