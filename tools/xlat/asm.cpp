@@ -265,7 +265,8 @@ struct Emitter {
         return true;
       case Mode::AbsW:
         if (!fits(v, -32768, 0xFFFFFFFFLL, "absolute short address")) return false;
-        if (v >= 0x8000 && v < 0xFFFF8000LL) {
+        // A written .w takes the word as it stands ($ef84.w is $ffffef84).
+        if (v >= 0x8000 && v < 0xFFFF8000LL && !(o.sizeForced && v <= 0xFFFF)) {
           err = "absolute short address out of range: $" + Hex(uint64_t(v));
           return false;
         }

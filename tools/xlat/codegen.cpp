@@ -15,9 +15,10 @@ namespace {
 // Flag groups an operation defines and reads, for the omission rule.
 struct OpInfo {
   Op op;
-  unsigned defines;
+  unsigned defines;    // groups it always overwrites
   unsigned reads;
   const char* helper;  // template in machine/ops.h, or nullptr when written out here
+  unsigned sets = 0;   // groups it may write beyond those (a divide's Z)
 };
 
 const OpInfo kOpInfo[] = {
@@ -33,7 +34,7 @@ const OpInfo kOpInfo[] = {
     {Op::NEGX, G_ALL, G_X | G_Z, "Negx"},  {Op::MULU, G_NVC | G_Z, 0, "Mulu"},
     {Op::MULS, G_NVC | G_Z, 0, "Muls"},
     // A divide that overflows leaves Z alone, so it does not count as defining it.
-    {Op::DIVU, G_NVC, 0, "Divu"},          {Op::DIVS, G_NVC, 0, "Divs"},
+    {Op::DIVU, G_NVC, 0, "Divu", G_Z},     {Op::DIVS, G_NVC, 0, "Divs", G_Z},
     {Op::ASL, G_ALL, 0, "Asl"},            {Op::ASR, G_ALL, 0, "Asr"},
     {Op::LSL, G_ALL, 0, "Lsl"},            {Op::LSR, G_ALL, 0, "Lsr"},
     {Op::ROL, G_NVC | G_Z, 0, "Rol"},      {Op::ROR, G_NVC | G_Z, 0, "Ror"},
@@ -189,7 +190,7 @@ struct Body {
       case Mode::AI: return A(op.reg);
       case Mode::DI: return "(" + A(op.reg) + " + " + U(uint64_t(op.val.v)) + ")";
       case Mode::IX: return "(" + A(op.reg) + " + " + U(uint64_t(op.val.v)) + " + " + Index(op) + ")";
-      case Mode::AbsW: return U(uint64_t(int64_t(int16_t(op.val.v))));
+      case Mode::AbsW: return U(uint64_t(int64_t(int16_t(op.val.v))));  // sign-extended
       case Mode::AbsL:
       case Mode::PCD: return U(uint64_t(op.val.v));
       case Mode::PCX: return "(" + U(uint64_t(op.val.v)) + " + " + Index(op) + ")";
@@ -267,7 +268,7 @@ struct Body {
     const Operand* a = st.ops.size() > 0 ? &st.ops[0] : nullptr;
     const Operand* b = st.ops.size() > 1 ? &st.ops[1] : nullptr;
     const OpInfo* info = Info(f->op);
-    unsigned w = info ? (want & info->defines) | (info->defines & G_X) : 0;
+    unsigned w = info ? (want & (info->defines | info->sets)) | (info->defines & G_X) : 0;
     std::string tw = "<" + S + ", " + W(w) + ">";
     std::string none;
     switch (f->op) {
@@ -374,7 +375,8 @@ struct Body {
         break;
       }
       case Op::LINK:
-        o << "  Regs[15] -= 4;\n  wr32(Regs[15], " << A(a->reg) << ");\n  " << A(a->reg)
+        // link a7 pushes a7 as it was before the push.
+        o << "  uint32_t v = " << A(a->reg) << ";\n  Regs[15] -= 4;\n  wr32(Regs[15], v);\n  " << A(a->reg)
           << " = Regs[15];\n  Regs[15] += " << U(uint64_t(int64_t(int16_t(b->val.v)))) << ";\n";
         break;
       case Op::UNLK:
