@@ -1,9 +1,11 @@
-# xlat_program(TARGET SOURCE OUT PREFIX [SHARDS n] [HARNESS] [ALL_FLAGS] [INCLUDE dir...])
+# xlat_program(TARGET SOURCE PREFIX p [SHARDS n] [HARNESS] [ALL_FLAGS] [COUNT] [NAMESPACE ns]
+#              [INCLUDE dir...])
 # Assembles and translates SOURCE with its includes into PREFIX.s.bin, PREFIX.s, PREFIX.cpp,
 # PREFIX_bodies_K.cpp, PREFIX_symbols.h and PREFIX.lst, and makes a static library TARGET of
-# the native code. HARNESS builds it so that tests can call routines and get control back.
+# the native code. HARNESS builds it so that tests can call routines and get control back;
+# COUNT counts instructions and dispatches; NAMESPACE wraps the native code.
 function(xlat_program target source)
-  cmake_parse_arguments(X "HARNESS;ALL_FLAGS" "PREFIX;SHARDS" "INCLUDE" ${ARGN})
+  cmake_parse_arguments(X "HARNESS;ALL_FLAGS;COUNT;INLINE_BODIES" "PREFIX;SHARDS;NAMESPACE" "INCLUDE" ${ARGN})
   if(NOT X_SHARDS)
     set(X_SHARDS 1)
   endif()
@@ -19,6 +21,12 @@ function(xlat_program target source)
   set(flags)
   if(X_ALL_FLAGS)
     list(APPEND flags --all-flags)
+  endif()
+  if(X_INLINE_BODIES)
+    list(APPEND flags --inline-bodies)
+  endif()
+  if(X_NAMESPACE)
+    list(APPEND flags --namespace ${X_NAMESPACE})
   endif()
   foreach(d ${X_INCLUDE})
     list(APPEND flags -I ${d})
@@ -39,5 +47,8 @@ function(xlat_program target source)
   target_compile_options(${target} PRIVATE -Wno-unused-variable -Wno-unused-but-set-variable)
   if(X_HARNESS)
     target_compile_definitions(${target} PUBLIC M68K_TEST_HARNESS)
+  endif()
+  if(X_COUNT)
+    target_compile_definitions(${target} PRIVATE M68K_COUNT)
   endif()
 endfunction()

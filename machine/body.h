@@ -41,6 +41,17 @@ inline void wr32(uint32_t a, uint32_t v) { do_put_mem_long(MemCheck(a, 4), v); }
 
 #include "machine/ops.h"
 
+// The line store that opens every line; a counting build also counts the instructions
+// and the dispatches, for the benchmarks.
+#ifdef M68K_COUNT
+extern uint64_t m68k_icount, m68k_dcount;
+#define M68K_LINE(n) (line_no = (n), ++m68k_icount)
+#define M68K_COUNT_DISPATCH() (++m68k_dcount)
+#else
+#define M68K_LINE(n) (line_no = (n))
+#define M68K_COUNT_DISPATCH() ((void)0)
+#endif
+
 // A taken conditional branch: the one place a pending exception is entered.
 #define M68K_TAKEN(addr, label)                                                         \
   do {                                                                                  \

@@ -113,6 +113,7 @@ std::string Name(const ::testing::TestParamInfo<int>& p) {
   return n;
 }
 
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Vectors);
 INSTANTIATE_TEST_SUITE_P(Files, Vectors, ::testing::Range(0, kVectorFileCount), Name);
 
 TEST(VectorFolder, Present) {

@@ -210,7 +210,7 @@ TEST(Errors, OneLinePerFaultWithFileAndLine) {
       {" if nosuch\n endif\n", 1, "constant known here"},
       {" macro\n endm\n", 1, "macro without a name"},
       {" move.w 40000(a0),d0\n", 1, "displacement out of range"},
-      {" move.w $8000.w,d0\n", 1, "absolute short address out of range"},
+      {" move.w $12345.w,d0\n", 1, "absolute short address out of range"},
       {" move.l d0,d1,d2\n", 1, "too many operands"},
       {" dc.w 1+\n", 1, "missing operand"},
       {" move.b a0,d0\n", 1, "operands or size not allowed"},

@@ -75,7 +75,7 @@ TEST(LineCode, EveryLineStoresItsNumberAndBodiesAreNamedByTheirEnd) {
   ASSERT_FALSE(o.diags.failed());
   const std::string& m = o.gen.mainCpp;
   for (int line = 1; line <= 4; line++)
-    EXPECT_NE(m.find("line_no = " + std::to_string(line) + ";"), std::string::npos) << line;
+    EXPECT_NE(m.find("M68K_LINE(" + std::to_string(line) + ");"), std::string::npos) << line;
   // moveq at 1c (2 bytes), add.l at 1e (2), move.w at 20 (4): each body called once.
   for (const char* b : {"\n  __F1e();", "\n  __F20();", "\n  __F24();"}) {
     size_t at = m.find(b);

@@ -636,7 +636,7 @@ bool Translate(const Program& prog, const GenOptions& opt, GenOutput& out, Diagn
     const Stmt& s = st[i];
     if (s.kind != Kind::Instr) continue;
     if (labels.count(s.addr)) code << " L" << Hex(s.addr) << ":\n";
-    code << "  line_no = " << s.line << ";\n";
+    code << "  M68K_LINE(" << s.line << ");\n";
     Op op = s.form->op;
     uint32_t next = s.addr + s.len;
     if (IsBody(s)) {
@@ -654,9 +654,13 @@ bool Translate(const Program& prog, const GenOptions& opt, GenOutput& out, Diagn
       }
       std::string name = "__F" + Hex(next);
       std::string body = StraightCode(s, want, diags);
-      decls << "void " << name << "();\n";
-      shards[size_t(bodies) % shards.size()] << "void " << name << "() {  // line " << s.line << "\n"
-                                             << body << "}\n";
+      if (opt.inlineBodies) {
+        decls << "static inline void " << name << "() {  // line " << s.line << "\n" << body << "}\n";
+      } else {
+        decls << "void " << name << "();\n";
+        shards[size_t(bodies) % shards.size()] << "void " << name << "() {  // line " << s.line << "\n"
+                                               << body << "}\n";
+      }
       bodies++;
       code << "  " << name << "();\n";
       continue;
@@ -724,7 +728,9 @@ bool Translate(const Program& prog, const GenOptions& opt, GenOutput& out, Diagn
 
   DispatchTree tree = BuildDispatcher(sorted, "m68k_miss");
   out.maxCompares = tree.maxCompares;
-  m << decls.str() << "\n";
+  std::string nsOpen = opt.nameSpace.empty() ? "" : "namespace " + opt.nameSpace + " {\n";
+  std::string nsClose = opt.nameSpace.empty() ? "" : "}  // namespace " + opt.nameSpace + "\n";
+  m << nsOpen << decls.str() << "\n";
   m << "void Start680x0() {\n";
   m << "  uint32_t dispatchTarget;\n";
   m << "#ifdef M68K_TEST_HARNESS\n";
@@ -733,7 +739,7 @@ bool Translate(const Program& prog, const GenOptions& opt, GenOutput& out, Diagn
   m << "#endif\n";
   m << "  Regs[15] = 0x110000u;\n";
   m << "  dispatchTarget = " << U(prog.origin) << ";\n";
-  m << " m68k_dispatch:\n" << tree.code;
+  m << " m68k_dispatch:\n  M68K_COUNT_DISPATCH();\n" << tree.code;
   m << code.str();
   m << "  // Running off the end of the program is no transfer to a label.\n";
   m << "  dispatchTarget = " << U(prog.end) << ";\n";
@@ -742,11 +748,12 @@ bool Translate(const Program& prog, const GenOptions& opt, GenOutput& out, Diagn
   m << "  ReportBadJumpTarget(dispatchTarget);\n";
   m << " m68k_except:\n";
   m << "  dispatchTarget = EnterPendingExceptionCore();\n  goto m68k_dispatch;\n";
-  m << "}\n";
+  m << "}\n" << nsClose;
   out.mainCpp = m.str();
   out.bodyCpp.clear();
   for (auto& sh : shards) {
-    out.bodyCpp.push_back("// Generated from " + opt.name + ".s by xlat. Do not edit.\n#include \"machine/body.h\"\n\n" + sh.str());
+    out.bodyCpp.push_back("// Generated from " + opt.name + ".s by xlat. Do not edit.\n#include \"machine/body.h\"\n\n" +
+                          nsOpen + sh.str() + nsClose);
   }
 
   // Symbols header: every label with its address and line.

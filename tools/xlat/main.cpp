@@ -10,7 +10,7 @@ namespace {
 
 void Usage() {
   fprintf(stderr,
-          "usage: xlat SOURCE.s --out PREFIX [--shards N] [--all-flags] [-I DIR] [--depfile F]\n"
+          "usage: xlat SOURCE.s --out PREFIX [--shards N] [--all-flags] [--namespace NS] [--inline-bodies] [-I DIR] [--depfile F]\n"
           "writes PREFIX.s.bin, PREFIX.s (flattened), PREFIX.cpp, PREFIX_bodies_K.cpp,\n"
           "PREFIX_symbols.h and PREFIX.lst\n");
 }
@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     if (a == "--out") out = next();
     else if (a == "--shards") gen.shards = atoi(next().c_str());
     else if (a == "--all-flags") gen.allFlags = true;
+    else if (a == "--namespace") gen.nameSpace = next();
+    else if (a == "--inline-bodies") gen.inlineBodies = true;
     else if (a == "-I") as.incdirs.push_back(next());
     else if (a == "--depfile") depfile = next();
     else if (a == "-h" || a == "--help") {

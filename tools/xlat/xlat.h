@@ -204,6 +204,8 @@ struct GenOptions {
   bool allFlags = false;   // compute every defined flag (no omission)
   int shards = 1;          // files the bodies are spread over
   std::string name = "zt3";
+  std::string nameSpace;   // wraps the native code, so that two builds can share a program
+  bool inlineBodies = false;  // bodies in the file of Start680x0, where they can be inlined
 };
 
 struct GenOutput {
