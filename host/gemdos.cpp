@@ -1,0 +1,515 @@
+// GEMDOS-style file services and the emulated drive.
+//
+// The game names files the Atari way (optional drive and colon, "\" separators, upper-case 8.3
+// names); they are mapped onto the host's file system below the working directory, each
+// directory and file name found case-insensitively. Every name, address and length the game
+// passes is checked first: a name can never leave the working directory and a transfer never
+// reaches outside the memory image.
+#include "host/gemdos.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/file.h"
+#include "machine/machine.h"
+
+FileHandleEntry FileHandles[MAX_FILE_HANDLES];
+DirSearchEntry InternalDTAs[MAX_DTAS_FILES];
+int DTAIndex;
+uint8_t* pDTA;
+EmulatedDrive emudrive;
+
+// A 68000 address on the stack keeps only its low 24 bits.
+static constexpr uint32_t GEMDOS_ADDRESS_MASK = 0xFFFFFF;
+
+static uint32_t GemDOS_StackLong(int offset) {
+  return uint32_t(MemReadLong(uint32_t(GetReg(15)) + uint32_t(offset)));
+}
+
+static int GemDOS_StackWord(int offset) {
+  return MemReadWord(uint32_t(GetReg(15)) + uint32_t(offset));
+}
+
+// Copies the game's zero-terminated name into a GEMDOS_PATH_MAX buffer. 0 when the name runs
+// off the image or does not fit.
+static int GemDOS_ReadGameName(uint32_t addr, char* pszName) {
+  addr &= GEMDOS_ADDRESS_MASK;
+  for (uint32_t i = 0; i < uint32_t(GEMDOS_PATH_MAX); i++) {
+    if (!MemInImage(addr + i, 1)) break;
+    pszName[i] = char(m68kram[addr + i]);
+    if (pszName[i] == '\0') return 1;
+  }
+  pszName[0] = '\0';
+  return 0;
+}
+
+/*-----------------------------------------------------------------------*/
+/* Slots */
+
+static void GemDOS_FreeSearchSlot(DirSearchEntry* entry) {
+  if (entry->names) {
+    for (int i = 0; i < entry->nameCount; i++) free(entry->names[i]);
+    free(entry->names);
+  }
+  entry->names = nullptr;
+  entry->nameCount = 0;
+  entry->nextName = 0;
+  entry->inUse = 0;
+}
+
+static void GemDOS_CloseAllFiles() {
+  for (FileHandleEntry& h : FileHandles) {
+    if (h.inUse && h.file) fclose(h.file);
+    h.inUse = 0;
+    h.file = nullptr;
+  }
+}
+
+static void GemDOS_FreeAllSearches() {
+  for (DirSearchEntry& e : InternalDTAs) GemDOS_FreeSearchSlot(&e);
+}
+
+void ClearInternalDTA() {
+  GemDOS_FreeSearchSlot(&InternalDTAs[DTAIndex]);
+}
+
+int GemDOS_FindFreeFileHandle() {
+  for (int i = 0; i < MAX_FILE_HANDLES; i++)
+    if (!FileHandles[i].inUse) return i;
+  return -1;
+}
+
+int GemDOS_IsInvalidFileHandle(int slot) {
+  return slot < 0 || slot >= MAX_FILE_HANDLES || !FileHandles[slot].inUse;
+}
+
+void GemDOS_Init() {
+  GemDOS_CloseAllFiles();
+  GemDOS_FreeAllSearches();
+  DTAIndex = 0;
+}
+
+void GemDOS_InitDrives() {
+  strcpy(emudrive.root, "./");
+  File_CleanFileName(emudrive.root);
+}
+
+void GemDOS_UnInitDrives() {
+  GemDOS_CloseAllFiles();
+  GemDOS_FreeAllSearches();
+  pDTA = nullptr;
+  DTAIndex = 0;
+}
+
+void GemDOS_Reset() {
+  GemDOS_UnInitDrives();
+}
+
+/*-----------------------------------------------------------------------*/
+/* Small pieces */
+
+int baselen(const char* s) {
+  return int(strcspn(s, "."));
+}
+
+uint16_t time2dos(time_t t) {
+  struct tm tm;
+  if (!localtime_r(&t, &tm)) return 0;
+  return uint16_t((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+}
+
+uint16_t date2dos(time_t t) {
+  struct tm tm;
+  if (!localtime_r(&t, &tm)) return 0;
+  int year = tm.tm_year + 1900;
+  if (year < 1980) year = 1980;
+  return uint16_t((((year - 1980) & 0x7F) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+}
+
+int GemDOS_ConvertAttribute(mode_t mode) {
+  return S_ISDIR(mode) ? GEMDOS_FILE_ATTRIB_SUBDIRECTORY : 0;
+}
+
+void fsfirst_dirname(const char* path, char* dirname) {
+  const char* slash = strrchr(path, '/');
+  if (!slash) {
+    strcpy(dirname, ".");
+    return;
+  }
+  size_t len = size_t(slash - path);
+  if (len > size_t(GEMDOS_PATH_MAX - 1)) len = GEMDOS_PATH_MAX - 1;
+  memcpy(dirname, path, len);
+  dirname[len] = '\0';
+}
+
+void fsfirst_dirmask(const char* path, char* mask) {
+  const char* slash = strrchr(path, '/');
+  const char* m = slash ? slash + 1 : path;
+  snprintf(mask, GEMDOS_PATH_MAX, "%s", m);
+}
+
+static void GemDOS_UpperCopy(char* dst, const char* src) {
+  int i = 0;
+  for (; i < GEMDOS_PATH_MAX - 1 && src[i]; i++) dst[i] = char(toupper((unsigned char)src[i]));
+  dst[i] = '\0';
+}
+
+int match(const char* pat, const char* name) {
+  char p[GEMDOS_PATH_MAX], n[GEMDOS_PATH_MAX];
+  GemDOS_UpperCopy(p, pat);
+  GemDOS_UpperCopy(n, name);
+  if (n[0] == '.') return 0;  // never ".", ".." or hidden files
+  if (strcmp(p, "*.*") == 0 || strcmp(p, n) == 0) return 1;
+
+  const char* m = p;
+  const char* s = n;
+  while (*s) {
+    if (*m == '*') {
+      // A star at a "." matches nothing; otherwise it takes the name up to its next ".".
+      while (*s && *s != '.') s++;
+      m++;
+    } else if (*m == '?') {
+      m++;
+      s++;
+    } else {
+      if (*m != *s) return 0;
+      m++;
+      s++;
+    }
+  }
+  return *m == '\0';
+}
+
+/*-----------------------------------------------------------------------*/
+/* Name mapping */
+
+// Host-absolute paths, ".." components and control characters would let a game name reach
+// outside the working directory (or make names no one can type).
+static int GemDOS_StaysInWorkingDir(const char* path) {
+  if (path[0] == '/') return 0;
+  const char* comp = path;
+  for (const char* p = path;; p++) {
+    unsigned char c = (unsigned char)*p;
+    if (c == '\0' || c == '/' || c == '\\') {
+      if (p - comp == 2 && comp[0] == '.' && comp[1] == '.') return 0;
+      if (c == '\0') return 1;
+      comp = p + 1;
+    } else if (c < 0x20 || c == 0x7F) {
+      return 0;
+    }
+  }
+}
+
+// dir + "/" + name, or the name alone for the current directory (an empty dir).
+static int GemDOS_JoinPath(char* pszDest, const char* dir, const char* name) {
+  char buf[GEMDOS_PATH_MAX];
+  int n = dir[0] ? snprintf(buf, sizeof buf, "%s/%s", dir, name)
+                 : snprintf(buf, sizeof buf, "%s", name);
+  if (n < 0 || n >= GEMDOS_PATH_MAX) return 0;
+  memcpy(pszDest, buf, size_t(n) + 1);
+  return 1;
+}
+
+static int GemDOS_ByNameBytes(const struct dirent** a, const struct dirent** b) {
+  return strcmp((*a)->d_name, (*b)->d_name);
+}
+
+// First entry of dir, in name order, that equals name ignoring case (or, with prefix, begins
+// with it). With dirsOnly only subdirectories count.
+static int GemDOS_FindEntry(const char* dir, const char* name, int dirsOnly, int prefix,
+                            char* pszFound) {
+  struct dirent** list;
+  int n = scandir(dir[0] ? dir : ".", &list, nullptr, GemDOS_ByNameBytes);
+  if (n < 0) return 0;
+  size_t len = strlen(name);
+  int found = 0;
+  for (int i = 0; i < n && !found; i++) {
+    const char* entry = list[i]->d_name;
+    int hit = prefix ? strncasecmp(entry, name, len) == 0 : strcasecmp(entry, name) == 0;
+    if (hit && dirsOnly) {
+      char path[GEMDOS_PATH_MAX];
+      struct stat st;
+      hit = GemDOS_JoinPath(path, dir, entry) && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    if (hit) {
+      snprintf(pszFound, GEMDOS_PATH_MAX, "%s", entry);
+      found = 1;
+    }
+  }
+  for (int i = 0; i < n; i++) free(list[i]);
+  free(list);
+  return found;
+}
+
+int GemDOS_CreateHardDriveFileName(const char* pszFileName, char* pszDestName) {
+  pszDestName[0] = '\0';
+  if (pszFileName[0] == '\0') return 1;
+  if (!GemDOS_StaysInWorkingDir(pszFileName) ||
+      !GemDOS_StaysInWorkingDir(File_RemoveFileNameDrive(pszFileName)))
+    return 0;
+
+  // dir: the host directory reached so far ("" is the current directory).
+  char dir[GEMDOS_PATH_MAX];
+  const char* rest;
+  if (pszFileName[1] == ':' || pszFileName[0] == '\\') {
+    // Every drive letter is the one emulated drive; a leading "\" is its root.
+    snprintf(dir, sizeof dir, "%s", emudrive.root);
+    rest = File_RemoveFileNameDrive(pszFileName);
+    if (rest[0] == '\\') rest++;
+  } else {
+    dir[0] = '\0';
+    rest = pszFileName;
+  }
+
+  char comp[GEMDOS_PATH_MAX], found[GEMDOS_PATH_MAX];
+  for (const char* bs; (bs = strchr(rest, '\\')) != nullptr; rest = bs + 1) {
+    size_t len = size_t(bs - rest);
+    if (len >= sizeof comp) return 0;
+    memcpy(comp, rest, len);
+    comp[len] = '\0';
+    // A short component must be the directory's full name; a long one may be the start of a
+    // longer host name. Failing that, any entry that begins with it.
+    if (GemDOS_FindEntry(dir, comp, 1, baselen(comp) >= 8, found) ||
+        GemDOS_FindEntry(dir, comp, 0, 1, found)) {
+      if (!GemDOS_JoinPath(dir, dir, found)) return 0;
+    } else {
+      if (!GemDOS_JoinPath(dir, dir, comp)) return 0;
+      fprintf(stderr, "no path for %s/%s\n", dir, bs + 1);
+    }
+  }
+
+  // The file name: a search mask or a name not yet created stays as the game wrote it.
+  snprintf(comp, sizeof comp, "%s", rest);
+  if (comp[0] != '\0' && !strpbrk(comp, "?*") &&
+      GemDOS_FindEntry(dir, comp, 0, baselen(comp) >= 8, found))
+    snprintf(comp, sizeof comp, "%s", found);
+
+  if (!GemDOS_JoinPath(pszDestName, dir, comp) || !GemDOS_StaysInWorkingDir(pszDestName)) {
+    pszDestName[0] = '\0';
+    return 0;
+  }
+  return 1;
+}
+
+/*-----------------------------------------------------------------------*/
+/* DTA */
+
+int PopulateDTA(const char* path, const struct dirent* file) {
+  char full[GEMDOS_PATH_MAX];
+  struct stat st;
+  if (!GemDOS_JoinPath(full, path, file->d_name) || stat(full, &st) != 0 || !pDTA) return 0;
+
+  // Cut to 13 characters so that the game always finds the name's zero byte.
+  uint8_t* name = pDTA + DTA_OFS_NAME;
+  memset(name, 0, DTA_NAME_SIZE);
+  for (int i = 0; i < DTA_NAME_SIZE - 1 && file->d_name[i]; i++)
+    name[i] = uint8_t(toupper((unsigned char)file->d_name[i]));
+
+  do_put_mem_long(pDTA + DTA_OFS_SIZE, uint32_t(st.st_size));
+  uint16_t t = time2dos(st.st_mtime), d = date2dos(st.st_mtime);
+  pDTA[DTA_OFS_TIME] = uint8_t(t >> 8);
+  pDTA[DTA_OFS_TIME + 1] = uint8_t(t);
+  pDTA[DTA_OFS_DATE] = uint8_t(d >> 8);
+  pDTA[DTA_OFS_DATE + 1] = uint8_t(d);
+  pDTA[DTA_OFS_ATTRIB] = uint8_t(GemDOS_ConvertAttribute(st.st_mode));
+  return 1;
+}
+
+// Hands out the next entry of a search into the DTA: d0 = 0, or -49 when there is none left
+// or it can no longer be read.
+static void GemDOS_FillNextEntry(DirSearchEntry* search) {
+  if (search->nextName >= search->nameCount) {
+    SetReg(0, GEMDOS_ENMFIL);
+    return;
+  }
+  const struct dirent* entry = search->names[search->nextName++];
+  if (!PopulateDTA(search->searchDir, entry)) {
+    fprintf(stderr, "\tError setting DTA.\n");
+    SetReg(0, GEMDOS_ENMFIL);
+    return;
+  }
+  SetReg(0, 0);
+}
+
+/*-----------------------------------------------------------------------*/
+/* Host calls */
+
+void GemDOS_SetDTA() {
+  uint32_t addr = GemDOS_StackLong(0) & GEMDOS_ADDRESS_MASK;
+  // A DTA that does not lie wholly in the image is no DTA: searches then fail.
+  pDTA = MemInImage(addr, DTA_SIZE) ? m68kram + addr : nullptr;
+}
+
+// Opens the mapped name in a new handle slot: d0 = handle, -35 or -33.
+static void GemDOS_OpenHandle(const char* pszFileName, const char* mode) {
+  char path[GEMDOS_PATH_MAX];
+  if (!GemDOS_CreateHardDriveFileName(pszFileName, path)) {
+    SetReg(0, GEMDOS_EFILNF);
+    return;
+  }
+  int slot = GemDOS_FindFreeFileHandle();
+  if (slot < 0) {
+    SetReg(0, GEMDOS_ENHNDL);
+    return;
+  }
+  FILE* f = mode ? fopen(path, mode) : nullptr;
+  if (!f) {
+    SetReg(0, GEMDOS_EFILNF);
+    return;
+  }
+  FileHandles[slot].inUse = 1;
+  FileHandles[slot].file = f;
+  SetReg(0, slot + BASE_FILEHANDLE);
+}
+
+void GemDOS_Create() {
+  char name[GEMDOS_PATH_MAX];
+  if (!GemDOS_ReadGameName(GemDOS_StackLong(0), name)) {
+    SetReg(0, GEMDOS_EFILNF);
+    return;
+  }
+  int attr = GemDOS_StackWord(4);
+  GemDOS_OpenHandle(name, (attr & GEMDOS_FILE_ATTRIB_READONLY) ? "wb" : "w+");
+}
+
+void GemDOS_Open() {
+  static const char* const modes[4] = {"rb", "wb", "r+", nullptr};  // mode 3 does not exist
+  char name[GEMDOS_PATH_MAX];
+  if (!GemDOS_ReadGameName(GemDOS_StackLong(0), name)) {
+    SetReg(0, GEMDOS_EFILNF);
+    return;
+  }
+  GemDOS_OpenHandle(name, modes[GemDOS_StackWord(4) & 3]);
+}
+
+void GemDOS_Close() {
+  int slot = GemDOS_StackWord(0) - BASE_FILEHANDLE;
+  if (GemDOS_IsInvalidFileHandle(slot)) return;
+  fclose(FileHandles[slot].file);
+  FileHandles[slot].file = nullptr;
+  FileHandles[slot].inUse = 0;
+  SetReg(0, 0);
+}
+
+void GemDOS_Read() {
+  int slot = GemDOS_StackWord(0) - BASE_FILEHANDLE;
+  if (GemDOS_IsInvalidFileHandle(slot)) return;
+  uint32_t count = GemDOS_StackLong(2);
+  uint32_t buffer = GemDOS_StackLong(6) & GEMDOS_ADDRESS_MASK;
+  if (!MemInImage(buffer, count)) {
+    SetReg(0, GEMDOS_EIMBA);
+    return;
+  }
+  FILE* f = FileHandles[slot].file;
+  long pos = ftell(f);
+  long len = (pos >= 0 && fseek(f, 0, SEEK_END) == 0) ? ftell(f) : -1;
+  if (pos < 0 || len < 0 || fseek(f, pos, SEEK_SET) != 0 || pos >= len) {
+    SetReg(0, 0);
+    return;
+  }
+  uint32_t left = uint32_t(len - pos);
+  size_t got = fread(m68kram + buffer, 1, count < left ? count : left, f);
+  SetReg(0, int(got));
+}
+
+void GemDOS_Write() {
+  int slot = GemDOS_StackWord(0) - BASE_FILEHANDLE;
+  if (GemDOS_IsInvalidFileHandle(slot)) return;
+  uint32_t count = GemDOS_StackLong(2);
+  uint32_t buffer = GemDOS_StackLong(6) & GEMDOS_ADDRESS_MASK;
+  if (!MemInImage(buffer, count)) {
+    SetReg(0, GEMDOS_EIMBA);
+    return;
+  }
+  FILE* f = FileHandles[slot].file;
+  // A stream that was last read must be positioned before it can be written.
+  fseek(f, 0, SEEK_CUR);
+  size_t put = fwrite(m68kram + buffer, 1, count, f);
+  SetReg(0, int(put));
+}
+
+void GemDOS_UnLink() {
+  char name[GEMDOS_PATH_MAX], path[GEMDOS_PATH_MAX];
+  if (!GemDOS_ReadGameName(GemDOS_StackLong(0), name) ||
+      !GemDOS_CreateHardDriveFileName(name, path) || unlink(path) != 0) {
+    SetReg(0, GEMDOS_EFILNF);
+    return;
+  }
+  SetReg(0, 0);
+}
+
+void GemDOS_SFirst() {
+  char name[GEMDOS_PATH_MAX], path[GEMDOS_PATH_MAX];
+  if (!GemDOS_ReadGameName(GemDOS_StackLong(0), name) ||
+      !GemDOS_CreateHardDriveFileName(name, path)) {
+    SetReg(0, GEMDOS_EPTHNF);
+    return;
+  }
+  int attr = GemDOS_StackWord(4);
+  if (!pDTA) {
+    SetReg(0, GEMDOS_EFILNF);
+    return;
+  }
+
+  pDTA[DTA_OFS_INDEX] = uint8_t(DTAIndex >> 8);
+  pDTA[DTA_OFS_INDEX + 1] = uint8_t(DTAIndex);
+  do_put_mem_long(pDTA + DTA_OFS_MAGIC, DTA_MAGIC_NUMBER);
+  ClearInternalDTA();
+  DirSearchEntry* search = &InternalDTAs[DTAIndex];
+  search->inUse = 1;
+
+  if (attr & GEMDOS_FILE_ATTRIB_VOLUME_LABEL) {
+    memcpy(pDTA + DTA_OFS_NAME, "EMULATED.001", 13);
+    SetReg(0, 0);
+    return;
+  }
+
+  fsfirst_dirname(path, search->searchDir);
+  DIR* dir = opendir(search->searchDir);
+  if (!dir) {
+    SetReg(0, GEMDOS_EPTHNF);
+    return;
+  }
+  closedir(dir);
+
+  struct dirent** list;
+  int n = scandir(search->searchDir, &list, nullptr, alphasort);
+  if (n < 0) {
+    SetReg(0, GEMDOS_EFILNF);
+    return;
+  }
+  char mask[GEMDOS_PATH_MAX];
+  fsfirst_dirmask(path, mask);
+  int kept = 0;
+  for (int i = 0; i < n; i++) {
+    if (match(mask, list[i]->d_name))
+      list[kept++] = list[i];
+    else
+      free(list[i]);
+  }
+  if (kept == 0) {
+    free(list);
+    SetReg(0, GEMDOS_EFILNF);
+    return;
+  }
+  search->names = list;
+  search->nameCount = kept;
+  search->nextName = 0;
+
+  GemDOS_FillNextEntry(search);
+  DTAIndex = (DTAIndex + 1) % MAX_DTAS_FILES;
+}
+
+void GemDOS_SNext() {
+  if (!pDTA) {
+    SetReg(0, GEMDOS_ENMFIL);
+    return;
+  }
+  if (do_get_mem_long(pDTA + DTA_OFS_MAGIC) != DTA_MAGIC_NUMBER) return;
+  GemDOS_FillNextEntry(&InternalDTAs[pDTA[DTA_OFS_INDEX + 1]]);
+}
