@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         snprintf(b, sizeof b, "%02x", c);
         hex += b;
       }
-      asmList << text << "|" << hex << "\n";
+      asmList << text << "|" << hex << "|" << std::hex << v.pc << std::dec << "\n";
     }
     if (!problem.empty()) failures++;
     cpp << "void v" << i << "() {\n" << code << "}\n";
