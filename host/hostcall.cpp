@@ -1,0 +1,294 @@
+// The host-call table and the drawing services that need neither palettes nor text.
+#include "host/hostcall.h"
+
+#include <cstring>
+#include <thread>
+
+#include "host/zt3.h"
+
+// ---- The table ---------------------------------------------------------------------------------
+// Empty entries marked with a service name are filled by the module that provides it.
+
+HostCall hcalls[HCALL_SLOTS] = {
+    SetExceptionHandler,      // 0
+    Call_Memset,              // 1
+    Call_MemsetBlue,          // 2
+    Call_BlitCursor,          // 3
+    Call_RestoreUnderCursor,  // 4
+    Call_BlitBmp,             // 5
+    Call_OldHLine,            // 6
+    nullptr,                  // 7  Call_HostUpdate (input)
+    Call_Memcpy,              // 8
+    Call_PutPix,              // 9
+    Call_BackHLine,           // 10
+    Call_FillLine,            // 11
+    nullptr,                  // 12 Call_SetMainPalette (screen)
+    nullptr,                  // 13 Call_SetCtrlPalette (screen)
+    nullptr,                  // 14 Call_SetScreenBase (screen)
+    nullptr,                  // 15 Screen_Draw (screen)
+    nullptr,                  // 16 Call_DumpRegs (debug dump)
+    nullptr,                  // 17 Call_MakeExtPalette (screen)
+    nullptr,                  // 18 Call_PlaySFX (audio)
+    nullptr,                  // 19 Call_GetMouseInput (input)
+    nullptr,                  // 20 Call_GetKeyboardEvent (input)
+    nullptr,                  // 21 unused
+    Call_HLine,               // 22
+    nullptr,                  // 23 Call_NotifyOfScrFlip (screen)
+    nullptr,                  // 24 Call_NotifyMousePos (input)
+    nullptr,                  // 25 Call_InformScreens (screen)
+    nullptr,                  // 26 GemDOS_SetDTA (file services)
+    Call_DrawStrShadowed,     // 27
+    Call_DrawStr,             // 28
+    Call_DrawTriangle,        // 29
+    Call_DrawQuad,            // 30
+    Call_Idle,                // 31
+    nullptr,                  // 32 Call_DumpDebug (debug dump)
+    // 33..59 unused
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 33..41
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 42..50
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 51..59
+    nullptr,  // 60 GemDOS_Create (file services)
+    nullptr,  // 61 GemDOS_Open (file services)
+    nullptr,  // 62 GemDOS_Close (file services)
+    nullptr,  // 63 GemDOS_Read (file services)
+    nullptr,  // 64 GemDOS_Write (file services)
+    nullptr,  // 65 GemDOS_UnLink (file services)
+    // 66..77 unused
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 66..71
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 72..77
+    nullptr,  // 78 GemDOS_SFirst (file services)
+    nullptr,  // 79 GemDOS_SNext (file services)
+    nullptr,  // 80 unused
+};
+
+// ---- Pointer image -----------------------------------------------------------------------------
+
+namespace {
+constexpr uint8_t O = 0, F = 15, _ = MOUSE_TRANSPARENT;
+}
+
+const uint8_t mouse_bmp[MOUSE_SIZE * MOUSE_SIZE] = {
+    O, O, _, _, _, _, _, _, _, _, _, _, _, _, _, _,  //
+    O, F, O, _, _, _, _, _, _, _, _, _, _, _, _, _,  //
+    O, F, F, O, _, _, _, _, _, _, _, _, _, _, _, _,  //
+    O, F, F, F, O, _, _, _, _, _, _, _, _, _, _, _,  //
+    O, F, F, F, F, O, _, _, _, _, _, _, _, _, _, _,  //
+    O, F, F, F, F, F, O, _, _, _, _, _, _, _, _, _,  //
+    O, F, F, F, F, O, _, _, _, _, _, _, _, _, _, _,  //
+    O, F, F, F, F, O, _, _, _, _, _, _, _, _, _, _,  //
+    O, F, O, F, F, F, O, _, _, _, _, _, _, _, _, _,  //
+    O, O, _, O, F, F, O, _, _, _, _, _, _, _, _, _,  //
+    _, _, _, O, F, F, F, O, _, _, _, _, _, _, _, _,  //
+    _, _, _, _, O, F, F, O, _, _, _, _, _, _, _, _,  //
+    _, _, _, _, O, F, F, F, O, _, _, _, _, _, _, _,  //
+    _, _, _, _, _, O, F, O, _, _, _, _, _, _, _, _,  //
+    _, _, _, _, _, _, O, _, _, _, _, _, _, _, _, _,  //
+    _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _,  //
+};
+
+uint8_t under_mouse[MOUSE_SIZE * MOUSE_SIZE];
+
+// ---- Screens and positions ---------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t SCREEN_BYTES = uint32_t(ST_LINE_BYTES) * ST_LINES;
+
+uint32_t ScreenOf(uint32_t address) { return (address & 0x100000) ? ST_SCREEN_B : ST_SCREEN_A; }
+
+// Bits 2..9 of a colour value: the palette index it stands for.
+uint8_t PixelOf(uint32_t colourValue) { return uint8_t(colourValue >> 2); }
+
+// The stack arguments of a service, or null when they do not lie inside the image.
+const uint8_t* StackArgs(uint32_t size) {
+  const uint32_t sp = uint32_t(GetReg(15));
+  return MemInImage(sp, size) ? m68kram + sp : nullptr;
+}
+
+int ArgWord(const uint8_t* args, int offset) { return int16_t(do_get_mem_word(args + offset)); }
+uint32_t ArgLong(const uint8_t* args, int offset) { return do_get_mem_long(args + offset); }
+
+// The host pointer of a span of n bytes starting x pixels after pos, with n cut to the end of its
+// line; null when nothing of it lies on the screen.
+uint8_t* ClipSpan(SCREENPOS pos, int64_t x, int64_t& n) {
+  if (n <= 0 || pos.offset < 0) return nullptr;
+  const int64_t row = pos.offset / ST_LINE_BYTES;
+  const int64_t col = pos.offset % ST_LINE_BYTES + x;
+  if (row >= ST_LINES || col < 0 || col >= ST_LINE_BYTES) return nullptr;
+  if (n > ST_LINE_BYTES - col) n = ST_LINE_BYTES - col;
+  uint8_t* screen = HostCall_ScreenPtr(pos.base);
+  return screen ? screen + row * ST_LINE_BYTES + col : nullptr;
+}
+
+void FillSpan(SCREENPOS pos, int64_t x, int64_t n, uint8_t c) {
+  if (uint8_t* p = ClipSpan(pos, x, n)) memset(p, c, size_t(n));
+}
+
+void MemsetWith(uint8_t value) {
+  const uint8_t* args = StackArgs(8);
+  if (!args) return;
+  const uint32_t count = ArgLong(args, 0), address = ArgLong(args, 4);
+  if (!MemInImage(address, count)) return;
+  memset(m68kram + address, value, count);
+}
+
+// The pointer's rectangle clipped to the screen: rows i0..i1-1, columns j0..j1-1 of the image.
+struct CURSORCLIP {
+  uint8_t* screen;
+  int64_t x, y;
+  int i0, i1, j0, j1;
+};
+
+bool CursorArgs(CURSORCLIP& clip) {
+  const uint8_t* args = StackArgs(12);
+  if (!args) return false;
+  clip.x = int32_t(ArgLong(args, 0));
+  clip.y = int32_t(ArgLong(args, 4));
+  clip.screen = HostCall_ScreenPtr(ArgLong(args, 8));
+  if (!clip.screen) return false;
+  auto clamp = [](int64_t v) { return int(v < 0 ? 0 : v > MOUSE_SIZE ? MOUSE_SIZE : v); };
+  clip.i0 = clamp(-clip.y);
+  clip.i1 = clamp(ST_LINES - clip.y);
+  clip.j0 = clamp(-clip.x);
+  clip.j1 = clamp(ST_LINE_BYTES - clip.x);
+  return true;
+}
+
+uint8_t* CursorByte(const CURSORCLIP& clip, int i, int j) {
+  return clip.screen + (clip.y + i) * ST_LINE_BYTES + clip.x + j;
+}
+
+}  // namespace
+
+uint8_t* HostCall_ScreenPtr(uint32_t base) {
+  return MemInImage(base, SCREEN_BYTES) ? m68kram + base : nullptr;
+}
+
+SCREENPOS HostCall_MapSTLine(uint32_t stLineAddress) {
+  const uint32_t base = ScreenOf(stLineAddress);
+  return {base, 2 * (int64_t(stLineAddress) - int64_t(base))};
+}
+
+SCREENPOS HostCall_MapChunky(uint32_t address) {
+  const uint32_t base = ScreenOf(address);
+  return {base, int64_t(address) - int64_t(base)};
+}
+
+// ---- Memory ------------------------------------------------------------------------------------
+
+void Call_Memset() { MemsetWith(0); }
+
+void Call_MemsetBlue() { MemsetWith(14); }
+
+void Call_Memcpy() {
+  const uint8_t* args = StackArgs(12);
+  if (!args) return;
+  const uint32_t dst = ArgLong(args, 0), src = ArgLong(args, 4), count = ArgLong(args, 8);
+  if (!MemInImage(dst, count) || !MemInImage(src, count)) return;
+  memmove(m68kram + dst, m68kram + src, count);
+}
+
+// ---- Pointer -----------------------------------------------------------------------------------
+
+void Call_BlitCursor() {
+  CURSORCLIP clip;
+  if (!CursorArgs(clip)) return;
+  for (int i = clip.i0; i < clip.i1; i++)
+    for (int j = clip.j0; j < clip.j1; j++) {
+      uint8_t* p = CursorByte(clip, i, j);
+      under_mouse[MOUSE_SIZE * i + j] = *p;
+      const uint8_t m = mouse_bmp[MOUSE_SIZE * i + j];
+      if (m != MOUSE_TRANSPARENT) *p = m;
+    }
+}
+
+void Call_RestoreUnderCursor() {
+  CURSORCLIP clip;
+  if (!CursorArgs(clip)) return;
+  for (int i = clip.i0; i < clip.i1; i++)
+    for (int j = clip.j0; j < clip.j1; j++) {
+      // A saved 255 reads as transparent and is not put back.
+      const uint8_t saved = under_mouse[MOUSE_SIZE * i + j];
+      if (saved != MOUSE_TRANSPARENT) *CursorByte(clip, i, j) = saved;
+    }
+}
+
+// ---- Bitmaps -----------------------------------------------------------------------------------
+
+void Call_BlitBmp() {
+  const uint8_t* args = StackArgs(16);
+  if (!args) return;
+  const int w = ArgWord(args, 0), h = ArgWord(args, 2);
+  const int x = ArgWord(args, 4), y = ArgWord(args, 6);
+  const uint32_t bmp = ArgLong(args, 8);
+  uint8_t* screen = HostCall_ScreenPtr(ArgLong(args, 12));
+  // Width in 16-pixel groups against the screen's width in pixels.
+  if (!screen || x < 0 || y < 0 || w <= 0 || h <= 0 || h > ST_LINES || 16 * w > ST_LINE_BYTES)
+    return;
+  const uint32_t planeBytes = 2 * uint32_t(w) * uint32_t(h);
+  if (!MemInImage(bmp, 4 + 4 * planeBytes)) return;
+  const uint8_t* planes = m68kram + bmp + 4;
+
+  const int lines = h < ST_LINES - y ? h : ST_LINES - y;
+  for (int i = 0; i < lines; i++) {
+    uint8_t* line = screen + (y + i) * ST_LINE_BYTES;
+    for (int j = 0; j < w; j++) {
+      const uint32_t word = 2 * uint32_t(i * w + j);
+      const uint32_t b0 = do_get_mem_word(planes + word);
+      const uint32_t b1 = do_get_mem_word(planes + planeBytes + word);
+      const uint32_t b2 = do_get_mem_word(planes + 2 * planeBytes + word);
+      const uint32_t b3 = do_get_mem_word(planes + 3 * planeBytes + word);
+      for (int k = 0; k < 16; k++) {
+        const int col = x + 16 * j + k;
+        if (col >= ST_LINE_BYTES) break;
+        const int bit = 15 - k;
+        line[col] = uint8_t(((b0 >> bit) & 1) | (((b1 >> bit) & 1) << 1) |
+                            (((b2 >> bit) & 1) << 2) | (((b3 >> bit) & 1) << 3));
+      }
+    }
+  }
+}
+
+// ---- Spans and pixels --------------------------------------------------------------------------
+
+void Call_OldHLine() {
+  const uint8_t* args = StackArgs(2);
+  if (!args) return;
+  const int64_t x = uint16_t(GetReg(4)), n = uint16_t(GetReg(5)) / 2;
+  FillSpan(HostCall_MapSTLine(uint32_t(GetReg(11))), x, n, PixelOf(ArgWord(args, 0)));
+}
+
+void Call_PutPix() {
+  const uint8_t* args = StackArgs(2);
+  if (!args) return;
+  FillSpan(HostCall_MapSTLine(uint32_t(GetReg(11))), uint16_t(GetReg(4)), 1,
+           PixelOf(ArgWord(args, 0)));
+}
+
+void Call_BackHLine() {
+  const uint8_t* args = StackArgs(2);
+  if (!args) return;
+  const uint8_t c = PixelOf(ArgWord(args, 0));
+  const uint32_t mask = uint16_t(GetReg(7));
+  int64_t n = 16;
+  uint8_t* p = ClipSpan(HostCall_MapSTLine(uint32_t(GetReg(11))), 0, n);
+  if (!p) return;
+  for (int k = 0; k < n; k++)
+    if (((mask >> (15 - k)) & 1) && p[k] == 0) p[k] = c;
+}
+
+void Call_FillLine() {
+  const uint8_t* args = StackArgs(2);
+  if (!args) return;
+  FillSpan(HostCall_MapSTLine(uint32_t(GetReg(11))), 0, ST_LINE_BYTES, PixelOf(ArgWord(args, 0)));
+}
+
+void Call_HLine() {
+  FillSpan(HostCall_MapChunky(uint32_t(GetReg(11))), uint16_t(GetReg(4)), uint16_t(GetReg(5)),
+           PixelOf(uint32_t(GetReg(1))));
+}
+
+// ---- Waiting -----------------------------------------------------------------------------------
+
+// The game spins on the vertical-blank countdown; the timer thread must get to run.
+void Call_Idle() { std::this_thread::yield(); }
