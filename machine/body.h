@@ -30,8 +30,8 @@ inline uint32_t rd32(uint32_t a) { return do_get_mem_long(MemCheck(a, 4)); }
 inline void wr8(uint32_t a, uint32_t v) { *MemCheck(a, 1) = uint8_t(v); }
 inline void wr16(uint32_t a, uint32_t v) {
   uint8_t* p = MemCheck(a, 2);
-  p[0] = uint8_t(v >> 8);
-  p[1] = uint8_t(v);
+  uint16_t w = __builtin_bswap16(uint16_t(v));
+  __builtin_memcpy(p, &w, 2);
 }
 inline void wr32(uint32_t a, uint32_t v) { do_put_mem_long(MemCheck(a, 4), v); }
 #define M68K_RDLONG(a) uint32_t(rdlong(a))

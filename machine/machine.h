@@ -24,18 +24,35 @@ constexpr int HCALL_SLOTS = 81;
 extern HostCall hcalls[HCALL_SLOTS];
 }
 
-// Byte-order helpers on host pointers.
+// Byte-order helpers on host pointers: big-endian values at any alignment.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+inline uint32_t do_get_mem_long(const uint8_t* p) {
+  uint32_t v;
+  __builtin_memcpy(&v, p, 4);
+  return __builtin_bswap32(v);
+}
+inline uint32_t do_get_mem_word(const uint8_t* p) {
+  uint16_t v;
+  __builtin_memcpy(&v, p, 2);
+  return __builtin_bswap16(v);
+}
+inline void do_put_mem_long(uint8_t* p, uint32_t v) {
+  v = __builtin_bswap32(v);
+  __builtin_memcpy(p, &v, 4);
+}
+#else
 inline uint32_t do_get_mem_long(const uint8_t* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 inline uint32_t do_get_mem_word(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
-inline uint32_t do_get_mem_byte(const uint8_t* p) { return p[0]; }
 inline void do_put_mem_long(uint8_t* p, uint32_t v) {
   p[0] = uint8_t(v >> 24);
   p[1] = uint8_t(v >> 16);
   p[2] = uint8_t(v >> 8);
   p[3] = uint8_t(v);
 }
+#endif
+inline uint32_t do_get_mem_byte(const uint8_t* p) { return p[0]; }
 
 // Stops the process: game code touched memory outside the image.
 [[noreturn]] void MemFault(uint32_t addr, uint32_t size);
