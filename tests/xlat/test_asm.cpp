@@ -251,3 +251,43 @@ TEST(Image, HeaderTextAndRelocationSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mangled source never crashes the tool: each run ends with a result or with errors.
+TEST(Robustness, MangledSourceGivesErrorsNotCrashes) {
+  const std::string base =
+      "Start: move.l #$1234,d0\n lea Table(pc),a0\n move.w 2(a0,d0.w),d1\n"
+      " bsr Sub\n dbf d0,Start\n rts\nSub: movem.l d0-d7/a0-a6,-(a7)\n"
+      " jsr 6*31(a5)\n movem.l (a7)+,d0-7/a0-6\n rts\nTable: dc.w Sub-Table,2\n"
+      " dc.b \"text\",0\n even\nV equ 3\n rept V\n nop\n endr\n if V>1\n nop\n endif\n";
+  const char junk[] = "()+-*/#$%,.;:'\"\\ad0x7(";
+  uint32_t seed = 1;
+  auto rnd = [&](uint32_t n) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 8) % n;
+  };
+  int failed = 0;
+  for (int i = 0; i < 3000; i++) {
+    std::string s = base;
+    for (int k = 0, n = 1 + int(rnd(4)); k < n; k++) {
+      size_t at = rnd(uint32_t(s.size()));
+      switch (rnd(3)) {
+        case 0: s.erase(at, 1 + rnd(3)); break;
+        case 1: s.insert(at, 1, junk[rnd(sizeof junk - 1)]); break;
+        default: s.insert(at, s.substr(rnd(uint32_t(s.size())), rnd(12))); break;
+      }
+    }
+    Result r = Assemble(s, 0x1c);
+    if (!r.diags.failed()) {
+      xlat::GenOutput g;
+      xlat::GenOptions opt;
+      xlat::Translate(r.prog, opt, g, r.diags);
+    }
+    failed += r.diags.failed();
+    for (const auto& e : r.diags.errors()) EXPECT_GT(e.line, 0) << e.msg;
+  }
+  EXPECT_GT(failed, 1000);  // most mangled sources are refused
+}
+
+}  // namespace

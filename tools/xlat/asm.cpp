@@ -601,6 +601,15 @@ struct Assembler {
     prog.symbols[n] = s;
   }
 
+  // A line that could not be parsed keeps its label, so that later lines that name it do
+  // not report faults of their own.
+  void keep(Stmt& st) {
+    st.kind = Kind::Empty;
+    st.ops.clear();
+    st.items.clear();
+    prog.stmts.push_back(st);
+  }
+
   // Parses the lines once into statements.
   void parse() {
     prog.stmts.clear();
@@ -635,6 +644,7 @@ struct Assembler {
         else if (sz == "s") st.size = Size::S;
         else {
           diags.error(sl.file, sl.fileLine, "unknown size ." + sz);
+          keep(st);
           continue;
         }
       }
@@ -695,6 +705,7 @@ struct Assembler {
           }
         if (st.incbinPath.empty()) {
           diags.error(sl.file, sl.fileLine, "cannot find incbin file " + n);
+          keep(st);
           continue;
         }
         std::ifstream f(st.incbinPath, std::ios::binary);
@@ -713,6 +724,7 @@ struct Assembler {
       }
       if (!IsKnownMnemonic(base)) {
         diags.error(sl.file, sl.fileLine, "unknown instruction or directive '" + p.op + "'");
+        keep(st);
         continue;
       }
       st.kind = Kind::Instr;
@@ -729,9 +741,13 @@ struct Assembler {
         }
         st.ops.push_back(o);
       }
-      if (bad) continue;
+      if (bad) {
+        keep(st);
+        continue;
+      }
       if (st.ops.size() > 2) {
         diags.error(sl.file, sl.fileLine, "too many operands");
+        keep(st);
         continue;
       }
       std::string why;
@@ -740,6 +756,7 @@ struct Assembler {
       if (!st.form) {
         // An unsized absolute might fit as a short address; the modes match either way.
         diags.error(sl.file, sl.fileLine, why);
+        keep(st);
         continue;
       }
       prog.stmts.push_back(st);
@@ -877,7 +894,7 @@ struct Assembler {
 
   bool run() {
     parse();
-    if (diags.failed()) return false;
+    // Faults of the layout are reported too, even after parse errors.
     for (pass = 0; pass < 40; pass++) {
       bool stable = onePass(false);
       prev = prog.symbols;

@@ -1,0 +1,6 @@
+; Three faults, each reported once with its file and line.
+Start:  moveq   #1,d0
+        frobnicate d0
+        move.l  (a0)+
+        rts
+        dc.b    999

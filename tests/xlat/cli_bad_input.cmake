@@ -1,0 +1,25 @@
+# xlat on malformed source: non-zero exit, one line per fault, and no file written.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${XLAT} ${SRC} --out ${OUT}/prog --shards 2
+                RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "xlat accepted malformed source")
+endif()
+foreach(want "bad.s:3: error: unknown instruction or directive 'frobnicate'"
+             "bad.s:4: error: operands or size not allowed for move"
+             "bad.s:6: error: value out of range: 999")
+  string(FIND "${err}" "${want}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "missing \"${want}\" in:\n${err}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "error:" lines "${err}")
+list(LENGTH lines n)
+if(NOT n EQUAL 3)
+  message(FATAL_ERROR "expected 3 error lines, got ${n}:\n${err}")
+endif()
+file(GLOB written ${OUT}/*)
+if(written)
+  message(FATAL_ERROR "files written despite errors: ${written}")
+endif()
