@@ -655,7 +655,7 @@ bool Translate(const Program& prog, const GenOptions& opt, GenOutput& out, Diagn
       std::string name = "__F" + Hex(next);
       std::string body = StraightCode(s, want, diags);
       if (opt.inlineBodies) {
-        decls << "static inline __attribute__((always_inline)) void " << name << "() {  // line " << s.line << "\n" << body << "}\n";
+        decls << "static inline void " << name << "() {  // line " << s.line << "\n" << body << "}\n";
       } else {
         decls << "void " << name << "();\n";
         shards[size_t(bodies) % shards.size()] << "void " << name << "() {  // line " << s.line << "\n"
