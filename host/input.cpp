@@ -1,0 +1,197 @@
+// The key-event ring, the mouse buttons and motion, the virtual pointer and the event handler
+// that turns joystick button events into all of them.
+#include "host/input.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "host/platform.h"
+#include "host/shortcut.h"
+#include "machine/machine.h"
+
+extern int bQuitProgram;
+
+InputState input;
+VirtualPointerState VirtualPointer = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// The pointer's bounds: one past the last column and line of the 320 x 200 screen.
+constexpr int POINTER_MAX_X = 320;
+constexpr int POINTER_MAX_Y = 200;
+
+void Input_PressSTKey(int stScanCode, int press) {
+  const int next = (input.keyRingWrite + 1) % KEYRING_SIZE;
+  // Filling the last entry would make the ring read as empty and lose every waiting event.
+  if (next == input.keyRingRead) return;
+  input.keyRing[input.keyRingWrite] = uint8_t((stScanCode & 0xff) | (press ? 0 : ST_KEY_RELEASE));
+  input.keyRingWrite = next;
+}
+
+void Input_MousePress(int sdlButton) {
+  if (sdlButton == 3)
+    input.buttons |= 1;
+  else if (sdlButton == 1)
+    input.buttons |= 2;
+  else if (sdlButton == 2)
+    ShortCut_MouseMode();
+}
+
+void Input_MouseRelease(int sdlButton) {
+  if (sdlButton == 3)
+    input.buttons &= ~1;
+  else if (sdlButton == 1)
+    input.buttons &= ~2;
+}
+
+namespace {
+
+VirtualPointerState& vp = VirtualPointer;
+
+// One step of the pointer by (sx, sy) increments.
+void MovePointer(int sx, int sy) {
+  const int dx = sx * vp.incraton, dy = sy * vp.incraton;
+  vp.ratonx += dx;
+  input.deltaX += dx;
+  vp.ratony += dy;
+  input.deltaY += dy;
+  input.pointerX = vp.ratonx;
+  input.pointerY = vp.ratony;
+}
+
+// While the right button is held the pointer moves without bounds.
+void MovePointerFree() {
+  if (vp.r) MovePointer(1, 0);
+  if (vp.l) MovePointer(-1, 0);
+  if (vp.u) MovePointer(0, -1);
+  if (vp.d) MovePointer(0, 1);
+  if (vp.ul) MovePointer(-1, -1);
+  if (vp.ur) MovePointer(1, -1);
+  if (vp.dl) MovePointer(-1, 1);
+  if (vp.dr) MovePointer(1, 1);
+}
+
+// Each test sees the position the moves before it have left.
+void MovePointerBounded() {
+  const auto left = [] { return vp.ratonx > 0; };
+  const auto right = [] { return vp.ratonx < POINTER_MAX_X; };
+  const auto up = [] { return vp.ratony > 0; };
+  const auto down = [] { return vp.ratony <= POINTER_MAX_Y - 1; };
+  if (vp.r && right()) MovePointer(1, 0);
+  if (vp.l && left()) MovePointer(-1, 0);
+  if (vp.u && up()) MovePointer(0, -1);
+  if (vp.d && down()) MovePointer(0, 1);
+  if (vp.ul && (left() || up())) MovePointer(-1, -1);
+  if (vp.ur && (right() || up())) MovePointer(1, -1);
+  if (vp.dl && (left() || down())) MovePointer(-1, 1);
+  if (vp.dr && (right() || down())) MovePointer(1, 1);
+}
+
+void SendKey(SDLKey sym, int press) {
+  SDL_keysym key = {};
+  key.sym = sym;
+  if (press)
+    Keymap_KeyDown(&key);
+  else
+    Keymap_KeyUp(&key);
+}
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+void JoystickButton(int button, int press) {
+  switch (button) {
+    case JOY_UP: vp.u = press; SendKey(SDLK_UP, press); break;
+    case JOY_UPLEFT: vp.ul = press; break;
+    case JOY_LEFT: vp.l = press; SendKey(SDLK_LEFT, press); break;
+    case JOY_DOWNLEFT: vp.dl = press; break;
+    case JOY_DOWN: vp.d = press; SendKey(SDLK_DOWN, press); break;
+    case JOY_DOWNRIGHT: vp.dr = press; break;
+    case JOY_RIGHT: vp.r = press; SendKey(SDLK_RIGHT, press); break;
+    case JOY_UPRIGHT: vp.ur = press; break;
+    case 8: SendKey(SDLK_1, press); break;
+    case 9: SendKey(SDLK_ESCAPE, press); break;
+    case 10: SendKey(SDLK_F7, press); break;
+    case 11: SendKey(SDLK_F8, press); break;
+    case 12:
+      if (press) {
+        Input_MousePress(3);
+        vp.raton = 1;
+      } else {
+        Input_MouseRelease(3);
+        vp.raton = 0;
+        vp.ratonx = Clamp(vp.ratonx, 0, POINTER_MAX_X);
+        vp.ratony = Clamp(vp.ratony, 0, POINTER_MAX_Y);
+      }
+      break;
+    case 13: SendKey(SDLK_F3, press); break;
+    case 14: SendKey(SDLK_F1, press); break;
+    case 15:
+      if (press)
+        Input_MousePress(1);
+      else
+        Input_MouseRelease(1);
+      break;
+    case 16: SendKey(SDLK_RETURN, press); break;
+    case 17: SendKey(SDLK_RSHIFT, press); break;
+    case 18: SendKey(SDLK_p, press); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void Main_EventHandler() {
+  if (vp.raton == 1) MovePointerFree();
+  MovePointerBounded();
+
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    Platform_TranslateEvent(&event);
+    switch (event.type) {
+      case SDL_JOYBUTTONDOWN:
+        JoystickButton(event.jbutton.button, 1);
+        break;
+      case SDL_JOYBUTTONUP:
+        JoystickButton(event.jbutton.button, 0);
+        break;
+      case SDL_QUIT:
+        bQuitProgram = 1;
+        SDL_Quit();
+        exit(0);
+      default:
+        break;  // the console has no keyboard or mouse
+    }
+  }
+}
+
+void Call_HostUpdate() {
+  Keymap_DebounceAllKeys();
+  ShortCut_CheckKeys();
+  Main_EventHandler();
+}
+
+void Call_GetMouseInput() {
+  const uint32_t sp = uint32_t(GetReg(15));
+  if (!MemInImage(sp, 8)) return;
+  const uint32_t motion = uint32_t(MemReadLong(sp));
+  const uint32_t position = uint32_t(MemReadLong(sp + 4));
+  if (!MemInImage(motion, 6) || !MemInImage(position, 4)) return;
+
+  MemWriteWord(motion, MemReadWord(motion) + input.deltaX);
+  MemWriteWord(motion + 2, MemReadWord(motion + 2) + input.deltaY);
+  // The pointer already moves in game screen units, whatever the window's size.
+  MemWriteWord(position, input.pointerX);
+  MemWriteWord(position + 2, input.pointerY);
+  MemWriteWord(motion + 4, input.buttons | 0xF8);
+  input.deltaX = input.deltaY = 0;
+}
+
+void Call_GetKeyboardEvent() {
+  if (input.keyRingRead == input.keyRingWrite) {
+    SetReg(0, 0);
+    return;
+  }
+  SetReg(0, input.keyRing[input.keyRingRead]);
+  input.keyRingRead = (input.keyRingRead + 1) % KEYRING_SIZE;
+}
+
+void Call_NotifyMousePos() {}

@@ -1,0 +1,52 @@
+// Input as the game program expects it of an Atari ST: a ring of key events, two mouse buttons
+// and mouse motion with an absolute position. Joystick 0's buttons make all of it; eight of
+// them also drive a virtual pointer that stands in for the mouse.
+#pragma once
+#include <cstdint>
+
+#include "host/keymap.h"
+
+constexpr int KEYRING_SIZE = 16;  // holds KEYRING_SIZE - 1 events: equal indices mean empty
+constexpr int ST_KEY_RELEASE = 0x80;
+
+struct InputState {
+  uint8_t keyDown[KEYMAP_SYMBOLS];  // 1 while that key symbol is held
+  uint8_t keyRing[KEYRING_SIZE];    // ST scan codes; bit 7 set for a release
+  int keyRingRead;                  // next entry to hand out
+  int keyRingWrite;                 // next entry to fill
+  int buttons;                      // bit 0 right, bit 1 left mouse button
+  int deltaX, deltaY;               // motion since the last Call_GetMouseInput
+  int pointerX, pointerY;           // absolute position, in game screen units
+};
+extern InputState input;
+
+// The pointer the stick's directions move. Position in game screen units (320 x 200).
+struct VirtualPointerState {
+  int ratonx, ratony;
+  int incraton;  // step per held direction and call
+  int raton;     // 1 while button 12 (right mouse button) is held: moves are unbounded
+  int u, ul, l, dl, d, dr, r, ur;  // direction flags, 1 while the button is held
+};
+extern VirtualPointerState VirtualPointer;
+
+// Joystick buttons of the console.
+enum {
+  JOY_UP = 0, JOY_UPLEFT = 1, JOY_LEFT = 2, JOY_DOWNLEFT = 3, JOY_DOWN = 4, JOY_DOWNRIGHT = 5,
+  JOY_RIGHT = 6, JOY_UPRIGHT = 7, JOY_BUTTONS = 19
+};
+
+// Queues a key event (press 1, release 0). A full ring drops the new event.
+void Input_PressSTKey(int stScanCode, int press);
+// SDL mouse button numbers: 1 left, 3 right; 2 toggles the mouse grab on a press.
+void Input_MousePress(int sdlButton);
+void Input_MouseRelease(int sdlButton);
+
+// Moves the virtual pointer, then handles every queued SDL event. A quit event ends the
+// process with exit code 0.
+void Main_EventHandler();
+
+// Host calls.
+void Call_HostUpdate();        // slot 7: automatic key release, short-cuts, then events
+void Call_GetMouseInput();     // slot 19: [a7] motion record (3 words), [a7+4] position (2)
+void Call_GetKeyboardEvent();  // slot 20: d0 = next key event, 0 when none
+void Call_NotifyMousePos();    // slot 24: nothing to do
