@@ -4,10 +4,14 @@
 #include <cstring>
 #include <thread>
 
+#include "host/audio.h"
+#include "host/gemdos.h"
+#include "host/input.h"
+#include "host/misc.h"
+#include "host/screen.h"
 #include "host/zt3.h"
 
 // ---- The table ---------------------------------------------------------------------------------
-// Empty entries marked with a service name are filled by the module that provides it.
 
 HostCall hcalls[HCALL_SLOTS] = {
     SetExceptionHandler,      // 0
@@ -17,47 +21,47 @@ HostCall hcalls[HCALL_SLOTS] = {
     Call_RestoreUnderCursor,  // 4
     Call_BlitBmp,             // 5
     Call_OldHLine,            // 6
-    nullptr,                  // 7  Call_HostUpdate (input)
+    Call_HostUpdate,          // 7
     Call_Memcpy,              // 8
     Call_PutPix,              // 9
     Call_BackHLine,           // 10
     Call_FillLine,            // 11
-    nullptr,                  // 12 Call_SetMainPalette (screen)
-    nullptr,                  // 13 Call_SetCtrlPalette (screen)
-    nullptr,                  // 14 Call_SetScreenBase (screen)
-    nullptr,                  // 15 Screen_Draw (screen)
-    nullptr,                  // 16 Call_DumpRegs (debug dump)
-    nullptr,                  // 17 Call_MakeExtPalette (screen)
-    nullptr,                  // 18 Call_PlaySFX (audio)
-    nullptr,                  // 19 Call_GetMouseInput (input)
-    nullptr,                  // 20 Call_GetKeyboardEvent (input)
+    Call_SetMainPalette,      // 12
+    Call_SetCtrlPalette,      // 13
+    Call_SetScreenBase,       // 14
+    Screen_Draw,              // 15
+    Call_DumpRegs,            // 16
+    Call_MakeExtPalette,      // 17
+    Call_PlaySFX,             // 18
+    Call_GetMouseInput,       // 19
+    Call_GetKeyboardEvent,    // 20
     nullptr,                  // 21 unused
     Call_HLine,               // 22
-    nullptr,                  // 23 Call_NotifyOfScrFlip (screen)
-    nullptr,                  // 24 Call_NotifyMousePos (input)
-    nullptr,                  // 25 Call_InformScreens (screen)
-    nullptr,                  // 26 GemDOS_SetDTA (file services)
+    Call_NotifyOfScrFlip,     // 23
+    Call_NotifyMousePos,      // 24
+    Call_InformScreens,       // 25
+    GemDOS_SetDTA,            // 26
     Call_DrawStrShadowed,     // 27
     Call_DrawStr,             // 28
     Call_DrawTriangle,        // 29
     Call_DrawQuad,            // 30
     Call_Idle,                // 31
-    nullptr,                  // 32 Call_DumpDebug (debug dump)
+    Call_DumpDebug,           // 32
     // 33..59 unused
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 33..41
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 42..50
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 51..59
-    nullptr,  // 60 GemDOS_Create (file services)
-    nullptr,  // 61 GemDOS_Open (file services)
-    nullptr,  // 62 GemDOS_Close (file services)
-    nullptr,  // 63 GemDOS_Read (file services)
-    nullptr,  // 64 GemDOS_Write (file services)
-    nullptr,  // 65 GemDOS_UnLink (file services)
+    GemDOS_Create,  // 60
+    GemDOS_Open,    // 61
+    GemDOS_Close,   // 62
+    GemDOS_Read,    // 63
+    GemDOS_Write,   // 64
+    GemDOS_UnLink,  // 65
     // 66..77 unused
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 66..71
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 72..77
-    nullptr,  // 78 GemDOS_SFirst (file services)
-    nullptr,  // 79 GemDOS_SNext (file services)
+    GemDOS_SFirst,  // 78
+    GemDOS_SNext,   // 79
     nullptr,  // 80 unused
 };
 

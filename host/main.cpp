@@ -1,8 +1,150 @@
-// Process entry: loads the data image and runs the game program.
+// Process entry: brings up the host modules in their order, loads the game's memory image,
+// starts the 20 ms timer and hands the main thread to the game program for good.
+#include "host/main.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "host/audio.h"
+#include "host/configuration.h"
+#include "host/gemdos.h"
+#include "host/keymap.h"
+#include "host/misc.h"
+#include "host/screen.h"
+#include "host/sdlgui.h"
 #include "machine/machine.h"
 
-int main() {
+int bUseFullscreen = 0;
+int bDisableSound = 0;
+int bQuitProgram = 0;
+int bEmulationActive = 1;
+int bFullScreenHold = 0;
+int bGrabMouse = 0;
+char szWorkingDir[WORKING_DIR_SIZE];
+
+const char kUsageText[] =
+    "Usage:\n kestrane [options]\n"
+    "Where options are:\n"
+    "  --help or -h          Print this help text and exit.\n"
+    "  --fullscreen or -f    Try to use fullscreen mode.\n"
+    "  --nosound             Disable sound (faster!).";
+
+void Main_SysError(const char* message, const char* title) {
+  fprintf(stderr, "%s : %s\n", title, message);
+}
+
+void Main_Message(const char* message, const char* title) {
+  fprintf(stderr, "%s: %s\n", title, message);
+}
+
+void Main_PauseEmulation() {
+  if (!bEmulationActive) return;
+  Audio_EnableAudio(0);
+  bEmulationActive = 0;
+}
+
+void Main_UnPauseEmulation() {
+  if (bEmulationActive) return;
+  Audio_EnableAudio(ConfigureParams.soundEnabled);
+  bFullScreenHold = 0;
+  bEmulationActive = 1;
+}
+
+void Main_ReadParameters(int argc, char* argv[]) {
+  for (int i = 1; i < argc; i++) {
+    const char* arg = argv[i];
+    if (arg[0] == '\0') continue;
+    if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
+      puts(kUsageText);
+      exit(0);
+    }
+    if (strcmp(arg, "--fullscreen") == 0 || strcmp(arg, "-f") == 0) {
+      bUseFullscreen = 1;
+    } else if (strcmp(arg, "--nosound") == 0) {
+      bDisableSound = 1;
+      ConfigureParams.soundEnabled = 0;
+    } else {
+      fprintf(stderr, "Illegal parameter: %s\n", arg);
+    }
+  }
+}
+
+void Main_Init() {
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+    fprintf(stderr, "Could not initialize the SDL library:\n %s\n", SDL_GetError());
+    exit(-1);
+  }
+  // The joystick's buttons are the only input; without one the game gets none.
+  SDL_JoystickOpen(0);
+  Misc_SeedRandom(1043618);
+  SDLGui_Init();  // without the font the menus only lack their text
+  Screen_Init();
   Init680x0();
-  Start680x0();  // never returns
+  Audio_Init(!bDisableSound);
+  Keymap_Init();
+  GemDOS_Init();
+  GemDOS_InitDrives();
+  if (bQuitProgram) {
+    SDL_Quit();
+    exit(-2);
+  }
+}
+
+void Main_UnInit() {
+  Screen_ReturnFromFullScreen();
+  GemDOS_UnInitDrives();
+  Audio_UnInit();
+  SDLGui_UnInit();
+  Screen_UnInit();
+  SDL_Quit();
+}
+
+Uint32 vbl_callback(Uint32 /*interval*/, void* /*param*/) {
+  FlagException(0);
+  return 20;  // the period stays 20 ms whatever SDL passed in
+}
+
+void sig_handler(int signum) {
+  if (signum != SIGSEGV) return;
+  puts("Segfault! All is lost! Abandon ship!");
+  Call_DumpDebug();
+  fflush(stdout);  // abort does not flush: the dump must reach a pipe or file too
+  abort();
+}
+
+static void Main_InstallCrashHandler() {
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_handler = sig_handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  sigaction(SIGSEGV, &sa, nullptr);
+}
+
+static void Main_FindWorkingDirectory(const char* argv0) {
+  Misc_FindWorkingDirectory(argv0);
+  char fromArgv[WORKING_DIR_SIZE];
+  memcpy(fromArgv, szWorkingDir, sizeof fromArgv);
+  // A current directory longer than the buffer leaves the one found from argv[0].
+  if (!getcwd(szWorkingDir, sizeof szWorkingDir)) memcpy(szWorkingDir, fromArgv, sizeof fromArgv);
+}
+
+int main(int argc, char* argv[]) {
+  Main_InstallCrashHandler();
+  srandom(unsigned(time(nullptr)));
+  Main_FindWorkingDirectory(argc > 0 ? argv[0] : "");
+  Configuration_SetDefault();
+  Main_ReadParameters(argc, argv);
+  Main_Init();
+  if (bUseFullscreen) Screen_EnterFullScreen();
+  SDL_AddTimer(20, vbl_callback, nullptr);  // never removed
+  Main_UnPauseEmulation();
+  Start680x0();  // the game program never returns in this system
+  Main_UnInit();
   return 0;
 }

@@ -1,0 +1,32 @@
+// Process entry: start-up, command line, the 20 ms timer, the crash handler and shutdown.
+#pragma once
+#include <SDL.h>
+
+constexpr int WORKING_DIR_SIZE = 256;
+// The program's title in messages.
+constexpr char PROG_NAME[] = "Kestrane";
+
+extern int bUseFullscreen;   // "--fullscreen" / "-f" was given
+extern int bDisableSound;    // "--nosound" was given
+extern int bQuitProgram;     // a quit was requested
+extern int bEmulationActive; // running, not paused
+extern int bFullScreenHold;  // frames are held back while in full screen
+extern int bGrabMouse;
+extern char szWorkingDir[WORKING_DIR_SIZE];  // the directory the process was started in
+
+extern const char kUsageText[];
+
+// Applies the command-line options; "--help" / "-h" prints the usage and ends the process.
+void Main_ReadParameters(int argc, char* argv[]);
+// Brings up SDL and the host modules in their order; ends the process on failure.
+void Main_Init();
+void Main_UnInit();
+void Main_PauseEmulation();
+void Main_UnPauseEmulation();
+// The SDL timer callback: raises the game's exception 0 and asks to run again in 20 ms.
+Uint32 vbl_callback(Uint32 interval, void* param);
+// The SIGSEGV handler: prints the crash line and the debug dump, then aborts.
+void sig_handler(int signum);
+// "title : message" and "title: message" on standard error.
+void Main_SysError(const char* message, const char* title);
+void Main_Message(const char* message, const char* title);
