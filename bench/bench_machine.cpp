@@ -74,13 +74,13 @@ void Report(const char* name, uint32_t addr, uint32_t arg, const std::function<u
 int main() {
   Load(WORKLOADS_IMAGE);
   namespace w = workloads_sym;
-  Report("recursion", w::Fib.addr, 27, [] { return NativeFib(27); });
-  Report("table-jumps", w::TableCalls.addr, 3000000, [] { return NativeTableCalls(3000000); });
-  Report("copy", w::Copy.addr, 400, [] {
-    NativeCopy(m68kram, 400);
-    return 400u;  // the routine leaves d0 as it was
+  Report("recursion", w::Fib.addr, 31, [] { return NativeFib(31); });
+  Report("table-jumps", w::TableCalls.addr, 10000000, [] { return NativeTableCalls(10000000); });
+  Report("copy", w::Copy.addr, 2000, [] {
+    NativeCopy(m68kram, 2000);
+    return 2000u;  // the routine leaves d0 as it was
   });
-  Report("mul-div", w::MulDiv.addr, 2000000, [] { return NativeMulDiv(2000000); });
-  Report("branches", w::Branches.addr, 4000000, [] { return NativeBranches(4000000); });
+  Report("mul-div", w::MulDiv.addr, 8000000, [] { return NativeMulDiv(8000000); });
+  Report("branches", w::Branches.addr, 12000000, [] { return NativeBranches(12000000); });
   return 0;
 }

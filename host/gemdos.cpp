@@ -396,15 +396,24 @@ void GemDOS_Close() {
   SetReg(0, 0);
 }
 
-void GemDOS_Read() {
-  int slot = GemDOS_StackWord(0) - BASE_FILEHANDLE;
-  if (GemDOS_IsInvalidFileHandle(slot)) return;
-  uint32_t count = GemDOS_StackLong(2);
-  uint32_t buffer = GemDOS_StackLong(6) & GEMDOS_ADDRESS_MASK;
+// The handle, count and buffer of a read or write. False when the call is to end here: a
+// bad handle leaves d0 alone, a buffer outside the image answers -40.
+static bool GemDOS_TransferArgs(int& slot, uint32_t& count, uint32_t& buffer) {
+  slot = GemDOS_StackWord(0) - BASE_FILEHANDLE;
+  if (GemDOS_IsInvalidFileHandle(slot)) return false;
+  count = GemDOS_StackLong(2);
+  buffer = GemDOS_StackLong(6) & GEMDOS_ADDRESS_MASK;
   if (!MemInImage(buffer, count)) {
     SetReg(0, GEMDOS_EIMBA);
-    return;
+    return false;
   }
+  return true;
+}
+
+void GemDOS_Read() {
+  int slot;
+  uint32_t count, buffer;
+  if (!GemDOS_TransferArgs(slot, count, buffer)) return;
   FILE* f = FileHandles[slot].file;
   long pos = ftell(f);
   long len = (pos >= 0 && fseek(f, 0, SEEK_END) == 0) ? ftell(f) : -1;
@@ -418,14 +427,9 @@ void GemDOS_Read() {
 }
 
 void GemDOS_Write() {
-  int slot = GemDOS_StackWord(0) - BASE_FILEHANDLE;
-  if (GemDOS_IsInvalidFileHandle(slot)) return;
-  uint32_t count = GemDOS_StackLong(2);
-  uint32_t buffer = GemDOS_StackLong(6) & GEMDOS_ADDRESS_MASK;
-  if (!MemInImage(buffer, count)) {
-    SetReg(0, GEMDOS_EIMBA);
-    return;
-  }
+  int slot;
+  uint32_t count, buffer;
+  if (!GemDOS_TransferArgs(slot, count, buffer)) return;
   FILE* f = FileHandles[slot].file;
   // A stream that was last read must be positioned before it can be written.
   fseek(f, 0, SEEK_CUR);

@@ -28,48 +28,38 @@ inline uint32_t Sext(uint32_t v) {
   return v;
 }
 
+// N and Z from the result, V and C as given; each group only when it is wanted.
 template <int S, unsigned W>
-inline uint32_t Logic(uint32_t r) {
+inline void SetNVCZ(uint32_t r, uint32_t v, uint32_t c) {
   if constexpr ((W & WNVC) != 0) {
     N = Msb<S>(r);
-    V = 0;
-    C = 0;
+    V = v;
+    C = c;
   }
   if constexpr ((W & WZ) != 0) nZ = r;
+}
+
+template <int S, unsigned W>
+inline uint32_t Logic(uint32_t r) {
+  SetNVCZ<S, W>(r, 0, 0);
   return r;
 }
 
 template <int S, unsigned W>
 inline uint32_t Add(uint32_t d, uint32_t s) {
   uint32_t r = (d + s) & Mask<S>;
-  if constexpr ((W & (WNVC | WX)) != 0) {
-    uint32_t c;
-    if constexpr (S == 32) c = r < d;
-    else c = ((d + s) >> S) & 1;
-    if constexpr ((W & WNVC) != 0) {
-      N = Msb<S>(r);
-      V = Msb<S>((s ^ r) & (d ^ r));
-      C = c;
-    }
-    if constexpr ((W & WX) != 0) X = c;
-  }
-  if constexpr ((W & WZ) != 0) nZ = r;
+  uint32_t c = S == 32 ? r < d : ((d + s) >> S) & 1;
+  SetNVCZ<S, W>(r, Msb<S>((s ^ r) & (d ^ r)), c);
+  if constexpr ((W & WX) != 0) X = c;
   return r;
 }
 
 template <int S, unsigned W>
 inline uint32_t Sub(uint32_t d, uint32_t s) {
   uint32_t r = (d - s) & Mask<S>;
-  if constexpr ((W & (WNVC | WX)) != 0) {
-    uint32_t c = s > d;
-    if constexpr ((W & WNVC) != 0) {
-      N = Msb<S>(r);
-      V = Msb<S>((s ^ d) & (r ^ d));
-      C = c;
-    }
-    if constexpr ((W & WX) != 0) X = c;
-  }
-  if constexpr ((W & WZ) != 0) nZ = r;
+  uint32_t c = s > d;
+  SetNVCZ<S, W>(r, Msb<S>((s ^ d) & (r ^ d)), c);
+  if constexpr ((W & WX) != 0) X = c;
   return r;
 }
 
@@ -81,13 +71,17 @@ inline void Cmp(uint32_t d, uint32_t s) {
 template <int S, unsigned W>
 inline uint32_t Neg(uint32_t d) {
   uint32_t r = (0u - d) & Mask<S>;
-  if constexpr ((W & WNVC) != 0) {
-    N = Msb<S>(r);
-    V = Msb<S>(d & r);
-    C = r != 0;
-  }
+  SetNVCZ<S, W>(r, Msb<S>(d & r), r != 0);
   if constexpr ((W & WX) != 0) X = r != 0;
-  if constexpr ((W & WZ) != 0) nZ = r;
+  return r;
+}
+
+// The operations with extend: X in, X out, and Z only ever cleared.
+template <int S, unsigned W>
+inline uint32_t WithExtend(uint32_t r, uint32_t v, uint32_t c) {
+  SetNVCZ<S, W & ~WZ>(r, v, c);
+  if constexpr ((W & WX) != 0) X = c;
+  if constexpr ((W & WZ) != 0) nZ |= r;
   return r;
 }
 
@@ -95,45 +89,21 @@ template <int S, unsigned W>
 inline uint32_t Addx(uint32_t d, uint32_t s) {
   uint64_t t = uint64_t(d) + s + (X != 0);
   uint32_t r = uint32_t(t) & Mask<S>;
-  uint32_t c = uint32_t(t >> S) & 1;
-  if constexpr ((W & WNVC) != 0) {
-    N = Msb<S>(r);
-    V = Msb<S>((s ^ r) & (d ^ r));
-    C = c;
-  }
-  if constexpr ((W & WX) != 0) X = c;
-  if constexpr ((W & WZ) != 0) nZ |= r;  // only ever cleared
-  return r;
+  return WithExtend<S, W>(r, Msb<S>((s ^ r) & (d ^ r)), uint32_t(t >> S) & 1);
 }
 
 template <int S, unsigned W>
 inline uint32_t Subx(uint32_t d, uint32_t s) {
   uint32_t x = X != 0;
   uint32_t r = (d - s - x) & Mask<S>;
-  uint32_t c = uint64_t(s) + x > d;
-  if constexpr ((W & WNVC) != 0) {
-    N = Msb<S>(r);
-    V = Msb<S>((s ^ d) & (r ^ d));
-    C = c;
-  }
-  if constexpr ((W & WX) != 0) X = c;
-  if constexpr ((W & WZ) != 0) nZ |= r;
-  return r;
+  return WithExtend<S, W>(r, Msb<S>((s ^ d) & (r ^ d)), uint64_t(s) + x > d);
 }
 
 template <int S, unsigned W>
 inline uint32_t Negx(uint32_t d) {
   uint32_t x = X != 0;
   uint32_t r = (0u - d - x) & Mask<S>;
-  uint32_t c = (uint64_t(d) + x) != 0;
-  if constexpr ((W & WNVC) != 0) {
-    N = Msb<S>(r);
-    V = Msb<S>(d & r);
-    C = c;
-  }
-  if constexpr ((W & WX) != 0) X = c;
-  if constexpr ((W & WZ) != 0) nZ |= r;
-  return r;
+  return WithExtend<S, W>(r, Msb<S>(d & r), (uint64_t(d) + x) != 0);
 }
 
 template <unsigned W>
@@ -224,14 +194,9 @@ inline uint32_t Asl(uint32_t d, uint32_t n) {
     c = n == uint32_t(S) ? d & 1 : 0;
     v = d != 0;
   }
-  if constexpr ((W & WNVC) != 0) {
-    N = Msb<S>(r);
-    V = v;
-    C = c;
-  }
+  SetNVCZ<S, W>(r, v, c);
   if constexpr ((W & WX) != 0)
     if (n) X = c;
-  if constexpr ((W & WZ) != 0) nZ = r;
   return r;
 }
 
@@ -248,14 +213,9 @@ inline uint32_t Lsl(uint32_t d, uint32_t n) {
     r = 0;
     c = n == uint32_t(S) ? d & 1 : 0;
   }
-  if constexpr ((W & WNVC) != 0) {
-    N = Msb<S>(r);
-    V = 0;
-    C = c;
-  }
+  SetNVCZ<S, W>(r, 0, c);
   if constexpr ((W & WX) != 0)
     if (n) X = c;
-  if constexpr ((W & WZ) != 0) nZ = r;
   return r;
 }
 
@@ -273,14 +233,9 @@ inline uint32_t Asr(uint32_t d, uint32_t n) {
     r = sign ? Mask<S> : 0;
     c = sign;
   }
-  if constexpr ((W & WNVC) != 0) {
-    N = Msb<S>(r);
-    V = 0;
-    C = c;
-  }
+  SetNVCZ<S, W>(r, 0, c);
   if constexpr ((W & WX) != 0)
     if (n) X = c;
-  if constexpr ((W & WZ) != 0) nZ = r;
   return r;
 }
 
@@ -297,14 +252,9 @@ inline uint32_t Lsr(uint32_t d, uint32_t n) {
     r = 0;
     c = n == uint32_t(S) ? Msb<S>(d) : 0;
   }
-  if constexpr ((W & WNVC) != 0) {
-    N = Msb<S>(r);
-    V = 0;
-    C = c;
-  }
+  SetNVCZ<S, W>(r, 0, c);
   if constexpr ((W & WX) != 0)
     if (n) X = c;
-  if constexpr ((W & WZ) != 0) nZ = r;
   return r;
 }
 
@@ -312,12 +262,7 @@ template <int S, unsigned W>
 inline uint32_t Rol(uint32_t d, uint32_t n) {
   uint32_t k = n % S;
   uint32_t r = k ? ((d << k) | (d >> (S - k))) & Mask<S> : d;
-  if constexpr ((W & WNVC) != 0) {
-    N = Msb<S>(r);
-    V = 0;
-    C = n ? r & 1 : 0;
-  }
-  if constexpr ((W & WZ) != 0) nZ = r;
+  SetNVCZ<S, W>(r, 0, n ? r & 1 : 0);
   return r;
 }
 
@@ -325,12 +270,7 @@ template <int S, unsigned W>
 inline uint32_t Ror(uint32_t d, uint32_t n) {
   uint32_t k = n % S;
   uint32_t r = k ? ((d >> k) | (d << (S - k))) & Mask<S> : d;
-  if constexpr ((W & WNVC) != 0) {
-    N = Msb<S>(r);
-    V = 0;
-    C = n ? Msb<S>(r) : 0;
-  }
-  if constexpr ((W & WZ) != 0) nZ = r;
+  SetNVCZ<S, W>(r, 0, n ? Msb<S>(r) : 0);
   return r;
 }
 
@@ -344,13 +284,8 @@ inline uint32_t Roxl(uint32_t d, uint32_t n) {
   if (k) v = ((v << k) | (v >> (S + 1 - k))) & all;
   uint32_t r = uint32_t(v) & Mask<S>;
   uint32_t nx = uint32_t(v >> S) & 1;
-  if constexpr ((W & WNVC) != 0) {
-    N = Msb<S>(r);
-    V = 0;
-    C = nx;
-  }
+  SetNVCZ<S, W>(r, 0, nx);
   if constexpr ((W & WX) != 0) X = nx;
-  if constexpr ((W & WZ) != 0) nZ = r;
   return r;
 }
 
@@ -363,13 +298,8 @@ inline uint32_t Roxr(uint32_t d, uint32_t n) {
   if (k) v = ((v >> k) | (v << (S + 1 - k))) & all;
   uint32_t r = uint32_t(v) & Mask<S>;
   uint32_t nx = uint32_t(v >> S) & 1;
-  if constexpr ((W & WNVC) != 0) {
-    N = Msb<S>(r);
-    V = 0;
-    C = nx;
-  }
+  SetNVCZ<S, W>(r, 0, nx);
   if constexpr ((W & WX) != 0) X = nx;
-  if constexpr ((W & WZ) != 0) nZ = r;
   return r;
 }
 

@@ -35,15 +35,20 @@ struct Pre {
 
   explicit Pre(Diagnostics& d) : diags(d) {}
 
-  bool eval(const std::string& e, const SrcLine& at, int64_t& v) {
-    Value val;
-    std::string err;
-    Lookup lk = [&](const std::string& n, Value& o) {
+  // Symbols as far as the constants defined so far know them.
+  Lookup constLookup() {
+    return [this](const std::string& n, Value& o) {
       auto it = consts.find(Lower(n));
       if (it == consts.end()) return false;
       o = Value{it->second, false, true};
       return true;
     };
+  }
+
+  bool eval(const std::string& e, const SrcLine& at, int64_t& v) {
+    Value val;
+    std::string err;
+    Lookup lk = constLookup();
     if (!EvalExpr(e, lk, 0, val, err)) {
       diags.error(at.file, at.fileLine, err);
       return false;
@@ -173,12 +178,7 @@ struct Pre {
       if (!p.label.empty() && (op == "equ" || op == "set" || op == "=")) {
         Value val;
         std::string err;
-        Lookup lk = [&](const std::string& n, Value& o) {
-          auto it = consts.find(Lower(n));
-          if (it == consts.end()) return false;
-          o = Value{it->second, false, true};
-          return true;
-        };
+        Lookup lk = constLookup();
         if (EvalExpr(p.args, lk, 0, val, err) && val.known && !val.reloc)
           consts[Lower(p.label)] = val.v;
       }
