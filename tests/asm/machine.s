@@ -15,6 +15,11 @@ EntryMain:
         moveq   #7,d0
         bsr     Double
         move.l  d0,Result
+        bsr     InstallHandler
+        moveq   #20,d0                  ; a waiting loop: the test raises from its host call
+.wait:  hcall   31
+        subq.l  #1,d0
+        bne     .wait
         Finish
 
 Double: add.l   d0,d0

@@ -24,9 +24,17 @@ class Machine : public ::testing::Test {
   static uint32_t Long(uint32_t a) { return uint32_t(rdlong(a)); }
 };
 
-TEST_F(Machine, ProgramEntryRunsFromTheFirstStub) {
+TEST_F(Machine, ProgramEntryRunsFromTheFirstStubWithInterrupts) {
+  static int idles;
+  idles = 0;
+  hcalls[31] = [] {
+    // The waiting loop's host call stands in for time passing: three raises, outside the
+    // handler, while the loop waits.
+    if (rdest == 0 && idles++ < 3) FlagException(0);
+  };
   Harness_RunFromEntry();
   EXPECT_EQ(Long(sym::Result.addr), 14u);
+  EXPECT_EQ(Long(sym::HandlerRuns.addr), 3u);
   EXPECT_EQ(Regs[15], 0xF0000u);
 }
 

@@ -200,9 +200,6 @@ bool ParseOperand(const std::string& t0, Operand& op, std::string& err) {
   op.mode = absSize == 2 ? Mode::AbsW : Mode::AbsL;
   op.sizeForced = absSize != 0;
   op.expr = Trim(body);
-  if (op.expr.size() >= 2 && op.expr[0] == '(' && op.expr.back() == ')' && absSize) {
-    // (expr).w: the parentheses are only grouping
-  }
   if (op.expr.empty()) {
     err = "bad operand " + t;
     return false;
