@@ -1,6 +1,7 @@
 // The translator: the label set, the dispatcher, the line code and the flag omission.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 
 #include "xlat.h"
@@ -38,13 +39,15 @@ TEST(Dispatcher, BalancedTreeStaysWithinTwentyFiveComparisons) {
     for (size_t i = 0; i < n; i++) l.push_back(0x1c + 2 * uint32_t(i) * 3);
     xlat::DispatchTree t = xlat::BuildDispatcher(l, "miss");
     EXPECT_LE(t.maxCompares, 25) << n;
-    // Every label is reached from exactly one equality test.
-    for (uint32_t a : l) {
-      std::string g = "== 0x" + xlat::Hex(a) + "u) goto L" + xlat::Hex(a) + ";";
-      size_t first = t.code.find(g);
-      ASSERT_NE(first, std::string::npos) << a;
-      EXPECT_EQ(t.code.find(g, first + 1), std::string::npos) << a;
+    // Every label is reached from exactly one equality test, of its own address.
+    std::map<std::string, int> tests;
+    std::regex re(R"(== 0x([0-9a-f]+)u\) goto L([0-9a-f]+);)");
+    for (auto it = std::sregex_iterator(t.code.begin(), t.code.end(), re); it != std::sregex_iterator(); ++it) {
+      EXPECT_EQ((*it)[1], (*it)[2]);
+      tests[(*it)[1]]++;
     }
+    EXPECT_EQ(tests.size(), n);
+    for (uint32_t a : l) EXPECT_EQ(tests[xlat::Hex(a)], 1) << a;
   }
 }
 
