@@ -17,7 +17,14 @@ ReturnAtOnce:
 screenPointers:
         ds.l    4                       ; back, front, drawing target, pointer screen
 
-; Until the kernel is written the program stops here.
-StartProgram:
-        lea     $f0000,a7
-.stop:  bra     .stop
+        org     $40
+ExtPaletteList:
+        dc.w    0                       ; length word, then up to 62 entries of two words
+        ds.w    2*62
+
+        org     $140
+        dc.w    0                       ; set to 60 by the draw tree's reset
+
+        org     $144
+frameCountdown:
+        dc.w    0                       ; counted down by the vertical blank

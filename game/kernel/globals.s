@@ -1,0 +1,109 @@
+; The global variable block at $148 (a6 in the kernel and every module) and the object area.
+; Fields are offsets from a6; a few are also read at their absolute addresses.
+
+
+; Persistent part (+0 to +14445): saved games keep these bytes.
+focusModuleOffset       equ     6
+currentModuleOffset     equ     8
+lastModuleOffset        equ     10
+ModuleTable             equ     12      ; 18 x (headerAddress.l, flagsCopy.l)
+gameClock               equ     524     ; time of day .l, then day .l
+gameClockDay            equ     528
+lastSecondMark          equ     532
+viewFlags               equ     536
+panelPaletteFlag        equ     537
+frameCounter            equ     538
+detailThresholds        equ     540
+randomState             equ     548
+sceneLightBlock         equ     556
+clickPosition           equ     592
+objectsReusableCount    equ     596
+modeFlags               equ     598
+lastWeaponByte          equ     599
+targetClock             equ     600
+targetClockDay          equ     604
+realTimeCounter         equ     666
+playerSlot              equ     670
+playerObject            equ     674
+consoleOwnerOffset      equ     906
+titleKeyMask            equ     1081
+rightButtonFires        equ     10451
+keyClickEnabled         equ     10453
+optionToggleByte        equ     10458
+contractsFlagByte       equ     11959
+shipActivateWord        equ     13880
+savedNameText           equ     14400
+
+; Rebuilt part (from +14446): set up at run time, never saved.
+frameGameTicks          equ     14446
+gameTickAccumulator     equ     14450
+frameRealTicks          equ     14454
+realTickAccumulator     equ     14458
+objectAreaBase1         equ     14462   ; set by the object table's init
+objectAreaBase          equ     14466   ; handed to the object passes in a4
+modelTableBase          equ     14470
+textTableBase           equ     14474
+savedStackLevel         equ     14478
+gameTicksPerVbl         equ     14482
+mouseMotion             equ     14488
+mouseMotionButtons      equ     14492
+pointerPosition         equ     14494
+pointerButtons          equ     14498
+previousButtons         equ     14499
+mousePacket             equ     14500
+stickDirectionBits      equ     14506
+stickAxes               equ     14508
+clickZoneList           equ     14514
+vblCount                equ     15796
+lineEditorBytes         equ     15798
+activePalettes          equ     15812
+pendingPalettes         equ     15876
+panelPalette            equ     15940
+panelPaletteCopy        equ     15972
+colour14Value           equ     16004
+extPaletteLimit         equ     16006
+rayHitPosition          equ     16282
+previousHoldCount       equ     16332
+previousPendingKey      equ     16334
+keyQueueState           equ     16336
+pendingKey              equ     16337
+lastPressedKey          equ     16338
+heldKey                 equ     16339
+holdCount               equ     16340
+keyStateTable           equ     16342
+pointerFlags            equ     16478
+pointerImagePosition    equ     16736
+textDrawBuffer          equ     16832
+
+GVB                     equ     $148
+ObjectArea              equ     $d148
+StackTop                equ     $f0000
+FrontScreen             equ     $f0000
+BackScreen              equ     $100000
+
+; The block itself; only the fields whose start value matters are given one here.
+        org     GVB
+GlobalVariableBlock:
+        org     GVB+lastModuleOffset
+        dc.w    136
+        org     GVB+frameCounter
+        dc.b    1
+        org     GVB+targetClockDay
+        dc.l    $ffffffff               ; no target
+        org     GVB+titleKeyMask
+        dc.b    $ff                     ; every key counts at the title
+        org     GVB+objectAreaBase1
+        dc.l    ObjectArea,ObjectArea
+        org     GVB+savedStackLevel
+        dc.l    StackTop
+        org     GVB+gameTicksPerVbl
+        dc.l    994
+        org     GVB+clickZoneList
+        dc.w    -1                      ; an empty zone list
+        org     GVB+extPaletteLimit
+        dc.w    $34
+
+        org     ObjectArea
+ObjectSlotTable:
+        ds.b    33006
+        even

@@ -1,0 +1,266 @@
+// Fixed memory layout, start values of the global block, and the service jump table.
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include "kernel_fixture.h"
+
+namespace kt {
+namespace {
+
+using Layout = Kernel;
+
+TEST_F(Layout, FixedAddressesAndStartValuesOfTheImage) {
+  EXPECT_EQ(zt3_sym::screenPointers.addr, 0x30u);
+  EXPECT_EQ(zt3_sym::ExtPaletteList.addr, 0x40u);
+  EXPECT_EQ(zt3_sym::frameCountdown.addr, 0x144u);
+  EXPECT_EQ(zt3_sym::GlobalVariableBlock.addr, 0x148u);
+  EXPECT_EQ(zt3_sym::ObjectSlotTable.addr, 0xD148u);
+  // The object area ends before anything else the assembler places.
+  EXPECT_GE(zt3_sym::flipCount.addr, 0xD148u + 33006u);
+  struct {
+    uint32_t addr;
+    int size;
+    uint32_t value;
+    const char* what;
+  } cases[] = {
+      {G + lastModuleOffset, 2, 136, "lastModuleOffset"},
+      {0x362, 1, 1, "frameCounter at its absolute address"},
+      {G + targetClockDay, 4, 0xFFFFFFFF, "no target time"},
+      {G + titleKeyMask, 1, 0xFF, "every key counts at the title"},
+      {G + objectAreaBase1, 4, 0xD148, "objectAreaBase"},
+      {G + objectAreaBase, 4, 0xD148, "second objectAreaBase"},
+      {G + savedStackLevel, 4, 0xF0000, "savedStackLevel"},
+      {G + gameTicksPerVbl, 4, 994, "gameTicksPerVbl"},
+      {G + clickZoneList, 2, 0xFFFF, "an empty click-zone list"},
+      {G + extPaletteLimit, 2, 0x34, "extPaletteLimit"},
+      {0x40, 2, 0, "an empty extended-palette list"},
+      {zt3_sym::frameRateDivider.addr, 2, 50, "frameRateDivider"},
+      {zt3_sym::frameRateFlag.addr, 2, 0, "the frame-rate figure off"},
+  };
+  for (const auto& c : cases) {
+    const uint32_t v = c.size == 4 ? AbsL(c.addr) : c.size == 2 ? AbsW(c.addr) : m68kram[c.addr];
+    EXPECT_EQ(v, c.value) << c.what;
+  }
+}
+
+// Entry k, as the modules name the services.
+const char* const kEntries[145] = {
+    "SquareRoot32",
+    "VectorLength3",
+    "FloatSquareRootWord",
+    "FloatSquareRoot",
+    "NextRandom",
+    "RandomBelow",
+    "NextSeededRandom",
+    "ReadKeyFromQueue",
+    "UngetKey",
+    "ReadClickEvent",
+    "ClearClickEvent",
+    "SetFocusModule",
+    "ProjectToScreen",
+    "RenderObject",
+    "RenderModelAtViewPosition",
+    "RenderModelAtViewPositionB",
+    "RenderBuiltInModelAtViewPosition",
+    "GetRelativePosition",
+    "GetObjectWorldPosition",
+    "ComputeObjectViewMatrix",
+    "DrawStalkMarker",
+    "BlitBitmap",
+    "BlitBitmapBothBuffers",
+    "BlitBitmap",
+    "AddClickZones",
+    "AddSquareClickZone",
+    "AddClickZone",
+    "SetDefaultClickZones",
+    "RemoveClickZone",
+    "ClearClickZones",
+    "GetTextById",
+    "DrawFormattedText",
+    "GetTextWrapped",
+    "DrawFormattedTextBothBuffers",
+    "DrawStringBothBuffers",
+    "DrawString",
+    "DrawStringShadowed",
+    "DrawFormattedTextShadowed",
+    "FormatSignedDecimal",
+    "FillDiscInColour",
+    "DrawClippedLine",
+    "DrawUnclippedLine",
+    "FillQuad",
+    "AllocExtPaletteSlotForColour",
+    "GetExtPaletteIndex",
+    "ComputeScreenAddress",
+    "ReturnAtOnce",
+    "SetFillColour",
+    "SetPalettePair",
+    "SetDefaultPalettes",
+    "FillViewAreaBlue",
+    "ClearViewArea",
+    "ClearScreenHidingPointer",
+    "StorePaletteRegisters",
+    "CopyPanelToFrontScreen",
+    "SetPaletteColour14",
+    "FlipScreensHidingPointer",
+    "DrawToFrontScreen",
+    "DrawToBackScreen",
+    "WaitCountdownZero",
+    "CopyFrontToBackScreen",
+    "WaitNextVerticalBlank",
+    "CopyIndexedString",
+    "PlaySoundEffect",
+    "PlaySoundEffect",
+    "PlaySoundEffect",
+    "PlaySoundEffect",
+    "ReturnAtOnce+4",
+    "ReturnAtOnce",
+    "ReturnAtOnce",
+    "ReturnAtOnce+6",
+    "ReturnAtOnce+2",
+    "ReturnAtOnce+4",
+    "SetModelAndTextTables",
+    "ResetModelAndTextTables",
+    "BroadcastModuleMessage",
+    "AllocateObject",
+    "AllocateObjectHighSlot",
+    "RemoveObject",
+    "RemoveObjectSilently",
+    "RemoveTransientObjects",
+    "ApplyObjectHit",
+    "StepObjectCounter",
+    "DeductGlobalReserve",
+    "InitObjectFromTemplate",
+    "InitObjectSlots",
+    "ObjectAddressToA0",
+    "ObjectAddressToA6",
+    "SetObjectSlotStatus",
+    "GetMouseMotion",
+    "SetMouseMotion",
+    "AnglesToMatrixA",
+    "AnglesToMatrixB",
+    "AnglesToMatrixC",
+    "Subtract64",
+    "AddObjectPosition64",
+    "PlaceObjectByAngles",
+    "UpdateObjectPlacement",
+    "AddOffsetToObjectPosition",
+    "RenderObjectsWithEffects",
+    "RenderAllObjects",
+    "UpdateAllObjects",
+    "RenderModelInFrontOfObject",
+    "ForEachObject",
+    "ForEachObjectOnScreen",
+    "ClearObjectMarks",
+    "MatrixTransposeTimesVector",
+    "MatrixTimesVector",
+    "InputTextLine",
+    "ParseSignedDecimal",
+    "SetDefaultPalettes",
+    "RotateMatrixAxes",
+    "ApplyObjectRotations",
+    "SteeringTermsA",
+    "TurnTermsToMatchObject",
+    "RollTermFromGlobalVector",
+    "TurnTermsFromDirection",
+    "TurnTermsFromDirectionB",
+    "PointAlongObjectAxis",
+    "RelativeDirectionToObjectB",
+    "RelativeDirectionToObject",
+    "ClampToObjectRange",
+    "ScaleToWordRangeA",
+    "ScaleToWordRangeB",
+    "NormaliseVector32To16",
+    "ComparePositionWithParent",
+    "TestParentRadius",
+    "OrthonormaliseMatrix",
+    "NormaliseVector16",
+    "RelativePositionVector",
+    "RelativePosition64",
+    "TestObjectCollisionMarked",
+    "TestObjectCollision",
+    "FireObjectWeapon",
+    "CreateObjectForObject",
+    "LaunchObjectFromObject",
+    "DepleteObjectReserve",
+    "TraceRayFromObject",
+    "TraceRayFromObjectChecked",
+    "ScaleVector32ToLength",
+    "GetModelAddress",
+    "RunTimedSequence",
+    "RestartGameLoop",
+    "MarkObjectState2",
+    "MarkObjectState7",
+};
+
+TEST_F(Layout, EveryServiceEntryJumpsToItsRoutine) {
+  const uint32_t returns[] = {0x28, 0x2a, 0x2c, 0x2e};
+  std::set<std::string> seen;
+  for (int k = 0; k < 145; k++) {
+    const uint32_t e = Entry(k);
+    ASSERT_EQ(AbsW(e), 0x4EF9u) << "entry " << k << " is not an absolute jmp";
+    const uint32_t target = AbsL(e + 2);
+    const std::string name = kEntries[k];
+    uint32_t want;
+    if (name.rfind("ReturnAtOnce+", 0) == 0)
+      want = zt3_sym::ReturnAtOnce.addr + uint32_t(std::stoi(name.substr(13)));
+    else
+      want = SymAddr(name);
+    EXPECT_EQ(target, want) << "entry " << k << " " << name;
+    if (name.rfind("ReturnAtOnce", 0) == 0) {
+      EXPECT_NE(std::find(std::begin(returns), std::end(returns), target), std::end(returns));
+      EXPECT_EQ(AbsW(target), 0x4E75u) << "entry " << k << " must be a bare rts";
+    }
+    // A routine not written yet loads its first entry number and branches to itself.
+    if (AbsW(target) == 0x303C && AbsW(target + 4) == 0x60FE && !seen.count(name)) {
+      EXPECT_EQ(AbsW(target + 2), uint32_t(k)) << name;
+    }
+    seen.insert(name);
+  }
+  EXPECT_EQ(zt3_sym::InitModuleTable.addr, Entry(145)) << "the module table's init follows";
+}
+
+TEST_F(Layout, ReturnEntriesChangeNoRegisterAndNoFlag) {
+  for (int k : {46, 67, 68, 69, 70, 71, 72}) {
+    for (int i = 0; i < 15; i++) Regs[i] = 0x1111 * uint32_t(i + 1);
+    N = 1, nZ = 0, C = 1, V = 1, X = 1;
+    Harness_Call(Entry(k));
+    for (int i = 0; i < 15; i++) EXPECT_EQ(Regs[i], 0x1111 * uint32_t(i + 1)) << k << " reg " << i;
+    EXPECT_EQ(Regs[15], 0xF0000u);
+    EXPECT_TRUE(N == 1 && nZ == 0 && C && V == 1 && X) << k;
+  }
+}
+
+// The stop names the entry on the line the machine reports.
+TEST(LayoutDeath, AnEntryWithoutItsRoutineStopsNamingTheEntry) {
+  std::string path = ZT3_IMAGE;
+  path.resize(path.size() - 4);  // the flattened source beside the image
+  std::ifstream src(path);
+  ASSERT_TRUE(src) << path;
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(src, l);) lines.push_back(l);
+  const auto stops = [](int k) {
+    Harness_Reset();
+    Harness_Load(ZT3_IMAGE);
+    Harness_Call(Entry(k));
+  };
+  for (int k : {0, 91, 144}) {
+    Harness_Reset();
+    ASSERT_TRUE(Harness_Load(ZT3_IMAGE));
+    const uint32_t stub = AbsL(Entry(k) + 2);
+    int line = 0;
+    for (const auto& s : zt3_sym::all)
+      if (s.addr == stub) line = s.line;
+    ASSERT_GT(line, 0);
+    // The branch is the second line of the stub; its text names the service.
+    ASSERT_LT(size_t(line + 1), lines.size());
+    EXPECT_NE(lines[size_t(line + 1)].find("service " + std::to_string(k) + ", " + kEntries[k]),
+              std::string::npos)
+        << lines[size_t(line + 1)];
+    EXPECT_EXIT(stops(k), ::testing::ExitedWithCode(0),
+                "Game program stopped at line " + std::to_string(line + 2) + "\\.");
+  }
+}
+
+}  // namespace
+}  // namespace kt
