@@ -314,9 +314,8 @@ uint16_t ReverseMask(uint16_t m) {
 }  // namespace
 
 // Length of an instruction given its operand modes; bytes when `final`.
-bool EncodeStmt(Stmt& st, const Program& prog, Diagnostics& diags, const std::string& file,
+bool EncodeStmt(Stmt& st, Diagnostics& diags, const std::string& file,
                 int fline, bool final) {
-  (void)prog;
   const Form* f = st.form;
   Size s = st.size == Size::None ? f->def : st.size;
   st.bytes.clear();
@@ -885,7 +884,7 @@ struct Assembler {
       chooseAbs(st, int(k), o);
     }
     bool wasLong = st.branchLong;
-    EncodeStmt(st, prog, diags, src(st).file, src(st).fileLine, final);
+    EncodeStmt(st, diags, src(st).file, src(st).fileLine, final);
     if (st.branchLong != wasLong) changed = true;
   }
 

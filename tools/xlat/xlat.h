@@ -193,7 +193,7 @@ struct AsmOptions {
 bool Assemble(Program& prog, const AsmOptions& opt, Diagnostics& diags);
 
 // Encodes one statement whose operands are evaluated; used by the assembler's passes.
-bool EncodeStmt(Stmt& st, const Program& prog, Diagnostics& diags, const std::string& file,
+bool EncodeStmt(Stmt& st, Diagnostics& diags, const std::string& file,
                 int fline, bool final);
 
 // The image file: 28-byte header, text, relocation list.
