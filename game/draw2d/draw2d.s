@@ -1,0 +1,1 @@
+; 2-D drawing primitives: palette slots, span handlers, fillers, lines, polygons, markers.

@@ -1,0 +1,1 @@
+; Fixed-point maths: projection, roots and lengths, rotation matrices, clipping, curves.

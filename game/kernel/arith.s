@@ -1,0 +1,1 @@
+; Random numbers and 64-bit arithmetic.

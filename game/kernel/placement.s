@@ -1,0 +1,1 @@
+; Placing and moving objects in their 64-bit positions.

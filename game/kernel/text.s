@@ -1,0 +1,1 @@
+; Text ids and lookup, value formatters, number formatting and line input.
