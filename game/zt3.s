@@ -14,6 +14,8 @@
         include "kernel/arith.s"
         include "kernel/placement.s"
         include "draw3d/draw3d.s"
+        include "draw3d/clip.s"
         include "draw2d/draw2d.s"
+        include "draw2d/poly.s"
         include "kernel/pending.s"
         include "modules/headers.s"

@@ -1,0 +1,1 @@
+; Even-odd polygon filler, Bezier outlines and span lists with XOR masks.

@@ -1,0 +1,1 @@
+; Clipping to the view and the near plane, Bezier steps.
