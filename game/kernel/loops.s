@@ -1,9 +1,6 @@
 ; Start-up, the title loop, the game loop, and the two entries that re-enter a loop on a
 ; fresh stack.
 
-; 1 runs the title loop after start-up; 0 stops there (what the command-line tests of the
-; executable expect until they drive the title; see docs/kernel.md).
-TitleAtStartUp          equ     0
 
 StartProgram:
         move.l  #BackScreen,$30.w
@@ -28,9 +25,6 @@ StartProgram:
         move.l  a7,savedStackLevel(a6)
         bsr     FlipScreensHidingPointer
         bsr     InitModuleTable
-        if      TitleAtStartUp==0
-.held:  bra     .held                   ; start-up only: the title is not switched on yet
-        endif
 
 EnterTitle:
         bsr     ResetModelAndTextTables

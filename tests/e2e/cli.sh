@@ -32,6 +32,29 @@ run() {
   ERR=${ERR%x}
 }
 
+# start DIR ARGS...: runs the executable in DIR until the game program has been running for a
+# second, then quits it as closing the window does (SIGTERM becomes SDL's quit event), leaving
+# $OUT, $ERR and $RC. A program that ends by itself before that ends the wait early.
+start() {
+  local dir=$1
+  shift
+  (cd "$dir" && exec timeout 20 "$EXE" "$@" >"$TMP/out" 2>"$TMP/err") &
+  local pid=$!
+  for _ in $(seq 200); do
+    grep -q 'loaded at' "$TMP/err" 2>/dev/null && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  sleep 1
+  kill -TERM "$pid" 2>/dev/null
+  wait "$pid"
+  RC=$?
+  OUT=$(cat "$TMP/out"; echo x)
+  OUT=${OUT%x}
+  ERR=$(cat "$TMP/err"; echo x)
+  ERR=${ERR%x}
+}
+
 USAGE='Usage:
  kestrane [options]
 Where options are:
@@ -39,7 +62,7 @@ Where options are:
   --fullscreen or -f    Try to use fullscreen mode.
   --nosound             Disable sound (faster!).
 '
-STOPPED='Game program stopped at line [0-9]+\.'
+LOADED='zt3.s.bin: 0x[0-9a-f]+ bytes .* loaded at 0x0\.'
 
 # Help: the usage on stdout and exit 0 before anything starts, whatever comes before or after.
 while IFS='|' read -r label expect_err args; do
@@ -57,24 +80,26 @@ help stops the scan||-h --nosound -q
 illegal then help|Illegal parameter: -x\n|-x --help
 CASES
 
-# A full start-up: the stand-in game program stops at once and the process ends with 0.
-run "$WORK"
+# A full start-up: the game program loads and runs the title until the window is closed,
+# which ends the process with 0.
+start "$WORK"
 [ "$RC" -eq 0 ] || fail "no arguments: exit $RC [$ERR]"
-[[ "$ERR" =~ $STOPPED ]] || fail "no arguments: stderr [$ERR]"
+[[ "$ERR" =~ $LOADED ]] || fail "no arguments: stderr [$ERR]"
+[[ "$ERR" == *"stopped"* ]] && fail "no arguments: the game program stopped [$ERR]"
 [[ "$ERR" == *"Illegal parameter"* ]] && fail "no arguments: illegal parameter reported"
 
-run "$WORK" --nosound -f
+start "$WORK" --nosound -f
 [ "$RC" -eq 0 ] || fail "--nosound -f: exit $RC [$ERR]"
 [[ "$OUT" == *"Sound: Disabled"* ]] || fail "--nosound -f: sound not disabled [$OUT]"
-[[ "$ERR" =~ $STOPPED ]] || fail "--nosound -f: stderr [$ERR]"
+[[ "$ERR" =~ $LOADED ]] || fail "--nosound -f: stderr [$ERR]"
 
 # Illegal parameters are reported one a line, in order, and the start-up goes on; an empty
 # argument is nothing.
-run "$WORK" -hx "" -F --nosound --Help
+start "$WORK" -hx "" -F --nosound --Help
 [ "$RC" -eq 0 ] || fail "illegal: exit $RC"
 want=$'Illegal parameter: -hx\nIllegal parameter: -F\nIllegal parameter: --Help\n'
 [[ "$ERR" == "$want"* ]] || fail "illegal: stderr [$ERR]"
-[[ "$ERR" =~ $STOPPED ]] || fail "illegal: did not start [$ERR]"
+[[ "$ERR" =~ $LOADED ]] || fail "illegal: did not start [$ERR]"
 [ "$OUT" != "$USAGE" ] || fail "illegal: printed the usage"
 
 # No image: the loader's message and exit -2.
@@ -90,9 +115,9 @@ deep=$TMP
 while [ ${#deep} -lt 400 ]; do deep=$deep/a_directory_with_a_long_name; done
 mkdir -p "$deep"
 cp -r "$WORK"/. "$deep"/
-run "$deep" --nosound
+start "$deep" --nosound
 [ "$RC" -eq 0 ] || fail "long working directory: exit $RC [$ERR]"
-[[ "$ERR" =~ $STOPPED ]] || fail "long working directory: stderr [$ERR]"
+[[ "$ERR" =~ $LOADED ]] || fail "long working directory: stderr [$ERR]"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

@@ -298,7 +298,7 @@ TEST_F(Loops, RunTimedSequenceWithZeroGoesStraightBackToTheTitle) {
 
 // ---- Start-up --------------------------------------------------------------------------
 
-TEST(StartUp, StartProgramSetsScreensTellsTheHostAndInstallsTheHandler) {
+TEST(StartUp, StartProgramSetsScreensInstallsTheHandlerAndReachesTheTitle) {
   const auto run = [] {
     Harness_Reset();
     Harness_Load(ZT3_IMAGE);
@@ -315,13 +315,18 @@ TEST(StartUp, StartProgramSetsScreensTellsTheHostAndInstallsTheHandler) {
       fprintf(stderr, "pointers %x,%x,%x,%x ", unsigned(AbsL(0x30)), unsigned(AbsL(0x34)),
               unsigned(AbsL(0x38)), unsigned(AbsL(0x3c)));
     };
+    // The first frame wait of the title loop: start-up is complete.
+    hcalls[31] = [] {
+      fprintf(stderr, "title frame");
+      exit(0);
+    };
     Regs[15] = 0x110000;
     Harness_RunFromEntry();
   };
   char want[200];
   snprintf(want, sizeof want,
            "shown f0000 screens 3c,38,34,30 pointers 100000,f0000,100000,f0000 handler %x "
-           "shown 100000 Game program stopped",
+           "shown 100000 .*title frame",
            zt3_sym::VblInterruptHandler.addr);
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), want);
 }

@@ -1,0 +1,94 @@
+// The game executable for end-to-end tests: the real game program and host, with input played
+// from a script instead of the PC keys. KESTRANE_INPUT_SCRIPT holds steps separated by ';',
+// each "MS button N down|up" or "MS tab down|up", MS counted from start-up. Buttons arrive as
+// joystick-button events, as on the console; Tab, which no button gives, goes to the key
+// handler as a key of the ST keyboard.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/keymap.h"
+#include "host/platform.h"
+
+namespace {
+
+constexpr int kTabEvent = SDL_USEREVENT;
+
+struct Step {
+  int ms;
+  int button;  // -1 for Tab
+  bool down;
+};
+
+std::vector<Step> ParseScript(const char* text) {
+  std::vector<Step> steps;
+  std::string s(text);
+  size_t pos = 0;
+  while (pos < s.size()) {
+    size_t end = s.find(';', pos);
+    if (end == std::string::npos) end = s.size();
+    const std::string item = s.substr(pos, end - pos);
+    pos = end + 1;
+    int ms = 0, n = 0;
+    char what[16] = {}, dir[8] = {};
+    if (sscanf(item.c_str(), "%d button %d %7s", &ms, &n, dir) == 3)
+      steps.push_back({ms, n, strcmp(dir, "down") == 0});
+    else if (sscanf(item.c_str(), "%d %15s %7s", &ms, what, dir) == 3 && strcmp(what, "tab") == 0)
+      steps.push_back({ms, -1, strcmp(dir, "down") == 0});
+    else if (!item.empty())
+      fprintf(stderr, "input script: cannot read \"%s\"\n", item.c_str());
+  }
+  return steps;
+}
+
+void Play(std::vector<Step> steps) {
+  const auto start = std::chrono::steady_clock::now();
+  for (const Step& st : steps) {
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(st.ms));
+    SDL_Event e = {};
+    if (st.button >= 0) {
+      e.type = st.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+      e.jbutton.type = e.type;
+      e.jbutton.button = Uint8(st.button);
+      e.jbutton.state = st.down ? SDL_PRESSED : SDL_RELEASED;
+    } else {
+      e.type = kTabEvent;
+      e.user.type = kTabEvent;
+      e.user.code = st.down ? 1 : 0;
+    }
+    // The queue may be full for a moment; the event must not be lost.
+    while (SDL_PushEvent(&e) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+struct Starter {
+  Starter() {
+    const char* script = getenv("KESTRANE_INPUT_SCRIPT");
+    if (script) std::thread(Play, ParseScript(script)).detach();
+  }
+} starter;
+
+}  // namespace
+
+// Takes the place of the PC-key stand-in: scripted buttons pass unchanged, Tab is handed to the
+// key handler on the main thread, and real keys are dropped so that nothing but the script
+// acts.
+void Platform_TranslateEvent(SDL_Event* pEvent) {
+  if (pEvent->type == kTabEvent) {
+    SDL_keysym key = {};
+    key.sym = SDLK_TAB;
+    if (pEvent->user.code)
+      Keymap_KeyDown(&key);
+    else
+      Keymap_KeyUp(&key);
+    pEvent->type = SDL_NOEVENT;
+  } else if (pEvent->type == SDL_KEYDOWN || pEvent->type == SDL_KEYUP) {
+    pEvent->type = SDL_NOEVENT;
+  }
+}
