@@ -136,6 +136,12 @@ TEST(Layout, BranchSizesAreChosenAndGrow) {
   ASSERT_FALSE(r.diags.failed()) << Errors(r);
   EXPECT_EQ(r.prog.symbols["near"].val.v, 102);       // short branch
   EXPECT_EQ(r.prog.symbols["far"].val.v, 102 + 204);  // word branch
+  // A short branch that the source sized keeps its two bytes on every pass, so a forward target
+  // first seen out of reach still settles where it belongs.
+  Result s = Assemble(" dcb.b 200,0\n beq.s n\n nop\nn: rts\n", 0);
+  ASSERT_FALSE(s.diags.failed()) << Errors(s);
+  EXPECT_EQ(s.prog.symbols["n"].val.v, 204);
+  EXPECT_EQ(HexBytes(s.prog.image).substr(400), "67024e714e75");
   // A branch to the next instruction needs the word form.
   Result n = Assemble(" bra next\nnext: rts\n", 0);
   EXPECT_EQ(HexBytes(n.prog.image), "600000024e75");

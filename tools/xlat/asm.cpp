@@ -489,9 +489,14 @@ bool EncodeStmt(Stmt& st, Diagnostics& diags, const std::string& file,
                        (st.size == Size::None && !st.branchLong);
       if (shortForm) {
         if (d == 0 || d < -128 || d > 127) {
-          if (st.size != Size::None) return fail("short branch out of range");
-          st.branchLong = true;  // grows for good; another pass follows
-          shortForm = false;
+          // A size the source chose is judged on the last pass only: before it, forward labels
+          // can still stand where the code that grows meanwhile will move them from.
+          if (st.size != Size::None) {
+            if (final) return fail("short branch out of range");
+          } else {
+            st.branchLong = true;  // grows for good; another pass follows
+            shortForm = false;
+          }
         }
       }
       if (shortForm) {
