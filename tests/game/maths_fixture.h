@@ -2,6 +2,7 @@
 // calls by symbol with the registers set, and checks that the registers a routine may not
 // change come back as they went in.
 #pragma once
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
