@@ -23,6 +23,7 @@ inline int32_t Ld(uint32_t r) {
 }
 // Arithmetic shift right of a signed value (the 68000's asr, rounding toward minus infinity).
 inline int64_t Asr(int64_t v, int n) {
+  if (n >= 63) return v < 0 ? -1 : 0;
   return v >= 0 ? v >> n : -((-v - 1) >> n) - 1;
 }
 // The high word of twice the product of two signed words: floor(a * b / 32768).
