@@ -58,8 +58,18 @@ LeastShift macro
 .done\@:
         endm
 
-; \1.w = the upper word of 4 (\1.w * -21846): about -4/3 of it.
+; \1.w = the upper word of 4 (\1.w * -21846): about -4/3 of it. The word is held to
+; +-24575 first, so that the handle of a radius above 24575 stays a word (32766 at most)
+; instead of wrapping to the other side.
 HandleWord macro
+        cmp.w   #24575,\1
+        ble.s   .low\@
+        move.w  #24575,\1
+.low\@:
+        cmp.w   #-24575,\1
+        bge.s   .held\@
+        move.w  #-24575,\1
+.held\@:
         muls    #-21846,\1
         add.l   \1,\1
         add.l   \1,\1
@@ -180,7 +190,8 @@ ProjectIfInFront:
         moveq   #0,d0
         rts
 
-; Face-on: V = (r, 0, 0) and W = (0, 4r / 3, 0), r = d6.w.
+; Face-on: V = (r, 0, 0) and W = (0, 4r / 3, 0), r = d6.w; the handle is held to 32767
+; for a radius above 24575, where 4r / 3 would not fit the word.
 CircleReloadRadius:
         move.w  CircleArea+circleRadius(a7),d6
 CircleFaceOn:
@@ -191,6 +202,10 @@ CircleFaceOn:
         mulu    d6,d1
         add.l   d1,d1
         swap    d1
+        cmp.w   #$7fff,d1
+        bls.s   .fits
+        move.w  #$7fff,d1
+.fits:
         moveq   #0,d0
         moveq   #0,d2
         bra     CircleStoreHandle

@@ -1,4 +1,6 @@
 // Circles in view space turned into eight projected Bezier points.
+#include <algorithm>
+
 #include "maths_fixture.h"
 
 namespace kt {
@@ -59,7 +61,9 @@ class Circles : public Maths {
   }
   Outline FaceOnRef(const Circle& c) {
     const int16_t v[3] = {c.radius, 0, 0};
-    const int16_t w[3] = {0, int16_t((uint32_t(uint16_t(c.radius)) * 43690u * 2) >> 16), 0};
+    // 4r / 3, held inside a word for radii above 24575.
+    const uint32_t h = (uint32_t(uint16_t(c.radius)) * 43690u * 2) >> 16;
+    const int16_t w[3] = {0, int16_t(std::min<uint32_t>(h, 0x7FFF)), 0};
     return Tail(c, v, w);
   }
   Outline OutlineRef(const Circle& c) {
@@ -103,7 +107,10 @@ class Circles : public Maths {
     const int16_t X[3] = {hi2(n1 * v[2] - v[1] * n2), hi2(n2 * v[0] - v[2] * n0),
                           hi2(n0 * v[1] - v[0] * n1)};
     int16_t w[3];
-    for (int i = 0; i < 3; i++) w[i] = int16_t(uint32_t(X[i] * -21846 * 4) >> 16);
+    for (int i = 0; i < 3; i++) {
+      const int held = std::clamp<int>(X[i], -24575, 24575);  // the handle stays a word
+      w[i] = int16_t(uint32_t(held * -21846 * 4) >> 16);
+    }
     return Tail(c, v, w);
   }
   // Calls the routine with the area reserved, filled with a pattern beforehand.
@@ -243,6 +250,17 @@ TEST_F(Circles, FromNormalFallsBackToFaceOn) {
   EXPECT_EQ(s.v[0], 30000);
   EXPECT_EQ(s.v[1], 0);
   ExpectSame(s, FaceOnRef(shortCross), "short cross product");
+  EXPECT_EQ(s.w[1], 0x7FFF) << "4r / 3 = 40000 held inside the word, not wrapped";
+  // Large radii off the axis: every handle word keeps the side 4r / 3 points to.
+  for (int16_t r : {24575, 24576, 28000, 32767}) {
+    const Circle big = {{50000, -30000, 200000}, {0, 23170, 23170}, r};
+    const Outline o = Run(1, big);
+    ExpectSame(o, FromNormalRef(big), "large radius");
+    double wl = 0;
+    for (int k = 0; k < 3; k++) wl += double(o.w[k]) * o.w[k];
+    EXPECT_GT(std::sqrt(wl), 0.9 * std::min(4.0 * r / 3, 32767.0)) << r;
+    EXPECT_LT(std::sqrt(wl), 1.01 * 4.0 * r / 3) << r;
+  }
   // A centre of -2^31 in x, with z small: its size 2^31 needs the full shift of 18.
   const Circle far = {{INT32_MIN, 5, 1000}, {0, 32767, 0}, 1000};
   ExpectSame(Run(1, far), FromNormalRef(far), "far centre");
