@@ -103,8 +103,8 @@ VectorLength3:
         add.l   d2,d0
 
 ; d0.l = x (unsigned). Out d0.w = sqrt(x) from the leading 11 bits of x: index
-; j = x >> (21 - 2s), root = entry >> s. Changes d0 only; its high word keeps the bits of x
-; below the index (FloatSquareRootWord passes them on).
+; j = x >> (21 - 2s), root = entry >> s. Changes d0 only; its high word is left holding low
+; bits of x (0 below 2^18), which a second FloatSquareRootWord takes below its mantissa.
 SquareRoot32:
         cmp.l   #$40000,d0
         bcs.s   .below18
