@@ -8,14 +8,6 @@ Pending macro
         bra     *                       ; stopped: service \2, \1, is not written yet
         endm
 
-        Pending SquareRoot32,0
-        Pending VectorLength3,1
-        Pending FloatSquareRootWord,2
-        Pending FloatSquareRoot,3
-        Pending NextRandom,4
-        Pending RandomBelow,5
-        Pending NextSeededRandom,6
-        Pending ProjectToScreen,12
         Pending RenderObject,13
         Pending RenderModelAtViewPosition,14
         Pending RenderModelAtViewPositionB,15
@@ -56,25 +48,14 @@ Pending macro
         Pending ObjectAddressToA0,86
         Pending ObjectAddressToA6,87
         Pending SetObjectSlotStatus,88
-        Pending AnglesToMatrixA,91
-        Pending AnglesToMatrixB,92
-        Pending AnglesToMatrixC,93
-        Pending Subtract64,94
-        Pending AddObjectPosition64,95
-        Pending PlaceObjectByAngles,96
-        Pending UpdateObjectPlacement,97
-        Pending AddOffsetToObjectPosition,98
         Pending RenderObjectsWithEffects,99
         Pending RenderAllObjects,100
         Pending RenderModelInFrontOfObject,102
         Pending ForEachObject,103
         Pending ForEachObjectOnScreen,104
         Pending ClearObjectMarks,105
-        Pending MatrixTransposeTimesVector,106
-        Pending MatrixTimesVector,107
         Pending InputTextLine,108
         Pending ParseSignedDecimal,109
-        Pending RotateMatrixAxes,111
         Pending ApplyObjectRotations,112
         Pending SteeringTermsA,113
         Pending TurnTermsToMatchObject,114
@@ -102,7 +83,6 @@ Pending macro
         Pending DepleteObjectReserve,136
         Pending TraceRayFromObject,137
         Pending TraceRayFromObjectChecked,138
-        Pending ScaleVector32ToLength,139
         Pending GetModelAddress,140
         Pending MarkObjectState2,143
         Pending MarkObjectState7,144

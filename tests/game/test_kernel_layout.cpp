@@ -244,7 +244,7 @@ TEST(LayoutDeath, AnEntryWithoutItsRoutineStopsNamingTheEntry) {
     Harness_Load(ZT3_IMAGE);
     Harness_Call(Entry(k));
   };
-  for (int k : {0, 91, 144}) {
+  for (int k : {13, 103, 144}) {  // entries whose routines are still to come
     Harness_Reset();
     ASSERT_TRUE(Harness_Load(ZT3_IMAGE));
     const uint32_t stub = AbsL(Entry(k) + 2);

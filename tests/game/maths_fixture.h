@@ -1,0 +1,76 @@
+// Shared set-up for the tests of the fixed-point maths, random numbers and 64-bit services:
+// calls by symbol with the registers set, and checks that the registers a routine may not
+// change come back as they went in.
+#pragma once
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <random>
+
+#include "kernel_fixture.h"
+#include "tools/mathgen/mathtables.h"
+
+namespace kt {
+
+enum Reg : int { D0, D1, D2, D3, D4, D5, D6, D7, A0, A1, A2, A3, A4, A5, A6, A7 };
+
+inline int16_t Wd(uint32_t r) {
+  return int16_t(r & 0xFFFF);
+}
+inline int32_t Ld(uint32_t r) {
+  return int32_t(r);
+}
+// Arithmetic shift right of a signed value (the 68000's asr, rounding toward minus infinity).
+inline int64_t Asr(int64_t v, int n) {
+  if (n >= 63) return v < 0 ? -1 : 0;
+  return v >= 0 ? v >> n : -((-v - 1) >> n) - 1;
+}
+// The high word of twice the product of two signed words: floor(a * b / 32768).
+inline int16_t Q15(int a, int b) {
+  return int16_t(uint32_t(int64_t(2) * int16_t(a) * int16_t(b)) >> 16);
+}
+inline int16_t SineRef(uint16_t t) {
+  const int16_t s = mathtables::Sine((t & 0x7FFF) >> 4);
+  return (t & 0x8000) ? int16_t(-s) : s;
+}
+inline int16_t CosineRef(uint16_t t) {
+  return SineRef(uint16_t(t + 0x4000));
+}
+
+class Maths : public Kernel {
+ protected:
+  // Calls the routine at addr and expects every register outside `changed` (a mask of Reg
+  // bits, a7 always checked) to come back unchanged.
+  void CallKeeping(uint32_t addr, uint32_t changed) {
+    uint32_t before[16];
+    for (int i = 0; i < 16; i++) before[i] = Regs[i];
+    Harness_Call(addr);
+    for (int i = 0; i < 16; i++) {
+      if (!(changed & (1u << i))) EXPECT_EQ(Regs[i], before[i]) << "register " << i << " changed";
+    }
+  }
+  // Fills the registers that the routine does not take with recognisable values.
+  void Scribble(std::initializer_list<int> inputs) {
+    for (int i = 0; i < 15; i++) {
+      bool in = false;
+      for (int r : inputs) in = in || r == i;
+      if (!in) Regs[i] = 0x5A5A0000u + 0x0101u * uint32_t(i);
+    }
+    Regs[14] = G;
+    Regs[13] = zt3_sym::ServiceJumpTable.addr;
+  }
+  std::mt19937 rng{12345};
+  uint32_t R32() { return uint32_t(rng()); }
+  int32_t Between(int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+  }
+};
+
+constexpr uint32_t Mask(std::initializer_list<int> regs) {
+  uint32_t m = 0;
+  for (int r : regs) m |= 1u << r;
+  return m;
+}
+
+}  // namespace kt
