@@ -25,25 +25,10 @@ Pending macro
         Pending ComputeObjectViewMatrix,19
         Pending DrawStalkMarker,20
         Pending BlitBitmapBothBuffers,22
-        Pending GetTextById,30
-        Pending DrawFormattedText,31
-        Pending GetTextWrapped,32
-        Pending DrawFormattedTextBothBuffers,33
-        Pending DrawStringBothBuffers,34
-        Pending DrawString,35
-        Pending DrawStringShadowed,36
-        Pending DrawFormattedTextShadowed,37
-        Pending FormatSignedDecimal,38
         Pending FillDiscInColour,39
-        Pending DrawClippedLine,40
-        Pending DrawUnclippedLine,41
         Pending FillQuad,42
-        Pending AllocExtPaletteSlotForColour,43
-        Pending GetExtPaletteIndex,44
         Pending ComputeScreenAddress,45
         Pending SetFillColour,47
-        Pending CopyIndexedString,62
-        Pending SetModelAndTextTables,73
         Pending AllocateObject,76
         Pending AllocateObjectHighSlot,77
         Pending RemoveObject,78
@@ -72,8 +57,6 @@ Pending macro
         Pending ClearObjectMarks,105
         Pending MatrixTransposeTimesVector,106
         Pending MatrixTimesVector,107
-        Pending InputTextLine,108
-        Pending ParseSignedDecimal,109
         Pending RotateMatrixAxes,111
         Pending ApplyObjectRotations,112
         Pending SteeringTermsA,113
@@ -103,6 +86,5 @@ Pending macro
         Pending TraceRayFromObject,137
         Pending TraceRayFromObjectChecked,138
         Pending ScaleVector32ToLength,139
-        Pending GetModelAddress,140
         Pending MarkObjectState2,143
         Pending MarkObjectState7,144
