@@ -31,6 +31,7 @@ FormatNothing:
         clr.b   (a0)+
         rts
 
+FormatStringArgument:
 FormatStringA2:
         movea.l a2,a1
         bra     CopyLoop
@@ -39,6 +40,7 @@ FormatStringA3:
         bra     CopyLoop
 
 ; The text at a2, wrapped at 40 pixels as if it began a line.
+FormatWrappedStringArgument:
 FormatWrappedA2:
         move.l  a0,-(a7)
         bsr.s   FormatStringA2
@@ -63,6 +65,7 @@ FormatTextD3:
 FormatTextD2:
         move.w  d2,d0
         bra     TextById
+FormatTextArgument:
 FormatTextD1:
         move.w  d1,d0
         bra     TextById
@@ -77,6 +80,7 @@ FormatDecimalD3:
         move.l  d3,d2
 FormatDecimalD2:
         move.l  d2,d1
+FormatDecimalArgument:
 FormatDecimalD1:
         move.l  d1,d0
         bra     FormatSignedDecimal
@@ -85,6 +89,7 @@ FormatHexD3:
         move.l  d3,d2
 FormatHexD2:
         move.l  d2,d1
+FormatHexArgument:
 FormatHexD1:
         move.l  d1,d0
         bra     FormatHex32
@@ -94,6 +99,7 @@ FormatAmountD3:
         move.l  d3,d2
 FormatAmountD2:
         move.l  d2,d1
+FormatAmountOrDash:
 FormatAmountD1:
         move.l  d1,d0
         bne.s   .number
@@ -137,6 +143,7 @@ FormatThousandthsD2:
         move.l  d2,d1
 FormatThousandthsD1:
         move.l  d1,d0
+FormatThousandths:
         moveq   #3,d1
         bsr     FormatSignedDecimalPadded
         moveq   #3,d2
@@ -161,6 +168,7 @@ FormatScaledD3:
         move.l  d3,d2
 FormatScaledD2:
         move.l  d2,d1
+FormatScaledNumber:
 FormatScaledD1:
         move.l  d1,d0
         cmp.l   #290909,d0
@@ -194,6 +202,7 @@ FormatTimeD3:
         move.l  d3,d2
 FormatTimeD2:
         move.l  d2,d1
+FormatTimeOfDay:
 FormatTimeD1:
         move.l  d1,d0
         moveq   #0,d2                   ; remainder
