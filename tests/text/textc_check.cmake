@@ -45,3 +45,18 @@ foreach(f ${bad})
     message(FATAL_ERROR "${name}: textc wrote output for a faulty source")
   endif()
 endforeach()
+
+# The ids in code: a text name that exists assembles, one that does not is an error at its
+# line.
+execute_process(COMMAND ${XLAT} ${DIR}/textc/uses_ids.s --out ${OUT}/uses/prog -I ${OUT}/good
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+set(want "uses_ids.s:4: error: undefined symbol")
+string(FIND "${err}" "${want}" at)
+if(rc EQUAL 0 OR at EQUAL -1)
+  message(FATAL_ERROR "expected \"${want}\", got:\n${err}")
+endif()
+string(REGEX MATCHALL "error:" lines "${err}")
+list(LENGTH lines n)
+if(NOT n EQUAL 1)
+  message(FATAL_ERROR "only the missing text is an error, got:\n${err}")
+endif()
