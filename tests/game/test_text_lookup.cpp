@@ -8,7 +8,8 @@ using Lookup = Text;
 
 TEST_F(Lookup, IdRangesReachTheirTables) {
   Loadable({B_("zero"), B_("one")});
-  EXPECT_EQ(Str(Id(1)), "-") << "built-in text 1";
+  EXPECT_EQ(Id(1), Bytes{}) << "built-in text 1 is not written: empty";
+  EXPECT_EQ(Regs[8], kTextBuffer + 1);
   EXPECT_EQ(Str(Id(2, 50, 7)), "50 fps 7 col") << "built-in text 2 formats d1 and d2";
   EXPECT_EQ(Str(Id(0x4000)), "zero");
   EXPECT_EQ(Str(Id(0x4001)), "one");
