@@ -3,8 +3,9 @@
 // Usage: textc --out DIR FILE.texts...
 //
 // Writes DIR/<stem>.s for every source (its tables, in source order), DIR/ids.s (an equate
-// txt<Name> for every text of an indexed table) and DIR/formats.s (ValueFormatTable: one word
-// per formatter code, the distance to the formatter's entry). Every fault is reported as
+// txt<Name> for every text of an indexed table, fmt<Entry> for every formatter code) and
+// DIR/formats.s (ValueFormatTable: one word per formatter code, the distance to the
+// formatter's entry). Every fault is reported as
 // "file:line: message"; nothing is written unless all sources compile. docs/texts.md describes
 // the format.
 
@@ -581,6 +582,9 @@ int main(int argc, char** argv) {
       if (t.kind == Kind::Indexed)
         for (auto& x : t.texts)
           id << "txt" << x.name << " equ " << Hex4(ids[x.name]) << "\n";
+  id << "\n; The formatter codes, for code that asks for a formatter on its own.\n";
+  for (int i = 0; i < kFormatterCount; i++)
+    id << "fmt" << (kFormatters[i].entry + 6) << " equ " << Hex4(0x3000 + i) << "\n";
   ok = WriteFile(outDir / "ids.s", id.str()) && ok;
 
   std::ostringstream f;
