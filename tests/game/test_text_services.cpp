@@ -113,9 +113,9 @@ TEST_F(Services, PlacedNumberEndsThirtySixPixelsRightOfItsX) {
   Regs[1] = 100;
   Regs[2] = 50;
   Call(zt3_sym::FormatPlacedNumber.addr);
-  EXPECT_EQ(B(15798), 50u);
-  EXPECT_EQ(B(15799), 50u);
-  EXPECT_EQ(Str(ReadText(G + 15800)), "42");
+  EXPECT_EQ(B(kPlacedNumberBuffer), 50u);
+  EXPECT_EQ(B(kPlacedNumberBuffer + 1), 50u);
+  EXPECT_EQ(Str(ReadText(G + kPlacedNumberBuffer + 2)), "42");
   EXPECT_EQ(Regs[1], 0u);
   Call(zt3_sym::DrawPlacedNumberRightAligned.addr);
   ASSERT_EQ(strings.size(), 1u);
@@ -197,8 +197,8 @@ TEST_F(Services, ModelAndTextTables) {
   Regs[8] = kScratch;
   Regs[9] = kScratch + 0x100;
   CallEntry(73);
-  EXPECT_EQ(L(14470), kScratch);
-  EXPECT_EQ(L(14474), kScratch + 0x100);
+  EXPECT_EQ(L(kModelTableBase), kScratch);
+  EXPECT_EQ(L(kTextTableBase), kScratch + 0x100);
   struct {
     uint16_t model;
     uint32_t a3, d0;
@@ -213,8 +213,8 @@ TEST_F(Services, ModelAndTextTables) {
     EXPECT_EQ(N, 0) << c.model;
   }
   CallEntry(74);
-  EXPECT_EQ(L(14470), zt3_sym::DefaultModelTable.addr);
-  EXPECT_EQ(L(14474), zt3_sym::DefaultTextTable.addr);
+  EXPECT_EQ(L(kModelTableBase), zt3_sym::DefaultModelTable.addr);
+  EXPECT_EQ(L(kTextTableBase), zt3_sym::DefaultTextTable.addr);
   EXPECT_EQ(Str(Id(0x4000)), "") << "the default loadable table";
 }
 

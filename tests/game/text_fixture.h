@@ -12,6 +12,9 @@ namespace kt {
 constexpr uint32_t kTextBuffer = 0x4308;  // textDrawBuffer, +16832
 constexpr uint32_t kScratch = 0xD148;     // the object area: free in these tests
 constexpr int kTextMaxLength = 512;
+constexpr int kModelTableBase = 14470;      // global block fields of the text system
+constexpr int kTextTableBase = 14474;
+constexpr int kPlacedNumberBuffer = 15798;  // x / 2, y, then the text
 
 using Bytes = std::vector<uint8_t>;
 
@@ -68,7 +71,7 @@ class Text : public Kernel {
   // The loadable table replaced by these strings (ids $4000 up).
   void Loadable(const std::vector<Bytes>& strings) {
     WriteTable(kScratch, strings);
-    SetL(14474, kScratch);
+    SetL(kTextTableBase, kScratch);
   }
 };
 
