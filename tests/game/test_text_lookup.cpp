@@ -36,6 +36,7 @@ TEST_F(Lookup, ModuleTextsEnterSlotNineWithTheDoubledIdAndTableOffset) {
     EXPECT_EQ(probeCalls[0].d[0] & 0xFFFF, c.d0) << std::hex << c.id;
     EXPECT_EQ(probeCalls[0].d[7] & 0xFFFF, c.d7) << std::hex << c.id;
     EXPECT_EQ(probeCalls[0].a[4], ProbeHeader(9)) << "a4 = the module's header";
+    EXPECT_EQ(MemReadWord(zt3_sym::textDepth.addr), 0) << "the text is closed on the slot's return";
   }
 }
 

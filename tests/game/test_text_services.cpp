@@ -166,6 +166,19 @@ TEST_F(Services, FormattedTextIsMadeInTheBufferAndDrawnByItsPrimitive) {
   }
 }
 
+TEST_F(Services, TheFlipShowsTheFrameRateFigure) {
+  MemWriteWord(zt3_sym::frameRateFlag.addr, 0xFFFF);
+  MemWriteWord(zt3_sym::frameRateFigure.addr, 25);
+  MemWriteWord(0x40, 12);  // three extended colours
+  Call(zt3_sym::FlipScreens.addr);
+  ASSERT_EQ(strings.size(), 1u);
+  EXPECT_EQ(strings[0].slot, 27) << "with a shadow";
+  EXPECT_EQ(Str(strings[0].text), "25 fps 3 col");
+  EXPECT_EQ(strings[0].colour, 15u);
+  EXPECT_EQ(strings[0].x, 5u);
+  EXPECT_EQ(strings[0].y, 5u);
+}
+
 TEST_F(Services, FormattedTextWraps) {
   Loadable({B_("ab ab ab")});
   Regs[0] = 0x4000;
