@@ -6,32 +6,8 @@ ResetDrawTree:                          ; draw list
 SetDrawNodeBuffer:                      ; draw list
 RenderDrawTree:                         ; draw list
 CommitExtPalette:                       ; extended palette
-ResetModelAndTextTables:                ; model and text tables
 InitObjectSlots:                        ; objects
 UpdateAllObjects:                       ; objects
 ResetObjectScreenMarks:                 ; objects
 TickAllObjects:                         ; objects
-        rts
-
-; Screen fills through the host: the 320 x 168 view, or the whole 320 x 200 screen, of
-; the drawing target.
-ClearViewArea:
-        move.l  $38.w,-(a7)
-        move.l  #53760,-(a7)
-        hcall   1
-        addq.l  #8,a7
-        rts
-
-FillViewAreaBlue:
-        move.l  $38.w,-(a7)
-        move.l  #53760,-(a7)
-        hcall   2
-        addq.l  #8,a7
-        rts
-
-ClearWholeScreen:
-        move.l  $38.w,-(a7)
-        move.l  #64000,-(a7)
-        hcall   1
-        addq.l  #8,a7
         rts

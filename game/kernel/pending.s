@@ -17,25 +17,10 @@ Pending macro
         Pending ComputeObjectViewMatrix,19
         Pending DrawStalkMarker,20
         Pending BlitBitmapBothBuffers,22
-        Pending GetTextById,30
-        Pending DrawFormattedText,31
-        Pending GetTextWrapped,32
-        Pending DrawFormattedTextBothBuffers,33
-        Pending DrawStringBothBuffers,34
-        Pending DrawString,35
-        Pending DrawStringShadowed,36
-        Pending DrawFormattedTextShadowed,37
-        Pending FormatSignedDecimal,38
         Pending FillDiscInColour,39
-        Pending DrawClippedLine,40
-        Pending DrawUnclippedLine,41
         Pending FillQuad,42
-        Pending AllocExtPaletteSlotForColour,43
-        Pending GetExtPaletteIndex,44
         Pending ComputeScreenAddress,45
         Pending SetFillColour,47
-        Pending CopyIndexedString,62
-        Pending SetModelAndTextTables,73
         Pending AllocateObject,76
         Pending AllocateObjectHighSlot,77
         Pending RemoveObject,78
@@ -54,8 +39,6 @@ Pending macro
         Pending ForEachObject,103
         Pending ForEachObjectOnScreen,104
         Pending ClearObjectMarks,105
-        Pending InputTextLine,108
-        Pending ParseSignedDecimal,109
         Pending ApplyObjectRotations,112
         Pending SteeringTermsA,113
         Pending TurnTermsToMatchObject,114
@@ -83,6 +66,5 @@ Pending macro
         Pending DepleteObjectReserve,136
         Pending TraceRayFromObject,137
         Pending TraceRayFromObjectChecked,138
-        Pending GetModelAddress,140
         Pending MarkObjectState2,143
         Pending MarkObjectState7,144
