@@ -96,7 +96,7 @@ FlipScreensHidingPointer:
 FlipScreens:
         tst.w   frameRateFlag
         beq.s   .palettes
-        moveq   #2,d0
+        moveq   #txtFrameRate,d0
         moveq   #0,d1
         move.w  frameRateFigure,d1
         moveq   #0,d2
