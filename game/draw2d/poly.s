@@ -467,11 +467,13 @@ BeginSpanLists:
 ; word). a1 = the toggle words, d0.w doubled.
 ToggleMaskWord:
         lea     slToggles(a6),a1
-        add.w   d0,d0
-        cmp.w   #2*168,d0
+        cmp.w   #168,d0
         bhs.s   .out
+        add.w   d0,d0
         eor.w   d1,0(a1,d0.w)
-.out:   rts
+        rts
+.out:   add.w   d0,d0
+        rts
 
 AddSpanListEdgeClip:
         jsr     ClipEdgeToViewHeight    ; returns onto the entry: both rows tested again
