@@ -152,10 +152,10 @@ TEST_F(Fill, EdgesRecordOneCrossingALineInEveryRegime) {
 // aside, which records x0 + 1).
 TEST_F(Fill, RandomEdgesMatchTheModelWalk) {
   std::mt19937 rng(7);
-  for (int round = 0; round < 300; round++) {
-    const bool wide = round % 3 == 0;
-    std::uniform_int_distribution<int> X(wide ? -2000 : 0, wide ? 2000 : 319);
-    std::uniform_int_distribution<int> Y(wide ? -1000 : 0, wide ? 1000 : 168);
+  for (int round = 0; round < 400; round++) {
+    const bool wide = round % 4 == 0, extreme = round % 4 == 1;  // extreme: any word
+    std::uniform_int_distribution<int> X(extreme ? -32768 : wide ? -2000 : 0, extreme ? 32767 : wide ? 2000 : 319);
+    std::uniform_int_distribution<int> Y(extreme ? -32768 : wide ? -1000 : 0, extreme ? 32767 : wide ? 1000 : 168);
     const Edge e{X(rng), Y(rng), X(rng), Y(rng)};
     Begin();
     Add(e);
@@ -168,7 +168,7 @@ TEST_F(Fill, RandomEdgesMatchTheModelWalk) {
       if (Count(y)) ASSERT_EQ(Crossing(1, y), want[size_t(y)]) << "line " << y;
     }
     EXPECT_EQ(Field(3696), r.dropped ? -1 : (r.outX ? 0 : -1));
-    if (!wide && e.y0 != e.y1) {
+    if (!wide && !extreme && e.y0 != e.y1) {
       const int lo = std::min(e.x0, e.x1), hi = std::max(e.x0, e.x1) + (e.x0 == e.x1);
       for (auto [y, x] : r.at) ASSERT_TRUE(x >= lo && x <= hi) << "line " << y << " x " << x;
     }
@@ -330,12 +330,12 @@ TEST_F(Fill, HorizontalEdgesAddNothingButWidenTheRange) {
 // recorder fails the test), and the result is the model's.
 TEST_F(Fill, RandomPolygonsStayInsideTheScreen) {
   std::mt19937 rng(99);
-  std::uniform_int_distribution<int> X(-700, 1000), Y(-500, 700), N(3, 9);
+  std::uniform_int_distribution<int> X(-700, 1000), Y(-500, 700), N(3, 9), Any(-32768, 32767);
   size_t drawn = 0;
-  for (int round = 0; round < 60; round++) {
+  for (int round = 0; round < 80; round++) {
     InstallRecorders();
     std::vector<Pt> pts(size_t(N(rng)));
-    for (Pt& p : pts) p = {X(rng), Y(rng)};
+    for (Pt& p : pts) p = round < 60 ? Pt{X(rng), Y(rng)} : Pt{Any(rng), Any(rng)};
     Begin();
     std::vector<Edge> edges;
     Polygon(pts, &edges);
