@@ -282,10 +282,11 @@ inline std::vector<Pt> RefBezierPoints(const int (&x)[4], const int (&y)[4]) {
   BezierRef b = RefBezier(x, y);
   std::vector<Pt> pts{{b.p[0] >> 16, b.p[1] >> 16}};
   for (int i = 0; i < b.steps; i++) {
+    auto add = [](int32_t& v, int32_t d) { v = int32_t(uint32_t(v) + uint32_t(d)); };  // wraps
     for (int c = 0; c < 2; c++) {
-      b.p[c] += b.d1[c];
-      b.d1[c] += b.d2[c];
-      b.d2[c] += b.d3[c];
+      add(b.p[c], b.d1[c]);
+      add(b.d1[c], b.d2[c]);
+      add(b.d2[c], b.d3[c]);
     }
     pts.push_back({b.p[0] >> 16, b.p[1] >> 16});
   }
