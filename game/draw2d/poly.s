@@ -24,7 +24,7 @@ slMaxEntryBytes equ     124
 slToggles       equ     21574           ; a word a line
 SpanListAreaSize equ    21912
 
-; The two regions' shared work. Both adders keep a0, a2, a3 and a6.
+; Shared by the polygon table and the span lists; both edge adders keep a0, a2, a3, a6.
 
 ; Y range of the edge d0/d1 - d2/d3: both rows are brought into 0..168 by clipping one end
 ; at a time (\1 = the clipping call just before the adder's entry, which lands back on the
@@ -50,11 +50,11 @@ EdgeRows macro
 .inrange\@:
         endm
 
-; Walks the lines y0 .. y1 - 1 of an edge whose ends are in order (d1 = y0 < d3 = y1 in
-; rows, d0 = x0, d2 = x1), producing one x a line in d0 and running \1 for each, with a1 on
-; the line's slot (\1 moves a1 on to the next line). Registers: d3 the line
-; count, d4 the error, d5 = |x1 - x0|, d6 = the x step (+1 or -1), d7 = dy; d1 and d2 hold
-; the per-line jump of the very shallow walk.
+; Walks the lines y0 .. y1 - 1 of an edge whose ends are in order (rows d1 = y0 < d3 = y1,
+; d0 = x0, d2 = x1), producing one x a line in d0 and running \1 for each with a1 on the
+; line's slot (\1 moves a1 on to the next line). Registers: d3 the line count, d4 the
+; error, d5 = |x1 - x0|, d6 = the x step (+1 or -1), d7 = dy; in the very shallow walk d1
+; holds the whole columns a line takes at once and d2 their share of the error.
 EdgeWalk macro
         move.w  d3,d7
         sub.w   d1,d7                   ; dy > 0

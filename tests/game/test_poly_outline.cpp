@@ -66,6 +66,30 @@ std::vector<uint8_t> ModelOutline(const int (&x)[4], const int (&y)[4], int colo
   return img;
 }
 
+// The line model against the line drawer's worked examples (line: first pixel + width).
+TEST(OutlineModel, LinesDrawTheDocumentedPixels) {
+  struct Case {
+    Pt a, b;
+    std::vector<std::array<int, 3>> runs;
+  } cases[] = {
+      {{0, 0}, {10, 3}, {{0, 0, 2}, {1, 2, 4}, {2, 6, 3}, {3, 9, 1}}},
+      {{10, 3}, {0, 0}, {{3, 8, 2}, {2, 4, 4}, {1, 1, 3}, {0, 0, 1}}},
+      {{0, 0}, {3, 10}, {{0, 0, 1}, {1, 0, 1}, {2, 1, 1}, {3, 1, 1}, {4, 1, 1}, {5, 1, 1}, {6, 2, 1}, {7, 2, 1}, {8, 2, 1}, {9, 3, 1}}},
+      {{0, 0}, {4, 4}, {{0, 0, 1}, {1, 1, 1}, {2, 2, 1}, {3, 3, 1}}},
+      {{0, 0}, {5, 0}, {{0, 0, 5}}},
+      {{5, 0}, {0, 0}, {{0, 0, 5}}},
+      {{0, 4}, {0, 0}, {{4, 0, 1}, {3, 0, 1}, {2, 0, 1}, {1, 0, 1}}},
+      {{7, 7}, {7, 7}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> got(320 * 200, 0), want(320 * 200, 0);
+    ModelLine(got, c.a, c.b, 1);
+    for (auto [y, x, n] : c.runs)
+      for (int i = 0; i < n; i++) want[size_t(y * 320 + x + i)] = 1;
+    ExpectSameImage(want, got);
+  }
+}
+
 class Outline : public Poly {
  protected:
   void Draw(const int (&x)[4], const int (&y)[4], int colourIndex) {
