@@ -315,6 +315,19 @@ TEST_F(Fill, AnUnclosedOutlineDrawsOnlyPairedCrossings) {
   EXPECT_EQ(spans.size(), 40u);
 }
 
+// A one-line vertical edge records x0 + 1: at column 319 that is 320, and a span from 320
+// to 320 would put a pixel on the next line. It is left out.
+TEST_F(Fill, ASpanStartingAtColumn320IsLeftOut) {
+  Begin();
+  Add({319, 50, 319, 51});
+  Add({319, 51, 319, 50});
+  EXPECT_EQ(Crossing(1, 50), 320);
+  EXPECT_EQ(Crossing(2, 50), 320);
+  EXPECT_EQ(Field(3696), -1) << "both ends lay inside the columns";
+  FillWith(1);
+  EXPECT_TRUE(spans.empty());
+}
+
 TEST_F(Fill, HorizontalEdgesAddNothingButWidenTheRange) {
   Begin();
   Add({10, 30, 200, 30});

@@ -218,6 +218,18 @@ TEST_F(SpanLists, TogglesChangeTheirLineAndTheLinesAboveIt) {
   EXPECT_EQ(canvas[size_t(25 * 320 + 50)], kColours[2]);
 }
 
+// A mask outside bits 2 to 5 selects by those bits only: it cannot reach past the sixteen
+// colours into the rest of the area.
+TEST_F(SpanLists, MasksSelectByTheirFourMaskBits) {
+  Begin();
+  Rect(10, 10, 100, 20, 0);
+  Rect(30, 10, 60, 20, 0x40 | 8);
+  Draw16(kColours);
+  EXPECT_EQ(canvas[size_t(15 * 320 + 20)], kColours[0]);
+  EXPECT_EQ(canvas[size_t(15 * 320 + 40)], kColours[2]);
+  for (const Span& s : spans) EXPECT_NE(s.colour, 0);
+}
+
 TEST_F(SpanLists, TogglesOutsideTheViewWriteNothing) {
   Begin();
   // The area and what lies above it (below it is the call's own return address).
