@@ -2,10 +2,6 @@
 ; are merged. Each host call below is an empty slot in the game, so reaching one stops the
 ; program with its line; tests serve the slots with recorders.
 
-ClipLineToView:                         ; 3-D maths: moves (d0, d1) towards (d2, d3) into the view
-        hcall   21
-        rts
-
 DrawLine:                               ; 2-D primitives: the line drawer
         hcall   33
         rts
