@@ -5,7 +5,6 @@
 ResetDrawTree:                          ; draw list
 SetDrawNodeBuffer:                      ; draw list
 RenderDrawTree:                         ; draw list
-CommitExtPalette:                       ; extended palette
 ResetModelAndTextTables:                ; model and text tables
 InitObjectSlots:                        ; objects
 UpdateAllObjects:                       ; objects

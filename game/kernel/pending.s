@@ -23,8 +23,6 @@ Pending macro
         Pending GetRelativePosition,17
         Pending GetObjectWorldPosition,18
         Pending ComputeObjectViewMatrix,19
-        Pending DrawStalkMarker,20
-        Pending BlitBitmapBothBuffers,22
         Pending GetTextById,30
         Pending DrawFormattedText,31
         Pending GetTextWrapped,32
@@ -34,14 +32,10 @@ Pending macro
         Pending DrawStringShadowed,36
         Pending DrawFormattedTextShadowed,37
         Pending FormatSignedDecimal,38
-        Pending FillDiscInColour,39
         Pending DrawClippedLine,40
         Pending DrawUnclippedLine,41
-        Pending FillQuad,42
         Pending AllocExtPaletteSlotForColour,43
         Pending GetExtPaletteIndex,44
-        Pending ComputeScreenAddress,45
-        Pending SetFillColour,47
         Pending CopyIndexedString,62
         Pending SetModelAndTextTables,73
         Pending AllocateObject,76
