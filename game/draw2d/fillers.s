@@ -66,11 +66,11 @@ FirstBandSides:
 NewASides:
         cmp.l   d0,d1
         bgt.s   .bright
-        sub.l   #$8000,d0
+        add.l   #$8000,d0               ; A is the right edge
         clr.b   edgeOrderFlag
         rts
 .bright:
-        add.l   #$8000,d0
+        sub.l   #$8000,d0
         st      edgeOrderFlag
         rts
 
@@ -110,8 +110,7 @@ BandLines:
         move.l  d1,d5
         swap    d5
         sub.w   d4,d5
-        cmp.w   #320,d5
-        bhi.s   .next                   ; negative or too wide: no span
+        bmi.s   .next                   ; negative width: no span
         cmp.w   #320,d4
         bhs.s   .clip
         move.w  d4,d2
@@ -125,7 +124,8 @@ BandLines:
         addq.l  #1,d7
         dbf     d6,.line
         rts
-; The span reaches past a side: keep the pixels inside (width 0 is one pixel).
+; The span reaches past a side of the buffer: keep the pixels inside it (width 0 is one
+; pixel), so that a shape wider than the screen still fills its lines.
 .clip:  move.w  d5,d2
         bne.s   .left
         moveq   #1,d2
