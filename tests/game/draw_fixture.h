@@ -91,6 +91,19 @@ class Draw : public Kernel {
     });
     return s;
   }
+  // Sorted, with spans that continue each other on a line joined (masked groups come one
+  // group at a time).
+  static std::vector<Span> Merged() {
+    std::vector<Span> out;
+    for (const Span& s : Sorted()) {
+      if (!out.empty() && out.back().line == s.line && out.back().x + out.back().n == s.x &&
+          out.back().colour == s.colour)
+        out.back().n += s.n;
+      else
+        out.push_back(s);
+    }
+    return out;
+  }
 };
 
 // Spans as the spec-style tables write them: (line, first pixel, width), width 0 one pixel.
