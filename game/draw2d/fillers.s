@@ -9,14 +9,17 @@ edgeOrderFlag:
         dc.b    0
         even
 
-; d2.w xa, d3.w dx, d6.w dy. Out d3.l step S and, unless dy = 0, d2.l start X; Z set when
-; dy = 0 (S is then the side-test value dx x 65536). Changes d4, d5.
+; d2.w xa, d3.w dx, d6.w dy. Out d2.l start X, d3.l step S. An edge without lines gets the
+; side-test value dx x 65536 as S and its corner's x as X: a later band may compare that X
+; (three corners of a quad on one line), so it must not be whatever the register held.
+; Changes d4, d5, d6.
 EdgeSetup:
         tst.w   d6
         bne.s   .slope
         ext.l   d3
         swap    d3
-        tst.w   d6
+        swap    d2
+        move.w  #$8000,d2
         rts
 .slope: ext.l   d3
         asl.l   #8,d3                   ; dx x 256
@@ -45,7 +48,6 @@ EdgeSetup:
         asl.l   #7,d4
         sub.l   d4,d2
         asl.l   #8,d3
-        moveq   #-1,d6                  ; Z clear
         rts
 
 ; Side decision of a band whose two edges are both new: B is right when it is steeper.
@@ -161,9 +163,7 @@ FillerEdge macro
         move.w  \2+2(a7),d6
         sub.w   \1+2(a7),d6
         bsr     EdgeSetup
-        beq     .flat\@                 ; no lines: X keeps what it held
         move.l  d2,\3
-.flat\@:
         movea.l d3,\4
         endm
 

@@ -19,8 +19,9 @@ struct Edge {
 
 void Setup(Pt a, Pt b, Edge& e) {
   const int dx = int16_t(b.x - a.x), dy = int16_t(b.y - a.y);
-  if (dy == 0) {
+  if (dy == 0) {  // no lines: a side-test value, and the corner's own x
     e.S = int32_t(uint32_t(dx) << 16 | (dx < 0 ? 0xFFFF : 0));
+    e.X = int32_t(uint32_t(a.x) << 16) + 32768;
     return;
   }
   int32_t q = (dx * 256) / dy;
@@ -65,7 +66,6 @@ std::vector<Span> RefTriangle(Pt p0, Pt p1, Pt p2) {
   if (p1.y > p2.y) std::swap(p1, p2);
   RefFiller f;
   f.line = p0.y;
-  f.A.X = p0.x;  // a flat first edge keeps what the register held; it is never drawn
   Setup(p0, p1, f.A);
   Setup(p0, p2, f.B);
   f.First();
@@ -198,6 +198,24 @@ TEST_F(Fillers, QuadBandsFollowTheOrderOfTheLowerCorners) {
       EXPECT_EQ(ref.back().line, std::max({c[0].y, c[1].y, c[2].y, c[3].y}) - 1);
       Pt n[4] = {c[1], c[3], c[0], c[2]};
       std::copy(n, n + 4, c);
+    }
+  }
+}
+
+// Three corners on the top line: the flat edge carried into the next band is compared by its
+// X, which is its corner's, not what the caller left in a register.
+TEST_F(Fillers, AFlatEdgeCarriedIntoALaterBandIsItsCornersX) {
+  const Pt cases[][4] = {{{10, 20}, {30, 20}, {0, 20}, {20, 40}}, {{30, 20}, {0, 20}, {10, 20}, {25, 50}}};
+  for (const auto& q : cases) {
+    Pt c[4] = {q[0], q[1], q[2], q[3]};
+    const std::vector<Span> ref = RefQuad(c);
+    ASSERT_FALSE(ref.empty());
+    for (uint32_t junk : {0x00000000u, 0x7FFF0000u, 0x80000000u, 0xFFFF0000u}) {
+      spans.clear();
+      for (int i = 0; i < 4; i++) Regs[2 * i] = junk | uint16_t(c[i].x), Regs[2 * i + 1] = junk | uint16_t(c[i].y);
+      Regs[8] = 0x3C;
+      Call(zt3_sym::FillQuad.addr);
+      EXPECT_EQ(spans, ref) << std::hex << junk;
     }
   }
 }
