@@ -94,6 +94,18 @@ void DrawPattern(const std::vector<uint8_t>& bitmap) {
     Game(DrawLine.addr, {80, 130, 80 + ends[k][0], 130 + ends[k][1]}, C(1 + k % 15));
   }
   Game(DrawLine.addr, {-50, 100, 400, 170}, C(14));
+  // The fill colour set once, then lines from a point and from a line address.
+  Game(SetFillColour.addr, {}, C(12));
+  Game(DrawLineInCurrentColour.addr, {130, 150, 180, 135}, int(SpanHandlerTable.addr));
+  Regs[14] = kBack + 160 * 140;
+  Regs[4] = 130, Regs[2] = 60, Regs[3] = 25;
+  Regs[8] = SpanHandlerTable.addr;
+  Harness_Call(DrawLineByDelta.addr);
+  // A chunky line address for the host's plain span call.
+  Regs[0] = 165;
+  Harness_Call(ComputeScreenAddress.addr);
+  Regs[11] = Regs[14], Regs[1] = uint32_t(C(15)), Regs[4] = 120, Regs[5] = 80;
+  hostTable[22]();
   Game(DrawLine.addr, {300, -20, 250, 250}, C(3));
   // Extended colours: twenty of them, committed through the host, drawn as a strip.
   MemWriteWord(0x40, 4);

@@ -316,6 +316,19 @@ TEST_F(Fillers, ShapesOffTheScreenAreClippedToTheBuffer) {
   }
 }
 
+TEST_F(Fillers, ShapesWhollyOffTheBufferDrawNothing) {
+  const Pt tris[][3] = {{{-50, 10}, {-1, 60}, {-30, 90}}, {{320, 10}, {400, 60}, {330, 90}},
+                        {{10, -90}, {300, -1}, {100, -40}}, {{10, 200}, {300, 201}, {100, 260}}};
+  for (const auto& t : tris) {
+    EXPECT_TRUE(Triangle(t[0], t[1], t[2]).empty());
+    EXPECT_TRUE(Quad(t[0], t[1], t[2], {t[2].x, t[2].y + 5}).empty());
+  }
+  EXPECT_EQ(outside, 0);
+  // Just inside each side: the corner pixels are drawn.
+  EXPECT_EQ(Triangle({-50, 0}, {0, 0}, {0, 1}), std::vector<Span>{S(0, 0, 0)});
+  EXPECT_EQ(Triangle({319, 199}, {400, 199}, {319, 200}), std::vector<Span>{S(199, 319, 0)});
+}
+
 TEST_F(Fillers, ExtremeCornersStayInsideTheBuffer) {
   const Pt far[][3] = {
       {{-32768, -32768}, {32767, 0}, {0, 32767}},
