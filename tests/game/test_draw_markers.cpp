@@ -161,3 +161,28 @@ TEST_F(Draw, BitmapsGoIntoBothBuffers) {
 
 }  // namespace
 }  // namespace kt
+
+namespace kt {
+namespace {
+
+// Modules reach the drawing routines through the service table, with a5 and a6 their own.
+TEST_F(Draw, TheServiceEntriesLeadToTheDrawingRoutines) {
+  struct Case {
+    int entry;
+    std::vector<int> d;
+    size_t spans;
+  } cases[] = {
+      {20, {100, 190, 3, 0}, 5},                    // stalk marker: 3 stalk lines, 2 head lines
+      {39, {100, 50, 6}, 6},                        // disc of 6: 6 rows
+      {42, {10, 10, 20, 10, 10, 20, 20, 20}, 10},  // square: 10 lines
+  };
+  for (const Case& c : cases) {
+    spans.clear();
+    Run(Entry(c.entry), c.d, 0x34);
+    EXPECT_EQ(Merged().size(), c.spans) << c.entry;
+    for (const Span& s : spans) EXPECT_EQ(s.colour, 0x34) << c.entry;
+  }
+}
+
+}  // namespace
+}  // namespace kt
