@@ -1,11 +1,12 @@
 # xlat_program(TARGET SOURCE PREFIX p [SHARDS n] [HARNESS] [ALL_FLAGS] [COUNT] [NAMESPACE ns]
-#              [INCLUDE dir...])
+#              [INCLUDE dir...] [DEPENDS file...] [AFTER target...])
 # Assembles and translates SOURCE with its includes into PREFIX.s.bin, PREFIX.s, PREFIX.cpp,
 # PREFIX_bodies_K.cpp, PREFIX_symbols.h and PREFIX.lst, and makes a static library TARGET of
 # the native code. HARNESS builds it so that tests can call routines and get control back;
-# COUNT counts instructions and dispatches; NAMESPACE wraps the native code.
+# COUNT counts instructions and dispatches; NAMESPACE wraps the native code. DEPENDS names
+# generated sources that the program includes, and AFTER the targets that make them.
 function(xlat_program target source)
-  cmake_parse_arguments(X "HARNESS;ALL_FLAGS;COUNT;INLINE_BODIES" "PREFIX;SHARDS;NAMESPACE" "INCLUDE" ${ARGN})
+  cmake_parse_arguments(X "HARNESS;ALL_FLAGS;COUNT;INLINE_BODIES" "PREFIX;SHARDS;NAMESPACE" "INCLUDE;DEPENDS;AFTER" ${ARGN})
   if(NOT X_SHARDS)
     set(X_SHARDS 1)
   endif()
@@ -35,12 +36,15 @@ function(xlat_program target source)
     OUTPUT ${outs} ${bodies}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
     COMMAND xlat ${source} --out ${prefix} --shards ${X_SHARDS} --depfile ${prefix}.d ${flags}
-    DEPENDS xlat ${source}
+    DEPENDS xlat ${source} ${X_DEPENDS}
     DEPFILE ${prefix}.d
     COMMENT "Assembling and translating ${source}"
     VERBATIM)
   add_library(${target} STATIC ${prefix}.cpp ${bodies})
   target_link_libraries(${target} PUBLIC m68k_machine)
+  if(X_AFTER)
+    add_dependencies(${target} ${X_AFTER})
+  endif()
   target_include_directories(${target} PUBLIC ${outdir})
   # One function of many labels: no jump tables for the dispatcher, no label warnings.
   set_source_files_properties(${prefix}.cpp PROPERTIES COMPILE_OPTIONS "-fno-jump-tables;-Wno-unused-label")

@@ -17,7 +17,5 @@
         include "draw3d/clip.s"
         include "draw2d/draw2d.s"
         include "draw2d/poly.s"
-        include "standins_text.s"
-        include "standins_poly.s"
         include "kernel/pending.s"
         include "modules/headers.s"

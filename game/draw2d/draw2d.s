@@ -1,1 +1,6 @@
 ; 2-D drawing primitives: palette slots, span handlers, fillers, lines, polygons, markers.
+
+        include "draw2d/palette.s"
+        include "draw2d/fillers.s"
+        include "draw2d/discs.s"
+        include "draw2d/markers.s"

@@ -15,12 +15,6 @@ Pending macro
         Pending GetRelativePosition,17
         Pending GetObjectWorldPosition,18
         Pending ComputeObjectViewMatrix,19
-        Pending DrawStalkMarker,20
-        Pending BlitBitmapBothBuffers,22
-        Pending FillDiscInColour,39
-        Pending FillQuad,42
-        Pending ComputeScreenAddress,45
-        Pending SetFillColour,47
         Pending AllocateObject,76
         Pending AllocateObjectHighSlot,77
         Pending RemoveObject,78

@@ -272,70 +272,70 @@ TEST_F(Services, ExtendedPaletteSlotForAColour) {
   EXPECT_EQ(Regs[11], 0xFFFFFFC0u);
 }
 
-// The stand-ins of the clipper and the line drawer are host calls 21 and 33 here: the clipper
-// moves the first end along the line into the view (or leaves it outside when the line
-// misses the view), the drawer records.
+// The clipped line is the unclipped line drawn between the clipped ends: both services are
+// compared by the host calls they make, with every span host call recorded with its stack
+// arguments and the line address and span registers.
+struct HostCall {
+  int slot;
+  uint32_t args[3], d4, d5, a3;
+  bool operator==(const HostCall&) const = default;
+};
+std::vector<HostCall> drawn;
+template <int k>
+void RecordDraw() {
+  const uint32_t sp = Regs[15];
+  drawn.push_back({k, {MemReadLong(sp), MemReadLong(sp + 4), MemReadLong(sp + 8)}, Regs[4] & 0xFFFF,
+                   Regs[5] & 0xFFFF, Regs[11]});
+}
 struct Line {
   int x0, y0, x1, y1;
-  bool operator==(const Line&) const = default;
 };
-std::vector<Line> lines;
-int clips;
-bool Inside(int x, int y) { return x >= 0 && x < 320 && y >= 0 && y < 168; }
-void ClipStandIn() {
-  clips++;
-  const int x0 = int16_t(Regs[0]), y0 = int16_t(Regs[1]), x1 = int16_t(Regs[2]), y1 = int16_t(Regs[3]);
-  for (int i = 0; i <= 1024; i++) {
-    const int x = x0 + (x1 - x0) * i / 1024, y = y0 + (y1 - y0) * i / 1024;
-    if (Inside(x, y)) {
-      Regs[0] = uint32_t(x) & 0xFFFF;
-      Regs[1] = uint32_t(y) & 0xFFFF;
-      return;
-    }
-  }
-}
-void LineStandIn() {
-  lines.push_back({int16_t(Regs[0]), int16_t(Regs[1]), int16_t(Regs[2]), int16_t(Regs[3])});
-  Regs[12] = Regs[13] = Regs[14] = 0;  // the drawer may change a4-a6
-}
 
 TEST_F(Services, LinesAreClippedIntoTheView) {
-  hcalls[21] = ClipStandIn;
-  hcalls[33] = LineStandIn;
+  hcalls[3] = RecordDraw<3>;
+  hcalls[4] = RecordDraw<4>;
+  hcalls[5] = RecordDraw<5>;
+  hcalls[6] = RecordDraw<6>;
+  hcalls[7] = RecordDraw<7>;
+  hcalls[8] = RecordDraw<8>;
+  hcalls[9] = RecordDraw<9>;
+  hcalls[10] = RecordDraw<10>;
+  hcalls[11] = RecordDraw<11>;
+  const auto draw = [&](int entry, const Line& l) {
+    drawn.clear();
+    Regs[0] = uint32_t(l.x0) & 0xFFFF;
+    Regs[1] = uint32_t(l.y0) & 0xFFFF;
+    Regs[2] = uint32_t(l.x1) & 0xFFFF;
+    Regs[3] = uint32_t(l.y1) & 0xFFFF;
+    Regs[8] = 60;
+    Regs[12] = 0x00012344;
+    CallEntry(entry);
+    return drawn;
+  };
   struct {
     Line in;
-    int clips;
     std::vector<Line> drawn;
   } cases[] = {
-      {{-1, 10, 100, 10}, 1, {{0, 10, 100, 10}}},
-      {{400, 10, 500, 10}, 1, {}},
-      {{319, 167, 0, 0}, 0, {{319, 167, 0, 0}}},
-      {{320, 0, 0, 0}, 1, {{319, 0, 0, 0}}},
-      {{10, 10, 10, 200}, 1, {{10, 167, 10, 10}}},  // the clipped second end first
-      {{-50, 80, 400, 80}, 2, {{319, 80, 0, 80}}},
-      {{-10, -10, -5, -5}, 1, {}},
+      {{-1, 10, 100, 10}, {{0, 10, 100, 10}}},
+      {{400, 10, 500, 10}, {}},
+      {{319, 167, 0, 0}, {{319, 167, 0, 0}}},
+      {{320, 0, 0, 0}, {{319, 0, 0, 0}}},
+      {{10, 10, 10, 200}, {{10, 167, 10, 10}}},  // the clipped second end first
+      {{-50, 80, 400, 80}, {{319, 80, 0, 80}}},
+      {{-10, -10, -5, -5}, {}},
   };
   for (const auto& c : cases) {
-    lines.clear();
-    clips = 0;
-    Regs[0] = uint32_t(c.in.x0) & 0xFFFF;
-    Regs[1] = uint32_t(c.in.y0) & 0xFFFF;
-    Regs[2] = uint32_t(c.in.x1) & 0xFFFF;
-    Regs[3] = uint32_t(c.in.y1) & 0xFFFF;
-    Regs[8] = 60;
-    CallEntry(40);
-    EXPECT_EQ(clips, c.clips) << c.in.x0 << "," << c.in.y0;
-    EXPECT_EQ(lines, c.drawn) << c.in.x0 << "," << c.in.y0;
+    std::vector<HostCall> want;
+    for (const Line& l : c.drawn) {
+      const std::vector<HostCall> part = draw(41, l);
+      ASSERT_FALSE(part.empty());
+      want.insert(want.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(draw(40, c.in), want) << c.in.x0 << "," << c.in.y0;
     EXPECT_EQ(Regs[14], G) << "a6 kept";
     EXPECT_EQ(Regs[13], zt3_sym::ServiceJumpTable.addr) << "a5 kept";
+    EXPECT_EQ(Regs[12], 0x00012344u) << "a4 kept";
   }
-  lines.clear();
-  Regs[0] = 400;
-  Regs[1] = 10;
-  Regs[2] = 500;
-  Regs[3] = 10;
-  CallEntry(41);
-  EXPECT_EQ(lines, (std::vector<Line>{{400, 10, 500, 10}})) << "the unclipped line as given";
 }
 
 }  // namespace

@@ -1,0 +1,255 @@
+// A test pattern drawn by every 2-D primitive through the real host drawing services and the
+// real display conversion, compared pixel for pixel with the reference picture kept beside
+// this file. KESTRANE_WRITE_REFERENCE=path writes the picture there instead of comparing; a
+// mismatch leaves the picture drawn in the build tree for a look.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "host/configuration.h"
+#include "host/hostcall.h"
+#include "host/main.h"
+#include "host/screen.h"
+#include "machine/body.h"
+#include "zt3_symbols.h"
+
+// State of the start-up module that the host's display reads; the real one is not linked.
+__attribute__((weak)) int bQuitProgram;
+__attribute__((weak)) int bFullScreenHold;
+__attribute__((weak)) int bGrabMouse;
+__attribute__((weak)) void Main_PauseEmulation() {}
+__attribute__((weak)) void Main_UnPauseEmulation() {}
+__attribute__((weak)) char szWorkingDir[WORKING_DIR_SIZE];
+__attribute__((weak)) void Main_SysError(const char*, const char*) {}
+
+namespace {
+
+constexpr uint32_t kBack = 0xF0000, kFront = 0x100000, kBitmap = 0xE0000;
+constexpr uint32_t kMainPal = 0xE8000, kCtrlPal = 0xE8040;
+
+HostCall hostTable[HCALL_SLOTS];
+
+struct Rgb {
+  uint8_t r, g, b;
+  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+// Pushes longs as the game does (the last one at a7) and makes a host call of the real table.
+void HostCall(int slot, std::initializer_list<uint32_t> args) {
+  for (uint32_t a : args) {
+    Regs[15] -= 4;
+    MemWriteLong(Regs[15], int(a));
+  }
+  hostTable[slot]();
+  Regs[15] += 4 * uint32_t(args.size());
+}
+
+void Game(uint32_t addr, std::initializer_list<int> d, int a0) {
+  size_t i = 0;
+  for (int v : d) Regs[i++] = uint32_t(v);
+  Regs[8] = uint32_t(a0);
+  Regs[14] = 0x148;
+  Regs[13] = zt3_sym::ServiceJumpTable.addr;
+  Harness_Call(addr);
+  ASSERT_EQ(Regs[15], 0xF0000u);
+}
+
+int C(int index) { return 4 * index; }
+
+void DrawPattern(const std::vector<uint8_t>& bitmap) {
+  using namespace zt3_sym;
+  // Triangles: flat top, flat bottom, a sliver, one pixel, one crossing the top-left corner.
+  Game(FillTriangle.addr, {10, 10, 50, 10, 30, 40}, C(1));
+  Game(FillTriangle.addr, {80, 10, 60, 40, 100, 40}, C(2));
+  Game(FillTriangle.addr, {110, 10, 112, 10, 150, 44}, C(3));
+  Game(FillTriangle.addr, {160, 20, 160, 20, 161, 21}, C(15));
+  Game(FillTriangle.addr, {-30, -20, 40, -5, -10, 60}, C(4));
+  // Quads: a square, a diamond, a slanted one off the right edge, each band case.
+  Game(FillQuad.addr, {170, 10, 200, 10, 170, 40, 200, 40}, C(5));
+  Game(FillQuad.addr, {230, 8, 255, 25, 205, 25, 230, 42}, C(6));
+  Game(FillQuad.addr, {290, 5, 350, 20, 270, 40, 330, 55}, C(7));
+  Game(FillQuad.addr, {20, 50, 60, 70, 5, 65, 40, 95}, C(8));
+  Game(FillQuad.addr, {80, 50, 110, 55, 70, 90, 100, 80}, C(9));
+  // Blobs of every size, discs of several diameters, discs cut by the view's edges.
+  for (int s = 0; s <= 5; s++) Game(FillDiscInColour.addr, {130 + 8 * s, 60, s}, C(15));
+  int x = 130;
+  for (int d : {6, 7, 8, 13, 16, 30}) {
+    Game(DrawDisc.addr, {x + d / 2, 90, d}, C(10 + (d & 3)));
+    x += d + 4;
+  }
+  Game(DrawDisc.addr, {280, 100, 61}, C(11));
+  Game(DrawDisc.addr, {3, 150, 40}, C(12));
+  Game(DrawDisc.addr, {200, 160, 50}, C(13));
+  // Lines: a star of every octant, and lines that cross the buffer's edges.
+  for (int k = 0; k < 16; k++) {
+    static const int ends[16][2] = {{40, 0},  {40, 15}, {40, 40}, {15, 40},  {0, 40},  {-15, 40},
+                                    {-40, 40}, {-40, 15}, {-40, 0}, {-40, -15}, {-40, -40}, {-15, -40},
+                                    {0, -40},  {15, -40}, {40, -40}, {40, -15}};
+    Game(DrawLine.addr, {80, 130, 80 + ends[k][0], 130 + ends[k][1]}, C(1 + k % 15));
+  }
+  Game(DrawLine.addr, {-50, 100, 400, 170}, C(14));
+  // The fill colour set once, then lines from a point and from a line address.
+  Game(SetFillColour.addr, {}, C(12));
+  Game(DrawLineInCurrentColour.addr, {130, 150, 180, 135}, int(SpanHandlerTable.addr));
+  Regs[14] = kBack + 160 * 140;
+  Regs[4] = 130, Regs[2] = 60, Regs[3] = 25;
+  Regs[8] = SpanHandlerTable.addr;
+  Harness_Call(DrawLineByDelta.addr);
+  // A chunky line address for the host's plain span call.
+  Regs[0] = 165;
+  Harness_Call(ComputeScreenAddress.addr);
+  Regs[11] = Regs[14], Regs[1] = uint32_t(C(15)), Regs[4] = 120, Regs[5] = 80;
+  hostTable[22]();
+  Game(DrawLine.addr, {300, -20, 250, 250}, C(3));
+  // Extended colours: twenty of them, committed through the host, drawn as a strip.
+  MemWriteWord(0x40, 4);
+  MemWriteLong(0x42, 0);
+  std::vector<int> slots;
+  for (int i = 0; i < 20; i++) {
+    Regs[6] = uint32_t(0x100 * (i % 16) + 0x10 * (15 - i % 16) + (i * 5) % 16);
+    Harness_Call(AllocExtPaletteSlot.addr);
+    slots.push_back(int(Regs[6] & 0xFFFF));
+  }
+  Regs[9] = kMainPal;
+  Game(CommitExtPalette.addr, {}, 0);
+  for (int i = 0; i < 20; i++) {
+    const int value = MemReadWord(0x44 + uint32_t(slots[size_t(i)])) & 0xFFFF;
+    Game(FillQuad.addr, {120 + 10 * i, 112, 129 + 10 * i, 112, 120 + 10 * i, 120, 129 + 10 * i, 120}, value);
+  }
+  // The panel: a filled band, markers up into the view and down behind what is drawn, and the
+  // emblem into both buffers.
+  Game(FillQuad.addr, {0, 168, 319, 168, 0, 172, 319, 172}, C(2));
+  Game(DrawStalkMarker.addr, {20, 190, 8, 0}, C(5));
+  Game(DrawStalkMarker.addr, {40, 175, 20, 0}, C(6));
+  Game(DrawStalkMarker.addr, {60, 175, 20, -1}, C(7));
+  Game(DrawStalkMarker.addr, {80, 170, -20, 0}, C(8));
+  Game(DrawStalkMarker.addr, {96, 170, -6, 0}, C(9));
+  Game(DrawStalkMarker.addr, {0, 182, -10, 0}, C(10));
+  Game(DrawStalkMarker.addr, {319, 176, 30, 0}, C(11));
+  memcpy(m68kram + kBitmap, bitmap.data(), bitmap.size());
+  Game(BlitBitmapBothBuffers.addr, {256, 180}, int(kBitmap));
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::vector<uint8_t> v;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return v;
+  int c;
+  while ((c = fgetc(f)) != EOF) v.push_back(uint8_t(c));
+  fclose(f);
+  return v;
+}
+
+// A picture of up to 256 colours as an 8-bit BMP, which stays small.
+bool WriteBmp8(const std::string& path, const std::vector<Rgb>& px, int w, int h) {
+  std::vector<Rgb> colours;
+  std::vector<uint8_t> idx(px.size());
+  for (size_t i = 0; i < px.size(); i++) {
+    size_t k = 0;
+    while (k < colours.size() && !(colours[k] == px[i])) k++;
+    if (k == colours.size()) {
+      if (colours.size() == 256) return false;
+      colours.push_back(px[i]);
+    }
+    idx[i] = uint8_t(k);
+  }
+  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
+  if (!s) return false;
+  SDL_Color pal[256] = {};
+  for (size_t k = 0; k < colours.size(); k++) pal[k] = {colours[k].r, colours[k].g, colours[k].b, 0};
+  SDL_SetColors(s, pal, 0, 256);
+  for (int y = 0; y < h; y++) memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &idx[size_t(y * w)], size_t(w));
+  const int r = SDL_SaveBMP(s, path.c_str());
+  SDL_FreeSurface(s);
+  return r == 0;
+}
+
+bool ReadBmp(const std::string& path, std::vector<Rgb>& px, int& w, int& h) {
+  SDL_Surface* s = SDL_LoadBMP(path.c_str());
+  if (!s) return false;
+  w = s->w, h = s->h;
+  px.resize(size_t(w * h));
+  SDL_LockSurface(s);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      const uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+      Uint32 v = 0;
+      memcpy(&v, p, s->format->BytesPerPixel);
+      Rgb& c = px[size_t(y * w + x)];
+      SDL_GetRGB(v, s->format, &c.r, &c.g, &c.b);
+    }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return true;
+}
+
+TEST(DrawImage, EveryPrimitiveThroughTheHostMatchesTheReference) {
+  memcpy(hostTable, hcalls, sizeof hostTable);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  Configuration_SetDefault();
+  ConfigureParams.fullScreen = 0;
+  ConfigureParams.screenSize = 0;
+  Screen_SetWindowRes();
+  ASSERT_NE(sdlscrn, nullptr);
+
+  Harness_Reset();
+  ASSERT_TRUE(Harness_Load(ZT3_IMAGE));
+  memcpy(hcalls, hostTable, sizeof hostTable);  // the real services, not recorders
+  MemWriteLong(0x30, int(kBack));
+  MemWriteLong(0x34, int(kFront));
+  MemWriteLong(0x38, int(kBack));
+  MemWriteLong(0x3C, int(kBack));
+  HostCall(25, {0x30, 0x34, 0x38, 0x3C});
+  for (int i = 0; i < 16; i++) {
+    MemWriteWord(kMainPal + 2u * uint32_t(i), (i == 0) ? 0x000 : 0x100 * (i % 16) + 0x10 * ((i * 7) % 16) + (15 - i));
+    MemWriteWord(kCtrlPal + 2u * uint32_t(i), 0x111 * uint32_t(i) ^ 0x00F);
+  }
+  MemWriteWord(kMainPal + 30, 0xFFF);
+  const std::vector<uint8_t> bitmap = ReadFile(TEST_EMBLEM);
+  ASSERT_FALSE(bitmap.empty()) << TEST_EMBLEM;
+  DrawPattern(bitmap);
+  HostCall(12, {kMainPal});
+  HostCall(13, {kCtrlPal});
+  HostCall(14, {kBack});
+  Screen_DrawFrame();
+
+  // The emblem went into the front buffer too.
+  EXPECT_EQ(memcmp(m68kram + kBack + 320 * 180 + 256, m68kram + kFront + 320 * 180 + 256, 48), 0);
+
+  std::vector<Rgb> got(320 * 200);
+  SDL_LockSurface(sdlscrn);
+  for (int y = 0; y < 200; y++)
+    for (int x = 0; x < 320; x++) {
+      const uint8_t* p = static_cast<uint8_t*>(sdlscrn->pixels) + y * sdlscrn->pitch + x * sdlscrn->format->BytesPerPixel;
+      Uint32 v = 0;
+      memcpy(&v, p, sdlscrn->format->BytesPerPixel);
+      Rgb& c = got[size_t(y * 320 + x)];
+      SDL_GetRGB(v, sdlscrn->format, &c.r, &c.g, &c.b);
+    }
+  SDL_UnlockSurface(sdlscrn);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+  if (const char* out = getenv("KESTRANE_WRITE_REFERENCE")) {
+    ASSERT_TRUE(WriteBmp8(out, got, 320, 200));
+    GTEST_SKIP() << "reference written to " << out;
+  }
+  std::vector<Rgb> want;
+  int w = 0, h = 0;
+  ASSERT_TRUE(ReadBmp(REFERENCE_BMP, want, w, h)) << REFERENCE_BMP;
+  ASSERT_EQ(w, 320);
+  ASSERT_EQ(h, 200);
+  int bad = 0, first = -1;
+  for (size_t i = 0; i < got.size(); i++)
+    if (!(got[i] == want[i]) && bad++ == 0) first = int(i);
+  if (bad) WriteBmp8(DRAWN_BMP, got, 320, 200);
+  EXPECT_EQ(bad, 0) << "first at x " << first % 320 << " y " << first / 320 << "; drawn picture in " << DRAWN_BMP;
+}
+
+}  // namespace
