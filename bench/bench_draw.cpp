@@ -4,6 +4,7 @@
 // host services, each counted. Add a workload to kWorkloads to measure another primitive.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -63,6 +64,15 @@ void Call(uint32_t addr, std::initializer_list<int> d, int a0) {
   start();
 }
 
+// As Call, with a7 as the last call left it: the polygon routines keep their crossing table on
+// the stack between calls.
+void CallOnStack(uint32_t addr) {
+  Regs[15] -= 4;
+  wrlong(Regs[15], HARNESS_SENTINEL);
+  harness_entry = addr;
+  start();
+}
+
 struct Workload {
   const char* name;
   std::function<void()> run;
@@ -84,9 +94,36 @@ void SmallTriangles() {
   }
 }
 
+// 100 points round the view's centre, the radius wobbling so that the outline is not convex:
+// the table opened, 100 edges added, the fill drawn.
+void Polygon100() {
+  static const std::vector<std::pair<int, int>> pts = [] {
+    std::vector<std::pair<int, int>> v;
+    for (int i = 0; i < 100; i++) {
+      const double a = 2 * M_PI * i / 100, r = 78 + 6 * std::sin(7 * a);
+      v.push_back({160 + int(std::lround(1.9 * r * std::cos(a))), 84 + int(std::lround(r * std::sin(a)))});
+    }
+    return v;
+  }();
+  Regs[15] = 0xF0000;
+  CallOnStack(zt3_sym::BeginPolygonEdges.addr);
+  const uint32_t table = Regs[14];
+  for (size_t i = 0; i < pts.size(); i++) {
+    const auto [x0, y0] = pts[i];
+    const auto [x1, y1] = pts[(i + 1) % pts.size()];
+    Regs[0] = uint32_t(x0), Regs[1] = uint32_t(y0), Regs[2] = uint32_t(x1), Regs[3] = uint32_t(y1);
+    Regs[14] = table;
+    CallOnStack(zt3_sym::AddPolygonEdge.addr);
+  }
+  Regs[8] = 7 * 4;
+  Regs[14] = table;
+  CallOnStack(zt3_sym::FillPolygonEdges.addr);
+}
+
 const Workload kWorkloads[] = {
     {"full-screen quad", FullScreenQuad},
     {"1000 small triangles", SmallTriangles},
+    {"100-point polygon", Polygon100},
 };
 
 }  // namespace

@@ -106,7 +106,7 @@ class Draw : public Kernel {
   }
 };
 
-// Spans as the spec-style tables write them: (line, first pixel, width), width 0 one pixel.
+// Spans as the listed cases write them: (line, first pixel, width), width 0 one pixel.
 inline Span S(int line, int x, int w, int colour = 0x3C) {
   return {line, x, w == 0 ? 1 : w, colour, 0};
 }
