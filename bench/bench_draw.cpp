@@ -18,13 +18,6 @@
 uint32_t harness_entry;
 uint64_t m68k_icount, m68k_dcount;
 
-// State of the start-up module that the host library refers to; main.cpp is not linked.
-int bQuitProgram, bFullScreenHold, bGrabMouse;
-char szWorkingDir[WORKING_DIR_SIZE];
-void Main_SysError(const char*, const char*) {}
-void Main_PauseEmulation() {}
-void Main_UnPauseEmulation() {}
-
 namespace bench_zt3 {
 void Start680x0();
 }

@@ -12,16 +12,11 @@
 #include <cstring>
 #include <vector>
 
+#include "host/main.h"
 #include "host/configuration.h"
 #include "host/screen.h"
 #include "machine/machine.h"
 
-// State of the start-up and input modules; weak, so that the real ones win when linked in.
-__attribute__((weak)) int bQuitProgram;
-__attribute__((weak)) int bFullScreenHold;
-__attribute__((weak)) int bGrabMouse;
-__attribute__((weak)) void Main_PauseEmulation() {}
-__attribute__((weak)) void Main_UnPauseEmulation() {}
 
 namespace {
 

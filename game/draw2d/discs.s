@@ -279,12 +279,7 @@ DrawLine:
 ; Changes d0, d2-d5, a2-a5; a6 = the line address of the end; keeps d1, d6, d7, a1.
 DrawLineInCurrentColour:
         movem.l d1/d6-d7,-(a7)
-        movea.l $38.w,a3
-        move.w  d1,d7
-        muls    #160,d7
-        adda.l  d7,a3
-        move.w  d1,d7
-        ext.l   d7
+        bsr     FillerLineStart
         move.w  d0,d4
         sub.w   d0,d2
         sub.w   d1,d3

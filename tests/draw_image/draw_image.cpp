@@ -19,14 +19,6 @@
 #include "machine/body.h"
 #include "zt3_symbols.h"
 
-// State of the start-up module that the host's display reads; the real one is not linked.
-__attribute__((weak)) int bQuitProgram;
-__attribute__((weak)) int bFullScreenHold;
-__attribute__((weak)) int bGrabMouse;
-__attribute__((weak)) void Main_PauseEmulation() {}
-__attribute__((weak)) void Main_UnPauseEmulation() {}
-__attribute__((weak)) char szWorkingDir[WORKING_DIR_SIZE];
-__attribute__((weak)) void Main_SysError(const char*, const char*) {}
 
 namespace {
 

@@ -3,42 +3,15 @@
 #include <random>
 
 #include "draw_fixture.h"
+#include "line_model.h"
 
 namespace kt {
 namespace {
 
-// The run rule: runs of a shallow line one span a line, a steep line one pixel a line.
+// The run rule, as spans in the colour the tests draw with.
 std::vector<Span> RefLine(int x0, int y0, int x1, int y1) {
   std::vector<Span> out;
-  int x = x0, y = y0;
-  const int dx = int16_t(x1 - x0), dy = int16_t(y1 - y0);
-  const int adx = std::abs(dx), ady = std::abs(dy), ystep = dy >= 0 ? 1 : -1;
-  const bool shallow = ady <= adx;
-  const int M = shallow ? adx : ady, m = shallow ? ady : adx;
-  int e = -(M >> 1);
-  if (shallow) {
-    int run = 0;
-    for (int i = 0; i < M; i++) {
-      run++;
-      if (dx < 0) x--;
-      e += m;
-      if (e > 0) {
-        e -= M;
-        out.push_back({y, x, run, 0x3C, 0});
-        if (dx >= 0) x += run;
-        y += ystep;
-        run = 0;
-      }
-    }
-    if (run > 0) out.push_back({y, x, run, 0x3C, 0});
-  } else {
-    for (int i = 0; i < M; i++) {
-      out.push_back({y, x, 1, 0x3C, 0});
-      y += ystep;
-      e += m;
-      if (e > 0) e -= M, x += dx >= 0 ? 1 : -1;
-    }
-  }
+  for (const LineRun& r : LineRuns(x0, y0, x1, y1)) out.push_back({r.line, r.x, r.n, 0x3C, 0});
   return out;
 }
 

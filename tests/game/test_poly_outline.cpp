@@ -1,47 +1,16 @@
 // Bezier outlines: chords of the curve drawn as lines, clipped to the view.
 #include <random>
 
+#include "line_model.h"
 #include "poly_fixture.h"
 
 namespace pt {
 namespace {
 
-// A one-pixel line as the line drawer draws it: shallow lines in runs a line, steep ones a
-// pixel a line, the end point left out.
+// A one-pixel line as the line drawer draws it.
 void ModelLine(std::vector<uint8_t>& img, Pt a, Pt b, int colour) {
-  int x = a.x, y = a.y;
-  const int dx = int16_t(b.x - a.x), dy = int16_t(b.y - a.y);
-  const int step = dy >= 0 ? 1 : -1;
-  const int adx = std::abs(dx), ady = std::abs(dy);
-  auto plot = [&](int px, int n) {
-    for (int i = 0; i < n; i++) img[size_t(y * 320 + px + i)] = uint8_t(colour);
-  };
-  if (ady <= adx) {
-    const int M = adx, m = ady;
-    int e = -(M >> 1), run = 0;
-    for (int i = 0; i < M; i++) {
-      run++;
-      if (dx < 0) x--;
-      e += m;
-      if (e > 0) {
-        e -= M;
-        plot(x, run);
-        if (dx >= 0) x += run;
-        y += step;
-        run = 0;
-      }
-    }
-    if (run > 0) plot(x, run);
-  } else {
-    const int M = ady, m = adx;
-    int e = -(M >> 1);
-    for (int i = 0; i < M; i++) {
-      plot(x, 1);
-      y += step;
-      e += m;
-      if (e > 0) e -= M, x += dx >= 0 ? 1 : -1;
-    }
-  }
+  for (const LineRun& r : LineRuns(a.x, a.y, b.x, b.y))
+    for (int i = 0; i < r.n; i++) img[size_t(r.line * 320 + r.x + i)] = uint8_t(colour);
 }
 
 bool InView(Pt p) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/main.h"
 #include "host/configuration.h"
 #include "host/dialog.h"
 #include "host/file.h"
@@ -21,13 +22,6 @@
 #include "host/screen.h"
 #include "host/sdlgui.h"
 
-// State of the start-up module. Weak, so that the real definitions win once it is linked in.
-__attribute__((weak)) int bQuitProgram;
-__attribute__((weak)) int bFullScreenHold;
-__attribute__((weak)) int bGrabMouse;
-__attribute__((weak)) void Main_PauseEmulation() {}
-__attribute__((weak)) void Main_UnPauseEmulation() {}
-__attribute__((weak)) void Main_SysError(const char*, const char*) {}
 
 namespace {
 

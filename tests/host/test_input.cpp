@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/main.h"
 #include "host/configuration.h"
 #include "host/input.h"
 #include "host/keymap.h"
@@ -21,12 +22,6 @@
 #include "host/shortcut.h"
 #include "machine/machine.h"
 
-// Start-up state and the settings menu, owned by other modules. Weak, so that the real
-// definitions win once those modules are linked in.
-__attribute__((weak)) int bQuitProgram;
-__attribute__((weak)) int bGrabMouse;
-__attribute__((weak)) void Main_PauseEmulation() {}
-__attribute__((weak)) void Main_UnPauseEmulation() {}
 // The settings menu ends the process when a quit is pending; the stand-in only does that, so
 // a test can see the menu was reached whichever is linked.
 __attribute__((weak)) int Dialog_DoProperty() {

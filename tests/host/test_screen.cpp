@@ -15,19 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "host/main.h"
 #include "host/configuration.h"
 #include "host/scalebit.h"
 #include "host/screen.h"
 #include "host/screenConvert.h"
 #include "machine/machine.h"
-
-// State of the start-up and input modules that the display reads. Weak, so that the real
-// definitions win once those modules are linked in.
-__attribute__((weak)) int bQuitProgram;
-__attribute__((weak)) int bFullScreenHold;
-__attribute__((weak)) int bGrabMouse;
-__attribute__((weak)) void Main_PauseEmulation() {}
-__attribute__((weak)) void Main_UnPauseEmulation() {}
 
 namespace {
 

@@ -17,15 +17,6 @@
 
 #include "host/main.h"
 
-// Start-up state owned by the entry, which this test does not link.
-__attribute__((weak)) int bQuitProgram;
-__attribute__((weak)) int bFullScreenHold;
-__attribute__((weak)) int bGrabMouse;
-__attribute__((weak)) char szWorkingDir[WORKING_DIR_SIZE];
-__attribute__((weak)) void Main_PauseEmulation() {}
-__attribute__((weak)) void Main_UnPauseEmulation() {}
-__attribute__((weak)) void Main_SysError(const char*, const char*) {}
-
 namespace kt {
 namespace {
 
