@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_image.h"
 #include "host/hostcall.h"
 #include "host/main.h"
 #include "machine/body.h"
@@ -33,13 +34,7 @@ uint64_t spanCalls;
 HostCall real[HCALL_SLOTS];
 
 void Load(const char* path) {
-  FILE* f = fopen(path, "rb");
-  if (!f || fread(m68kram, 1, sizeof m68kram, f) < 32) {
-    fprintf(stderr, "cannot load %s\n", path);
-    exit(1);
-  }
-  fclose(f);
-  STRam = m68kram;
+  LoadBenchImage(path);
   MemWriteLong(0x30, 0xF0000);
   MemWriteLong(0x34, 0x100000);
   MemWriteLong(0x38, 0xF0000);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "bench_image.h"
 #include "machine/body.h"
 #include "native.h"
 #include "workloads_symbols.h"
@@ -22,16 +23,6 @@ void Start680x0();
 }
 
 namespace {
-
-void Load(const char* path) {
-  FILE* f = fopen(path, "rb");
-  if (!f || fread(m68kram, 1, sizeof m68kram, f) < 32) {
-    fprintf(stderr, "cannot load %s\n", path);
-    exit(1);
-  }
-  fclose(f);
-  STRam = m68kram;
-}
 
 uint32_t Call(void (*start)(), uint32_t addr, uint32_t arg) {
   memset(Regs, 0, sizeof Regs);
@@ -72,7 +63,7 @@ void Report(const char* name, uint32_t addr, uint32_t arg, const std::function<u
 }  // namespace
 
 int main() {
-  Load(WORKLOADS_IMAGE);
+  LoadBenchImage(WORKLOADS_IMAGE);
   namespace w = workloads_sym;
   Report("recursion", w::Fib.addr, 31, [] { return NativeFib(31); });
   Report("table-jumps", w::TableCalls.addr, 10000000, [] { return NativeTableCalls(10000000); });

@@ -7,6 +7,17 @@ placementMantissa       equ     134     ; s: the radius is s * 2^(e - 15)
 placementExponent       equ     136     ; e
 placementStep           equ     138     ; 3 words: u(B + 16) - u(B)
 
+; d3:d0, d4:d1 and d5:d2 halved arithmetically, d7.w + 1 times, one place at a time.
+HalveThree64 macro
+.h\@:   asr.l   #1,d3
+        roxr.l  #1,d0
+        asr.l   #1,d4
+        roxr.l  #1,d1
+        asr.l   #1,d5
+        roxr.l  #1,d2
+        dbf     d7,.h\@
+        endm
+
 ; Adds d3:d0, d4:d1, d5:d2 to the position of \1 and stores the six longs. Changes d6.
 AddToPosition macro
         move.l  relativePosition(\1),d6
@@ -86,13 +97,7 @@ PlaceObjectByAngles:
         lsl.l   d7,d5
         bra.s   .store
 .right: neg.w   d7                      ; 62 - e places, one at a time
-.shift: asr.l   #1,d3
-        roxr.l  #1,d0
-        asr.l   #1,d4
-        roxr.l  #1,d1
-        asr.l   #1,d5
-        roxr.l  #1,d2
-        dbf     d7,.shift
+        HalveThree64
 .store: movem.l d0-d5,relativePosition(a1)
         movea.l (a7)+,a0
         rts
@@ -118,13 +123,7 @@ UpdateObjectPlacement:
         bge.s   .left
         sub.w   #61,d7
         neg.w   d7                      ; 62 - e places, one at a time
-.shift: asr.l   #1,d3
-        roxr.l  #1,d0
-        asr.l   #1,d4
-        roxr.l  #1,d1
-        asr.l   #1,d5
-        roxr.l  #1,d2
-        dbf     d7,.shift
+        HalveThree64
         bra.s   .add
 .left:  sub.w   #62,d7
         lsl.l   d7,d3
