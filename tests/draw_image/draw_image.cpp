@@ -1,7 +1,9 @@
-// A test pattern drawn by every 2-D primitive through the real host drawing services and the
-// real display conversion, compared pixel for pixel with the reference picture kept beside
-// this file. KESTRANE_WRITE_REFERENCE=path writes the picture there instead of comparing; a
-// mismatch leaves the picture drawn in the build tree for a look.
+// Test patterns drawn by every 2-D primitive through the real host drawing services and the
+// real display conversion, compared pixel for pixel with the reference pictures kept beside
+// this file: the fillers, discs, lines, palette and markers in draw_pattern.bmp, the polygons,
+// outlines and span lists in poly_pattern.bmp. KESTRANE_WRITE_REFERENCE=dir writes the
+// pictures there instead of comparing; a mismatch leaves the picture drawn in the build tree
+// for a look.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -128,6 +130,94 @@ void DrawPattern(const std::vector<uint8_t>& bitmap) {
   Game(BlitBitmapBothBuffers.addr, {256, 180}, int(kBitmap));
 }
 
+// Polygons, outlines and span lists, all in the 3-D view (lines 0 to 167).
+uint32_t workArea;
+void PolygonBegin() {
+  Regs[15] = 0xF0000;
+  Harness_Call(zt3_sym::BeginPolygonEdges.addr);
+  workArea = Regs[14];
+}
+void PolygonEdge(int x0, int y0, int x1, int y1) {
+  Regs[0] = uint32_t(x0), Regs[1] = uint32_t(y0), Regs[2] = uint32_t(x1), Regs[3] = uint32_t(y1);
+  Regs[14] = workArea;
+  Harness_Call(zt3_sym::AddPolygonEdge.addr);
+}
+void PolygonOutline(std::initializer_list<std::pair<int, int>> pts) {
+  const std::vector<std::pair<int, int>> v(pts);
+  for (size_t i = 0; i < v.size(); i++)
+    PolygonEdge(v[i].first, v[i].second, v[(i + 1) % v.size()].first, v[(i + 1) % v.size()].second);
+}
+void SetPoints(std::initializer_list<int> d) {
+  size_t i = 0;
+  for (int v : d) Regs[i++] = uint32_t(v);
+}
+void PolygonFill(int colour) {
+  Regs[8] = uint32_t(colour);
+  Regs[14] = workArea;
+  Harness_Call(zt3_sym::FillPolygonEdges.addr);
+  ASSERT_EQ(Regs[15], 0xF0000u) << "the table is released";
+}
+void SpanListEdge(int x0, int y0, int x1, int y1, int mask) {
+  Regs[0] = uint32_t(x0), Regs[1] = uint32_t(y0), Regs[2] = uint32_t(x1), Regs[3] = uint32_t(y1);
+  Regs[8] = uint32_t(mask);
+  Regs[14] = workArea;
+  Harness_Call(zt3_sym::AddSpanListEdge.addr);
+}
+
+void DrawPolygons(const std::vector<uint8_t>&) {
+  using namespace zt3_sym;
+  // A frame with a triangular hole, and a five-pointed star whose middle stays empty: the
+  // even-odd rule.
+  PolygonBegin();
+  PolygonOutline({{10, 10}, {110, 10}, {110, 80}, {10, 80}});
+  PolygonOutline({{30, 25}, {90, 30}, {50, 70}});
+  PolygonFill(C(2));
+  PolygonBegin();
+  PolygonOutline({{170, 5}, {195, 75}, {130, 30}, {210, 30}, {145, 75}});
+  PolygonFill(C(5));
+  // A shape with a curved side, one partly off the left and top edges.
+  PolygonBegin();
+  PolygonEdge(230, 80, 230, 10);
+  SetPoints({230, 10, 330, 0, 330, 90, 230, 80});
+  Regs[14] = workArea;
+  Harness_Call(AddBezierEdges.addr);
+  PolygonFill(C(9));
+  PolygonBegin();
+  PolygonOutline({{-20, 90}, {40, 100}, {30, 160}, {-10, 150}});
+  PolygonFill(C(11));
+  // Curved outlines, one leaving the view at the bottom and coming back.
+  SetPoints({60, 150, 100, 60, 200, 230, 310, 120});
+  Regs[8] = uint32_t(C(15));
+  Harness_Call(DrawBezierOutline.addr);
+  SetPoints({45, 110, 60, 90, 80, 140, 100, 105});
+  Regs[8] = uint32_t(C(3));
+  Harness_Call(DrawBezierOutline.addr);
+  // Span lists: inside a window (mask 0), two rectangles and a triangle with masks 4, 8 and
+  // 16, coloured by the combination of the masks each pixel lies inside, and a curved shape
+  // of mask 4.
+  Regs[15] = 0xF0000;
+  Harness_Call(BeginSpanLists.addr);
+  workArea = Regs[14];
+  SpanListEdge(110, 95, 110, 167, 0);
+  SpanListEdge(319, 167, 319, 95, 0);
+  SpanListEdge(120, 110, 120, 160, 4);
+  SpanListEdge(200, 160, 200, 110, 4);
+  SpanListEdge(160, 125, 160, 166, 8);
+  SpanListEdge(240, 166, 240, 125, 8);
+  SpanListEdge(180, 100, 140, 150, 16);
+  SpanListEdge(140, 150, 230, 150, 16);
+  SpanListEdge(230, 150, 180, 100, 16);
+  SetPoints({260, 110, 320, 100, 320, 170, 260, 160});
+  Regs[8] = 4;
+  Regs[14] = workArea;
+  Harness_Call(AddBezierToSpanLists.addr);
+  SpanListEdge(260, 160, 260, 110, 4);
+  Regs[15] = workArea;
+  SetPoints({C(14), C(1), C(4), C(6), C(7), C(8), C(10), C(12)});
+  Harness_Call(DrawSpanListsEightColours.addr);
+  ASSERT_EQ(Regs[15], 0xF0000u) << "the area is released";
+}
+
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::vector<uint8_t> v;
   FILE* f = fopen(path.c_str(), "rb");
@@ -181,7 +271,9 @@ bool ReadBmp(const std::string& path, std::vector<Rgb>& px, int& w, int& h) {
   return true;
 }
 
-TEST(DrawImage, EveryPrimitiveThroughTheHostMatchesTheReference) {
+// Draws a pattern with the real host services and display conversion and compares the picture
+// with the reference of that name.
+void CheckPicture(void (*draw)(const std::vector<uint8_t>&), const std::string& name) {
   memcpy(hostTable, hcalls, sizeof hostTable);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -206,7 +298,7 @@ TEST(DrawImage, EveryPrimitiveThroughTheHostMatchesTheReference) {
   MemWriteWord(kMainPal + 30, 0xFFF);
   const std::vector<uint8_t> bitmap = ReadFile(TEST_EMBLEM);
   ASSERT_FALSE(bitmap.empty()) << TEST_EMBLEM;
-  DrawPattern(bitmap);
+  draw(bitmap);
   HostCall(12, {kMainPal});
   HostCall(13, {kCtrlPal});
   HostCall(14, {kBack});
@@ -228,20 +320,31 @@ TEST(DrawImage, EveryPrimitiveThroughTheHostMatchesTheReference) {
   SDL_UnlockSurface(sdlscrn);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
-  if (const char* out = getenv("KESTRANE_WRITE_REFERENCE")) {
+  if (const char* dir = getenv("KESTRANE_WRITE_REFERENCE")) {
+    const std::string out = std::string(dir) + "/" + name + ".bmp";
     ASSERT_TRUE(WriteBmp8(out, got, 320, 200));
     GTEST_SKIP() << "reference written to " << out;
   }
+  const std::string reference = std::string(REFERENCE_DIR) + "/" + name + ".bmp";
+  const std::string drawn = std::string(DRAWN_DIR) + "/" + name + "_drawn.bmp";
   std::vector<Rgb> want;
   int w = 0, h = 0;
-  ASSERT_TRUE(ReadBmp(REFERENCE_BMP, want, w, h)) << REFERENCE_BMP;
+  ASSERT_TRUE(ReadBmp(reference, want, w, h)) << reference;
   ASSERT_EQ(w, 320);
   ASSERT_EQ(h, 200);
   int bad = 0, first = -1;
   for (size_t i = 0; i < got.size(); i++)
     if (!(got[i] == want[i]) && bad++ == 0) first = int(i);
-  if (bad) WriteBmp8(DRAWN_BMP, got, 320, 200);
-  EXPECT_EQ(bad, 0) << "first at x " << first % 320 << " y " << first / 320 << "; drawn picture in " << DRAWN_BMP;
+  if (bad) WriteBmp8(drawn, got, 320, 200);
+  EXPECT_EQ(bad, 0) << "first at x " << first % 320 << " y " << first / 320 << "; drawn picture in " << drawn;
+}
+
+TEST(DrawImage, EveryPrimitiveThroughTheHostMatchesTheReference) {
+  CheckPicture(DrawPattern, "draw_pattern");
+}
+
+TEST(DrawImage, PolygonsOutlinesAndSpanListsMatchTheReference) {
+  CheckPicture(DrawPolygons, "poly_pattern");
 }
 
 }  // namespace
