@@ -55,7 +55,7 @@ stickDirectionBits      equ     14506
 stickAxes               equ     14508
 clickZoneList           equ     14514
 vblCount                equ     15796
-lineEditorBytes         equ     15798
+placedNumberBuffer      equ     15798   ; x / 2, y, then the placed number's text
 activePalettes          equ     15812
 pendingPalettes         equ     15876
 panelPalette            equ     15940

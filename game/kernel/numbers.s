@@ -1,8 +1,6 @@
 ; Decimal and hexadecimal number texts, decimal parsing, the placed number and the line
 ; editor.
 
-placedNumberBuffer equ 15798            ; x / 2, y, then the number's text
-
 ; d0 signed long, a0 output: the decimal text, a0 just past its 0; d1 = 0, d2 = 0.
 FormatSignedDecimal:
         moveq   #0,d1
