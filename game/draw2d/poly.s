@@ -50,6 +50,22 @@ EdgeRows macro
 .inrange\@:
         endm
 
+; Orders the edge d0/d1 - d2/d3 top to bottom and widens the area's row range (fields \1
+; and \2 of a6) to it.
+EdgeRange macro
+        cmp.w   d1,d3
+        bge.s   .r\@
+        exg     d0,d2
+        exg     d1,d3
+.r\@:   cmp.w   \2(a6),d3
+        blt.s   .x\@
+        move.w  d3,\2(a6)
+.x\@:   cmp.w   \1(a6),d1
+        bgt.s   .n\@
+        move.w  d1,\1(a6)
+.n\@:
+        endm
+
 ; Walks the lines y0 .. y1 - 1 of an edge whose ends are in order (rows d1 = y0 < d3 = y1,
 ; d0 = x0, d2 = x1), producing one x a line in d0 and running \1 for each with a1 on the
 ; line's slot (\1 moves a1 on to the next line). Registers: d3 the line count, d4 the
@@ -297,17 +313,8 @@ AddPolygonEdge:
         cmp.w   #320,d2
         blo.s   .order
 .xout:  clr.w   polyXInside(a6)
-.order: cmp.w   d1,d3
-        bge.s   .range
-        exg     d0,d2
-        exg     d1,d3
-.range: cmp.w   polyMaxY(a6),d3
-        blt.s   .max
-        move.w  d3,polyMaxY(a6)
-.max:   cmp.w   polyMinY(a6),d1
-        bgt.s   .min
-        move.w  d1,polyMinY(a6)
-.min:   cmp.w   d1,d3
+.order: EdgeRange polyMinY,polyMaxY
+        cmp.w   d1,d3
         beq     .flat                   ; a horizontal edge crosses no line
         move.w  d1,d4
         add.w   d4,d4
@@ -481,17 +488,8 @@ AddSpanListEdgeClip:
 ; of its lines in the view, kept in x order. Keeps a0, a2, a3, a6.
 AddSpanListEdge:
         EdgeRows AddSpanListEdgeClip
+        EdgeRange slMinY,slMaxY
         cmp.w   d1,d3
-        bge.s   .range
-        exg     d0,d2
-        exg     d1,d3
-.range: cmp.w   slMaxY(a6),d3
-        blt.s   .max
-        move.w  d3,slMaxY(a6)
-.max:   cmp.w   slMinY(a6),d1
-        bgt.s   .min
-        move.w  d1,slMinY(a6)
-.min:   cmp.w   d1,d3
         beq     .flat
         move.w  d1,d4
         lsl.w   #7,d4

@@ -27,19 +27,19 @@ OutlinePoint2 macro
         move.w  d1,CircleArea+outlinePoints+4*\2+2(a7)
         endm
 
-; d0, d1, d2 = the rim point at \1 of the area with the handle vector added (\2 = add.l)
-; or subtracted (\2 = sub.l). Changes d3.
-RimAndHandle macro
+; d0, d1, d2 = the point at \1 of the area (three longs) with the word vector at \2 added
+; (\3 = add.l) or subtracted (\3 = sub.l). Changes d3.
+OffsetPoint macro
         movem.l CircleArea+\1(a7),d0-d2
-        move.w  CircleArea+handleVector(a7),d3
+        move.w  CircleArea+\2(a7),d3
         ext.l   d3
-        \2      d3,d0
-        move.w  CircleArea+handleVector+2(a7),d3
+        \3      d3,d0
+        move.w  CircleArea+\2+2(a7),d3
         ext.l   d3
-        \2      d3,d1
-        move.w  CircleArea+handleVector+4(a7),d3
+        \3      d3,d1
+        move.w  CircleArea+\2+4(a7),d3
         ext.l   d3
-        \2      d3,d2
+        \3      d3,d2
         endm
 
 ; d7 = the least shift (from d7 up) that brings |\1| below 16384. Changes d6.
@@ -139,37 +139,19 @@ CircleStoreHandle:
 ; Rim points = centre -+ V, and the handle points beside them; the first point nearer
 ; than 64 ends the routine through ProjectIfInFront.
 CircleProjectTail:
-        movem.l CircleArea+circleCentre(a7),d0-d2
-        move.w  CircleArea+radiusVector(a7),d3
-        ext.l   d3
-        add.l   d3,d0
-        move.w  CircleArea+radiusVector+2(a7),d3
-        ext.l   d3
-        add.l   d3,d1
-        move.w  CircleArea+radiusVector+4(a7),d3
-        ext.l   d3
-        add.l   d3,d2
+        OffsetPoint circleCentre,radiusVector,add.l
         movem.l d0-d2,CircleArea+rimPointA(a7)
         OutlinePoint2 4,0
-        RimAndHandle rimPointA,add.l
+        OffsetPoint rimPointA,handleVector,add.l
         OutlinePoint 1
-        RimAndHandle rimPointA,sub.l
+        OffsetPoint rimPointA,handleVector,sub.l
         OutlinePoint 5
-        movem.l CircleArea+circleCentre(a7),d0-d2
-        move.w  CircleArea+radiusVector(a7),d3
-        ext.l   d3
-        sub.l   d3,d0
-        move.w  CircleArea+radiusVector+2(a7),d3
-        ext.l   d3
-        sub.l   d3,d1
-        move.w  CircleArea+radiusVector+4(a7),d3
-        ext.l   d3
-        sub.l   d3,d2
+        OffsetPoint circleCentre,radiusVector,sub.l
         movem.l d0-d2,CircleArea+rimPointB(a7)
         OutlinePoint2 7,3
-        RimAndHandle rimPointB,add.l
+        OffsetPoint rimPointB,handleVector,add.l
         OutlinePoint 2
-        RimAndHandle rimPointB,sub.l
+        OffsetPoint rimPointB,handleVector,sub.l
         OutlinePoint 6
         moveq   #1,d0
         rts
