@@ -119,7 +119,7 @@ const Workload kWorkloads[] = {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
   Load(ZT3_IMAGE);
-  memcpy(real, hcalls, sizeof real);
+  memcpy(real, hcalls.data(), sizeof real);
   // Each span service counted, then done for real.
   hcalls[6] = [] { spanCalls++, real[6](); };
   hcalls[9] = [] { spanCalls++, real[9](); };

@@ -1,21 +1,21 @@
-; The game program. The files are included in address order.
+; The game program, in address order: the fixed low memory and the global block, then all
+; the code, then the content (tables, texts and later models and bitmaps), so that editing
+; content moves no code address and leaves the translated code as it was.
 
+        include "hostcalls.s"           ; hc<name>: the host-call slots (made by the build)
         include "kernel/lowmem.s"
         include "kernel/globals.s"
-        include "kernel/tables.s"
-        include "kernel/vbl.s"
-        include "kernel/input.s"
-        include "kernel/loops.s"
-        include "kernel/modules.s"
-        include "kernel/services.s"
-        include "kernel/modtable.s"
-        include "kernel/interim.s"
-        include "kernel/text.s"
-        include "kernel/arith.s"
-        include "kernel/placement.s"
-        include "draw3d/draw3d.s"
-        include "draw3d/clip.s"
+
+; ---- Code
+        include "kernel/kernel.s"
+        include "text/text.s"
+        include "maths/maths.s"
         include "draw2d/draw2d.s"
-        include "draw2d/poly.s"
+        include "modules/modules.s"
         include "kernel/pending.s"
-        include "modules/headers.s"
+
+; ---- Content, after the last instruction
+        include "kernel/tables.s"
+        include "draw2d/tables.s"
+        include "maths/tables.s"
+        include "text/tables.s"         ; the texts last

@@ -1,6 +1,7 @@
 // The host-call table and the drawing services that need neither palettes nor text.
 #include "host/hostcall.h"
 
+#include <array>
 #include <cstring>
 #include <thread>
 
@@ -13,57 +14,15 @@
 
 // ---- The table ---------------------------------------------------------------------------------
 
-HostCall hcalls[HCALL_SLOTS] = {
-    SetExceptionHandler,      // 0
-    Call_Memset,              // 1
-    Call_MemsetBlue,          // 2
-    Call_BlitCursor,          // 3
-    Call_RestoreUnderCursor,  // 4
-    Call_BlitBmp,             // 5
-    Call_OldHLine,            // 6
-    Call_HostUpdate,          // 7
-    Call_Memcpy,              // 8
-    Call_PutPix,              // 9
-    Call_BackHLine,           // 10
-    Call_FillLine,            // 11
-    Call_SetMainPalette,      // 12
-    Call_SetCtrlPalette,      // 13
-    Call_SetScreenBase,       // 14
-    Screen_Draw,              // 15
-    Call_DumpRegs,            // 16
-    Call_MakeExtPalette,      // 17
-    Call_PlaySFX,             // 18
-    Call_GetMouseInput,       // 19
-    Call_GetKeyboardEvent,    // 20
-    nullptr,                  // 21 unused
-    Call_HLine,               // 22
-    Call_NotifyOfScrFlip,     // 23
-    Call_NotifyMousePos,      // 24
-    Call_InformScreens,       // 25
-    GemDOS_SetDTA,            // 26
-    Call_DrawStrShadowed,     // 27
-    Call_DrawStr,             // 28
-    Call_DrawTriangle,        // 29
-    Call_DrawQuad,            // 30
-    Call_Idle,                // 31
-    Call_DumpDebug,           // 32
-    // 33..59 unused
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 33..41
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 42..50
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 51..59
-    GemDOS_Create,  // 60
-    GemDOS_Open,    // 61
-    GemDOS_Close,   // 62
-    GemDOS_Read,    // 63
-    GemDOS_Write,   // 64
-    GemDOS_UnLink,  // 65
-    // 66..77 unused
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 66..71
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 72..77
-    GemDOS_SFirst,  // 78
-    GemDOS_SNext,   // 79
-    nullptr,  // 80 unused
-};
+// Filled from the one list of slots; a slot the list does not name stays empty, and the
+// machine reports a call of it.
+std::array<HostCall, HCALL_SLOTS> hcalls = [] {
+  std::array<HostCall, HCALL_SLOTS> t{};
+#define HOSTCALL(slot, name, service) t[slot] = service;
+#include "host/hostcall_list.h"
+#undef HOSTCALL
+  return t;
+}();
 
 // ---- Pointer image -----------------------------------------------------------------------------
 

@@ -32,6 +32,23 @@ void Machine_Halted() {
   exit(0);
 }
 
+void Call_ServiceNotWritten() {
+  // d0.w the entry, a0 its name: read through the checked accessors, bounded, so a wrong
+  // pointer still gives a line.
+  char name[64];
+  uint32_t a = Regs[8];
+  size_t n = 0;
+  while (n + 1 < sizeof name && MemInImage(a + uint32_t(n), 1) && m68kram[a + n] >= 32 &&
+         m68kram[a + n] < 127) {
+    name[n] = char(m68kram[a + n]);
+    n++;
+  }
+  name[n] = 0;
+  fflush(stdout);
+  fprintf(stderr, "Service %d (%s) is not written yet.\n", int(Regs[0] & 0xFFFF), name);
+  exit(EXIT_FAILURE);
+}
+
 void Machine_NullHostCall(int slot) {
   fflush(stdout);
   fprintf(stderr, "Host call %d has no service (line %d).\n", slot, line_no);

@@ -1,5 +1,6 @@
 // The 68000 machine the translated game program runs on: one set of globals per process.
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -21,7 +22,7 @@ extern uint8_t* STRam;
 // Host-call table: 81 slots of argument-less services.
 typedef void (*HostCall)();
 constexpr int HCALL_SLOTS = 81;
-extern HostCall hcalls[HCALL_SLOTS];
+extern std::array<HostCall, HCALL_SLOTS> hcalls;
 }
 
 // Byte-order helpers on host pointers: big-endian values at any alignment.
@@ -123,6 +124,9 @@ void SetExceptionHandler();
 [[noreturn]] void ReportBadJumpTarget(uint32_t target);
 // A branch to itself: nothing can ever change the machine again.
 [[noreturn]] void Machine_Halted();
+// Host-call slot 33: a service entry whose routine is not written yet (d0.w the entry, a0
+// its name) ends the process with a failure status.
+[[noreturn]] void Call_ServiceNotWritten();
 // A host call to an empty slot.
 [[noreturn]] void Machine_NullHostCall(int slot);
 

@@ -28,11 +28,11 @@ PlotBlob:
         blt     .none
         cmp.w   #166,d1
         bge     .none
-        movea.l $38.w,a3
+        movea.l drawTarget.w,a3
         move.w  d1,d5
         muls    #160,d5
         adda.l  d5,a3                   ; line y
-        lea     -320(a3),a6             ; line y - 2
+        lea     -ScreenWidth(a3),a6             ; line y - 2
         cmp.w   #1,d2
         blt     .dot
         beq     .s1
@@ -86,7 +86,7 @@ PlotBlob:
 ; d0 x, d1 y, d2 diameter, a0.w colour value. Nothing when the disc lies wholly outside
 ; the view.
 DrawDisc:
-        cmp.w   #320,d0
+        cmp.w   #ScreenWidth,d0
         blo.s   .xin
         move.w  d2,d3
         asr.w   #1,d3
@@ -97,9 +97,9 @@ DrawDisc:
         bra.s   .xin
 .right: move.w  d0,d4
         sub.w   d3,d4
-        cmp.w   #320,d4
+        cmp.w   #ScreenWidth,d4
         bge.s   .none
-.xin:   cmp.w   #168,d1
+.xin:   cmp.w   #ViewLines,d1
         blo.s   FillDiscInColour
         move.w  d2,d3
         asr.w   #1,d3
@@ -110,7 +110,7 @@ DrawDisc:
         bra.s   FillDiscInColour
 .below: move.w  d1,d4
         sub.w   d3,d4
-        cmp.w   #168,d4
+        cmp.w   #ViewLines,d4
         blt.s   FillDiscInColour
 .none:  rts
 
@@ -139,7 +139,7 @@ FillDisc:
         add.l   d3,d4
         ble     .none
         sub.l   d3,d5
-        cmp.l   #320,d5
+        cmp.l   #ScreenWidth,d5
         bge     .none
         move.w  d1,d4
         ext.l   d4
@@ -147,7 +147,7 @@ FillDisc:
         add.l   d3,d4
         ble     .none
         sub.l   d3,d5
-        cmp.l   #168,d5
+        cmp.l   #ViewLines,d5
         bge     .none
         movem.l d1/a5,-(a7)
         lea     -DiscRowTableSize(a7),a7
@@ -221,11 +221,11 @@ FillDisc:
         moveq   #0,d6
 .top:   move.l  d1,d7
         add.l   d3,d7                   ; bottom line, exclusive
-        cmp.l   #168,d7
+        cmp.l   #ViewLines,d7
         ble.s   .bottom
-        move.l  #168,d7
+        move.l  #ViewLines,d7
 .bottom:
-        movea.l $38.w,a3
+        movea.l drawTarget.w,a3
         move.w  d6,d2
         muls    #160,d2
         adda.l  d2,a3
@@ -236,7 +236,7 @@ FillDisc:
         cmp.l   d3,d4
         blt.s   .clip
         add.l   d3,d4
-        cmp.l   #320,d4
+        cmp.l   #ScreenWidth,d4
         bgt.s   .clip
 .whole: move.w  (a1)+,d4
         move.w  (a1)+,d5
@@ -253,9 +253,9 @@ FillDisc:
         add.w   d4,d5
         ble.s   .skip
         moveq   #0,d4
-.cleft: cmp.w   #320,d4
+.cleft: cmp.w   #ScreenWidth,d4
         bge.s   .skip
-        move.w  #320,d2
+        move.w  #ScreenWidth,d2
         sub.w   d4,d2
         cmp.w   d2,d5
         ble.s   .cright
@@ -290,7 +290,7 @@ DrawLineByDelta:
         movem.l d1/d6-d7,-(a7)
         movea.l a6,a3
         move.l  a6,d7                   ; the start line, for the clipping
-        sub.l   $38.w,d7
+        sub.l   drawTarget.w,d7
         divs.w  #160,d7
         bvc.s   .line
         move.l  #$40000000,d7           ; far off the buffer
@@ -406,9 +406,9 @@ LineSteepLeft:
 
 ; One pixel at x d4.w of line d7.l (address a3), when it lies in the buffer.
 LinePixel:
-        cmp.l   #200,d7
+        cmp.l   #ScreenLines,d7
         bhs.s   .out
-        cmp.w   #320,d4
+        cmp.w   #ScreenWidth,d4
         bhs.s   .out
         movea.w (a0),a2
         jmp     0(a0,a2.w)
@@ -417,15 +417,15 @@ LinePixel:
 ; d1.w pixels (1 or more) from x d4.w of line d7.l (address a3), clipped to the buffer.
 ; Keeps d1, d4, d7, a3; changes d5, a2, a5.
 LineRun:
-        cmp.l   #200,d7
+        cmp.l   #ScreenLines,d7
         bhs.s   .out
-        cmp.w   #320,d4
+        cmp.w   #ScreenWidth,d4
         bhs.s   .clip
-        cmp.w   #320,d1
+        cmp.w   #ScreenWidth,d1
         bhi.s   .clip
         move.w  d4,d5
         add.w   d1,d5
-        cmp.w   #320,d5
+        cmp.w   #ScreenWidth,d5
         bhi.s   .clip
         move.w  d1,d5
         add.w   d5,d5
@@ -439,9 +439,9 @@ LineRun:
         tst.l   d4
         bpl.s   .cleft
         moveq   #0,d4
-.cleft: cmp.l   #320,d5
+.cleft: cmp.l   #ScreenWidth,d5
         ble.s   .cright
-        move.l  #320,d5
+        move.l  #ScreenWidth,d5
 .cright:
         sub.l   d4,d5
         ble.s   .none

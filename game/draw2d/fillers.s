@@ -105,7 +105,7 @@ Band:
 BandLines:
 .line:  add.l   a4,d0
         add.l   a5,d1
-        cmp.l   #200,d7
+        cmp.l   #ScreenLines,d7
         bhs.s   .next                   ; line off the buffer
         move.l  d0,d4
         swap    d4
@@ -113,11 +113,11 @@ BandLines:
         swap    d5
         sub.w   d4,d5
         bmi.s   .next                   ; negative width: no span
-        cmp.w   #320,d4
+        cmp.w   #ScreenWidth,d4
         bhs.s   .clip
         move.w  d4,d2
         add.w   d5,d2
-        cmp.w   #320,d2
+        cmp.w   #ScreenWidth,d2
         bhi.s   .clip
 .draw:  add.w   d5,d5
         movea.w 0(a0,d5.w),a2
@@ -136,7 +136,7 @@ BandLines:
         add.w   d4,d2
         ble.s   .next
         moveq   #0,d4
-.right: move.w  #320,d3
+.right: move.w  #ScreenWidth,d3
         sub.w   d4,d3
         ble.s   .next
         cmp.w   d3,d2
@@ -147,7 +147,7 @@ BandLines:
 
 ; a3 and d7 for the line d1.w of the drawing screen.
 FillerLineStart:
-        movea.l $38.w,a3
+        movea.l drawTarget.w,a3
         move.w  d1,d7
         muls    #160,d7
         adda.l  d7,a3

@@ -10,14 +10,14 @@ DrawStalkMarker:
         lea     SpanHandlerTable,a0
         tst.w   d2
         bmi.s   .down
-        movea.l $38.w,a3
+        movea.l drawTarget.w,a3
         move.w  d1,d7
         muls    #160,d7
         adda.l  d7,a3
         move.w  d1,d7
         ext.l   d7                      ; the line a3 stands on
         move.w  d1,d6
-        sub.w   #167,d6                 ; 0 on line 167
+        sub.w   #ViewLines-1,d6                 ; 0 on line 167
         move.w  d0,d4
         subq.w  #1,d4
         subq.w  #1,d2
@@ -76,9 +76,9 @@ DrawMaskedColumn:
         bmi.s   .none
 .lines: tst.w   d0
         bmi.s   .none                   ; both columns left of the screen
-        cmp.w   #320,d0
+        cmp.w   #ScreenWidth,d0
         bhi.s   .none                   ; both right of it
-        movea.l $38.w,a6
+        movea.l drawTarget.w,a6
         muls    #160,d6
         adda.l  d6,a6
         move.w  d0,d7
@@ -97,7 +97,7 @@ DrawMaskedColumn:
         jsr     0(a0,d6.w)
         lea     160(a3),a3
         dbf     d4,.prev
-.own0:  cmp.w   #320,d0
+.own0:  cmp.w   #ScreenWidth,d0
         beq.s   .none                   ; column 320 is off the screen
 .own:   add.w   d3,d3
         lea     ColumnMaskTable,a3
@@ -133,7 +133,7 @@ BlitBitmapBothBuffers:
 
 ; d0.w line. a6 = its chunky address in the drawing screen, d0 = 256 x line.
 ComputeScreenAddress:
-        movea.l $38.w,a6
+        movea.l drawTarget.w,a6
         asl.w   #6,d0
         adda.w  d0,a6
         ext.l   d0

@@ -1,12 +1,5 @@
 ; Extended-palette slots and the span handlers through which every filler draws.
 
-; One byte per ST colour word: the colour's slot offset in this frame's list, 0 for none.
-; The grey $0AAA always resolves to 252, the word at $140 (palette index 15).
-ColourSlotTable:
-        dcb.b   $0aaa,0
-        dc.b    252
-        dcb.b   $1000-$0aaa-1,0
-
 ; d6.w ST colour. Out d6.w slot offset; d0, a5 and (for a new colour) a0 changed. A colour
 ; above $0FFF is taken modulo $1000, so the probe stays inside the table.
 AllocExtPaletteSlot:
@@ -58,7 +51,7 @@ CommitExtPalette:
         cmp.w   d1,d0
         ble.s   .fit
         pea     ExtPaletteList
-        hcall   17                      ; the host adds 64 to every slot word
+        hcall   hcMakeExtPalette        ; the host adds 64 to every slot word
         addq.l  #4,a7
         bra.s   .done
 .fit:   move.w  GVB+extPaletteLimit,d1
@@ -100,22 +93,22 @@ spanColour:
 ; (SpanFillBackground16: a3 group address, d7.w mask). They change no register.
 SpanFillWholeLine:
         move.w  spanColour,-(a7)
-        hcall   11
+        hcall   hcFillLine
         addq.l  #2,a7
         rts
 SpanFillBackground16:
         move.w  spanColour,-(a7)
-        hcall   10
+        hcall   hcBackHLine
         addq.l  #2,a7
         rts
 SpanPlotPixel:
         move.w  spanColour,-(a7)
-        hcall   9
+        hcall   hcPutPix
         addq.l  #2,a7
         rts
 SpanFillRun:
         move.w  spanColour,-(a7)
-        hcall   6
+        hcall   hcOldHLine
         addq.l  #2,a7
         rts
 

@@ -209,15 +209,15 @@ ClampToView macro
         tst.w   d0
         bpl.s   .x0\@
         moveq   #0,d0
-.x0\@:  cmp.w   #319,d0
+.x0\@:  cmp.w   #ScreenWidth-1,d0
         ble.s   .x1\@
-        move.w  #319,d0
+        move.w  #ScreenWidth-1,d0
 .x1\@:  tst.w   d1
         bpl.s   .y0\@
         moveq   #0,d1
-.y0\@:  cmp.w   #167,d1
+.y0\@:  cmp.w   #ViewLines-1,d1
         ble.s   .y1\@
-        move.w  #167,d1
+        move.w  #ViewLines-1,d1
 .y1\@:
         endm
 
@@ -231,16 +231,16 @@ DrawBezierOutline:
         jsr     SetupBezierSteps
         move.w  bezCurvePoint+4(a7),d1
         muls    #160,d1
-        movea.l $38.w,a6
+        movea.l drawTarget.w,a6
         adda.l  d1,a6
 .step:  BezierChord
-        cmp.w   #320,d0
+        cmp.w   #ScreenWidth,d0
         bhs.s   .fromOut
-        cmp.w   #168,d1
+        cmp.w   #ViewLines,d1
         bhs.s   .fromOut
-        cmp.w   #320,d2
+        cmp.w   #ScreenWidth,d2
         bhs.s   .toOut
-        cmp.w   #168,d3
+        cmp.w   #ViewLines,d3
         bhs.s   .toOut
         move.w  d0,d4                   ; inside all along
         sub.w   d0,d2
@@ -256,9 +256,9 @@ DrawBezierOutline:
         jsr     DrawLineInCurrentColour
         bra.s   .next
 .fromOut:
-        cmp.w   #320,d2
+        cmp.w   #ScreenWidth,d2
         bhs.s   .next
-        cmp.w   #168,d3
+        cmp.w   #ViewLines,d3
         bhs.s   .next
         jsr     ClipLineToView
         ClampToView
@@ -298,7 +298,7 @@ BeginPolygonEdges:
         movem.l d0-d3,-(a7)
         movea.l a7,a6
         move.w  #-1,polyXInside(a6)
-        move.w  #168,polyMinY(a6)
+        move.w  #ViewLines,polyMinY(a6)
         move.w  #-1,polyMaxY(a6)
         jmp     (a5)
 
@@ -308,9 +308,9 @@ AddPolygonEdgeClip:
 ; in the view, its top line included and its bottom line not. Keeps a0, a2, a3, a6.
 AddPolygonEdge:
         EdgeRows AddPolygonEdgeClip
-        cmp.w   #320,d0
+        cmp.w   #ScreenWidth,d0
         bhs.s   .xout
-        cmp.w   #320,d2
+        cmp.w   #ScreenWidth,d2
         blo.s   .order
 .xout:  clr.w   polyXInside(a6)
 .order: EdgeRange polyMinY,polyMaxY
@@ -340,14 +340,14 @@ PolySpan macro
         moveq   #0,d4
 .l\@:
         endif
-        cmp.w   #320,d4
+        cmp.w   #ScreenWidth,d4
         bge.s   .s\@
         move.w  \2,d5
         if \3
         bmi.s   .s\@
-        cmp.w   #320,d5
+        cmp.w   #ScreenWidth,d5
         ble.s   .r\@
-        move.w  #320,d5
+        move.w  #ScreenWidth,d5
 .r\@:
         endif
         sub.w   d4,d5
@@ -429,7 +429,7 @@ FillPolygonEdges:
         add.w   d6,d6
         lea     0(a6,d6.w),a1
         muls    #160,d7
-        movea.l $38.w,a3
+        movea.l drawTarget.w,a3
         adda.l  d7,a3
         tst.w   polyXInside(a6)
         beq     .clamp
@@ -466,7 +466,7 @@ BeginSpanLists:
         move.l  d0,(a2)+
         move.l  d0,(a2)+
         dbf     d1,.clear
-        move.w  #168,slMinY(a6)
+        move.w  #ViewLines,slMinY(a6)
         move.w  #-1,slMaxY(a6)
         jmp     (a5)
 
@@ -474,7 +474,7 @@ BeginSpanLists:
 ; word). a1 = the toggle words, d0.w doubled.
 ToggleMaskWord:
         lea     slToggles(a6),a1
-        cmp.w   #168,d0
+        cmp.w   #ViewLines,d0
         bhs.s   .out
         add.w   d0,d0
         eor.w   d1,0(a1,d0.w)
@@ -528,12 +528,12 @@ DrawSpanListsEightColours:
         subq.w  #1,d7
         bmi     .release
         moveq   #0,d6                   ; the running mask
-        cmp.w   #167,d7
+        cmp.w   #ViewLines-1,d7
         beq.s   .walk
         move.w  slToggles+2*167(a6),d6
 .walk:  move.w  d7,d0
-        mulu    #320,d0
-        movea.l $38.w,a3
+        mulu    #ScreenWidth,d0
+        movea.l drawTarget.w,a3
         adda.l  d0,a3                   ; the host's line call takes the plain line address
         move.w  d7,d0
         lsl.w   #7,d0
@@ -557,27 +557,27 @@ DrawSpanListsEightColours:
 .span:  move.w  2(a0),d4
         bpl.s   .lpos
         moveq   #0,d4
-.lpos:  cmp.w   #320,d4
+.lpos:  cmp.w   #ScreenWidth,d4
         bge.s   .next
         subq.w  #4,d2
         beq.s   .next                   ; a window left open ends with its last entry
         addq.l  #4,a0
         move.w  2(a0),d5
         bmi.s   .skip
-        cmp.w   #320,d5
+        cmp.w   #ScreenWidth,d5
         ble.s   .right
-        move.w  #320,d5
+        move.w  #ScreenWidth,d5
 .right: sub.w   d4,d5
         beq.s   .skip
         move.w  d3,d0
         and.w   #$3c,d0
         move.l  slColours(a6,d0.w),d1
-        hcall   22
+        hcall   hcHLine
 .skip:  move.w  (a0),d0
         beq.s   .next                   ; the window closes
         eor.w   d0,d3
         bra.s   .span
-.next:  lea     -320(a3),a3
+.next:  lea     -ScreenWidth(a3),a3
         lea     -slListSize(a4),a4
         subq.l  #2,a5
         dbf     d7,.line

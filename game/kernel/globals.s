@@ -75,6 +75,12 @@ pointerFlags            equ     16478
 pointerImagePosition    equ     16736
 textDrawBuffer          equ     16832
 
+; The screen: 320 one-byte pixels a line, 200 lines; the 3-D view is lines 0 to 167 and the
+; control panel the lines below.
+ScreenWidth             equ     320
+ScreenLines             equ     200
+ViewLines               equ     168
+
 GVB                     equ     $148
 ObjectArea              equ     $d148
 StackTop                equ     $f0000

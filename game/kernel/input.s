@@ -4,12 +4,12 @@
 ; Keeps d0, d1, a0 and a6.
 PollHostInput:
         movem.l d0-d1/a0,-(a7)
-        hcall   7
+        hcall   hcHostUpdate
         pea     pointerPosition(a6)
         pea     mousePacket(a6)
-        hcall   19
+        hcall   hcGetMouseInput
         addq.l  #8,a7
-        hcall   20                      ; d0.b: one raw key event, 0 when none
+        hcall   hcGetKeyboardEvent      ; d0.b: one raw key event, 0 when none
         tst.b   d0
         beq.s   .done
         cmp.b   #$21,d0
@@ -138,22 +138,22 @@ UpdatePointerFromMouse:
         tst.w   d0
         bpl.s   .xlow
         moveq   #0,d0
-.xlow:  cmp.w   #319,d0
+.xlow:  cmp.w   #ScreenWidth-1,d0
         ble.s   .xhigh
-        move.w  #319,d0
+        move.w  #ScreenWidth-1,d0
 .xhigh: tst.w   d1
         bpl.s   .ylow
         moveq   #0,d1
-.ylow:  cmp.w   #199,d1
+.ylow:  cmp.w   #ScreenLines-1,d1
         ble.s   .yhigh
-        move.w  #199,d1
-.yhigh: hcall   24
+        move.w  #ScreenLines-1,d1
+.yhigh: hcall   hcNotifyMousePos
         move.w  d0,pointerPosition(a6)
         move.w  d1,pointerPosition+2(a6)
         btst    #1,pointerFlags(a6)
         bne.s   .buttons                ; the program is drawing the pointer itself
         bsr     ErasePointer
-        move.l  $34.w,$3c.w             ; the pointer lives on the shown buffer
+        move.l  frontScreenPointer.w,$3c.w             ; the pointer lives on the shown buffer
         movem.l d0-d2,-(a7)
         bsr     DrawPointerAt
         movem.l (a7)+,d0-d2
@@ -356,7 +356,7 @@ BlitPointer:
         move.l  $3c.w,-(a7)
         move.l  d1,-(a7)
         move.l  d0,-(a7)
-        hcall   3
+        hcall   hcBlitCursor
         lea     12(a7),a7
         movem.l (a7)+,d0-d1
         rts
@@ -368,7 +368,7 @@ RestoreUnderPointer:
         move.l  $3c.w,-(a7)
         move.l  d1,-(a7)
         move.l  d0,-(a7)
-        hcall   4
+        hcall   hcRestoreUnderCursor
         lea     12(a7),a7
         movem.l (a7)+,d0-d1
         rts
@@ -376,13 +376,13 @@ RestoreUnderPointer:
 ; a0 a four-plane bitmap (its first words: width in 16-pixel groups, height), at d0.w, d1.w
 ; on the drawing target.
 BlitBitmap:
-        move.l  $38.w,-(a7)
+        move.l  drawTarget.w,-(a7)
         move.l  a0,-(a7)
         move.w  d1,-(a7)
         move.w  d0,-(a7)
         move.w  2(a0),-(a7)
         move.w  (a0),-(a7)
-        hcall   5
+        hcall   hcBlitBmp
         lea     16(a7),a7
         rts
 

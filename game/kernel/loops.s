@@ -3,19 +3,19 @@
 
 
 StartProgram:
-        move.l  #BackScreen,$30.w
-        move.l  #FrontScreen,$34.w
-        move.l  #BackScreen,$38.w       ; drawing target
+        move.l  #BackScreen,backScreenPointer.w
+        move.l  #FrontScreen,frontScreenPointer.w
+        move.l  #BackScreen,drawTarget.w       ; drawing target
         move.l  #FrontScreen,$3c.w      ; pointer screen
         lea     StackTop,a7
         move.l  #FrontScreen,-(a7)
-        hcall   14
+        hcall   hcSetScreenBase
         addq.l  #4,a7
-        pea     $30.w
-        pea     $34.w
-        pea     $38.w
+        pea     backScreenPointer.w
+        pea     frontScreenPointer.w
+        pea     drawTarget.w
         pea     $3c.w
-        hcall   25                      ; the host reads the drawing target through these
+        hcall   hcInformScreens         ; the host reads the drawing target through these
         lea     16(a7),a7
         lea     GVB,a6
         lea     ServiceJumpTable,a5
@@ -37,15 +37,15 @@ EnterTitle:
         bsr     SetDrawNodeBuffer
         bsr     SetDefaultPalettes
         bset    #5,modeFlags(a6)        ; click-only input until a key is pressed
-        jsr     52*6(a5)                ; both buffers cleared
-        jsr     56*6(a5)
-        jsr     52*6(a5)
+        jsr     svcClearScreenHidingPointer(a5) ; both buffers cleared
+        jsr     svcFlipScreensHidingPointer(a5)
+        jsr     svcClearScreenHidingPointer(a5)
         move.l  #994,gameTicksPerVbl(a6)
         clr.l   frameGameTicks(a6)
         clr.l   gameTickAccumulator(a6)
         move.l  #$400,gameClock(a6)     ; the start of the title's timeline
         lea     TitleClickZones,a0
-        jsr     24*6(a5)
+        jsr     svcAddClickZones(a5)
         move.w  detailThresholds(a6),-(a7)
         bpl.s   TitleLoop
         clr.w   detailThresholds(a6)
@@ -57,8 +57,8 @@ TitleLoop:
         bsr     TakeGameTicks
         movea.l ModuleTable+8*8(a6),a4
         moveq   #0,d5
-        jsr     32(a4)                  ; the title sequence's timeline
-        jsr     7*6(a5)
+        jsr     SlotService(a4)         ; the title sequence's timeline
+        jsr     svcReadKeyFromQueue(a5)
         and.b   titleKeyMask(a6),d0
         beq.s   .draw
         move.w  #$0001,d7
@@ -84,17 +84,17 @@ TitleLoop:
 .draw:  lea     pendingPalettes(a6),a1
         bsr     CommitExtPalette
         bsr     WaitFrameTimer
-        jsr     50*6(a5)
+        jsr     svcFillViewAreaBlue(a5)
         bsr     RenderDrawTree
         movea.l ModuleTable+8*8(a6),a4
         moveq   #8*8,d0
-        jsr     20(a4)
+        jsr     SlotOverlay(a4)
         bsr     FlipScreens
         bra     TitleLoop
 .start: tst.b   keyStateTable+$39(a6)   ; wait for space to be let go
         bne.s   .start
         move.w  (a7)+,detailThresholds(a6)
-        jsr     7*6(a5)
+        jsr     svcReadKeyFromQueue(a5)
         bclr    #5,modeFlags(a6)
         lea     pendingPalettes(a6),a1
         bsr     CommitExtPalette
@@ -155,7 +155,7 @@ GameLoop:
         bsr     CommitExtPalette
         btst    #0,viewFlags(a6)
         beq.s   .render
-        jsr     50*6(a5)
+        jsr     svcFillViewAreaBlue(a5)
 .render:
         bsr     RenderDrawTree
         bsr     BroadcastModuleSlot4
@@ -202,7 +202,7 @@ RestartGameLoop:
         bsr     BroadcastModuleMessage
         move.w  shipActivateWord(a6),d0
         movea.l ModuleTable+3*8(a6),a4
-        jsr     8(a4)                   ; the ship module takes over
+        jsr     SlotActivate(a4)        ; the ship module takes over
         bra     GameLoop
 
 ; The timed sequence's record, read as an object record by the renderer.
@@ -218,10 +218,10 @@ RunTimedSequence:
         clr.l   frameRealTicks(a6)
         clr.l   realTickAccumulator(a6)
         clr.w   consoleOwnerOffset(a6)
-        jsr     52*6(a5)
-        jsr     56*6(a5)
-        jsr     52*6(a5)
-        jsr     7*6(a5)
+        jsr     svcClearScreenHidingPointer(a5)
+        jsr     svcFlipScreensHidingPointer(a5)
+        jsr     svcClearScreenHidingPointer(a5)
+        jsr     svcReadKeyFromQueue(a5)
         lea     pendingPalettes(a6),a1
         bsr     CommitExtPalette
         move.w  (a7)+,d0
@@ -248,22 +248,22 @@ RunTimedSequence:
         bge.s   .far
         move.l  #35000,d0
 .far:   move.l  d0,28(a7)
-        jsr     7*6(a5)
+        jsr     svcReadKeyFromQueue(a5)
         bne.s   .end                    ; any key ends it
         movea.l a7,a1
         moveq   #0,d0
         move.l  SeqCountdown(a7),d1
         lsr.l   #1,d1
-        jsr     91*6(a5)                ; AnglesToMatrixA
+        jsr     svcAnglesToMatrixA(a5)
         bsr     ResetDrawTree
         movem.l a5-a6,-(a7)
         lea     8(a7),a6
-        jsr     16*6(a5)                ; RenderBuiltInModelAtViewPosition
+        jsr     svcRenderBuiltInModelAtViewPosition(a5)
         movem.l (a7)+,a5-a6
         lea     pendingPalettes(a6),a1
         bsr     CommitExtPalette
         bsr     WaitFrameTimer
-        jsr     51*6(a5)
+        jsr     svcClearViewArea(a5)
         bsr     RenderDrawTree
         bsr     FlipScreens
         move.l  realTickAccumulator(a6),d0

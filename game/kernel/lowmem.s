@@ -4,7 +4,7 @@ LowEntryStubs:
         jmp     StartProgram            ; the first dispatch of the machine comes here
 
 PlaySoundEffect:
-        hcall   18                      ; d0.w sample, d1.w channel
+        hcall   hcPlaySfx               ; d0.w sample, d1.w channel
         rts
 
 ReturnAtOnce:
@@ -16,6 +16,10 @@ ReturnAtOnce:
         org     $30
 screenPointers:
         ds.l    4                       ; back, front, drawing target, pointer screen
+backScreenPointer       equ     screenPointers
+frontScreenPointer      equ     screenPointers+4
+drawTarget              equ     screenPointers+8        ; the buffer drawing goes to
+pointerScreen           equ     screenPointers+12
 
         org     $40
 ExtPaletteList:

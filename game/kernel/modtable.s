@@ -125,7 +125,7 @@ BroadcastModuleSlot4:
 DispatchModuleHotKey:
         btst    #0,modeFlags(a6)
         bne.s   .done
-        jsr     7*6(a5)                 ; ReadKeyFromQueue
+        jsr     svcReadKeyFromQueue(a5)
         beq.s   .done
         moveq   #0,d1
         moveq   #0,d2
@@ -135,13 +135,13 @@ DispatchModuleHotKey:
         addq.w  #8,d1
         cmp.w   lastModuleOffset(a6),d1
         ble.s   .find
-        jmp     8*6(a5)                 ; UngetKey: nobody's, so a later reader gets it
+        jmp     svcUngetKey(a5)         ; nobody's, so a later reader gets it
 .found: tst.b   keyClickEnabled(a6)
         beq.s   .activate
         movem.l d0-d1,-(a7)
         moveq   #0,d0
         moveq   #0,d1
-        jsr     63*6(a5)                ; the click
+        jsr     svcPlaySoundEffect(a5)  ; the click
         movem.l (a7)+,d0-d1
 .activate:
         lea     ModuleTable(a6),a0

@@ -6,20 +6,57 @@
 ; Kernel loops visit offsets 0, 8, ... up to lastModuleOffset and reload the offset after
 ; each slot, since a slot may change every register but a6 and a7.
 
-SlotInit                equ     4
-SlotActivate            equ     8
-SlotMessage             equ     12
-SlotFrame               equ     16
-SlotOverlay             equ     20
-SlotService             equ     32
-SlotFocus               equ     36
-SlotClockTick           equ     44
+SlotInit                equ     4       ; slot 0: start-up and new-game phases
+SlotActivate            equ     8       ; slot 1: hot key, or a direct call
+SlotMessage             equ     12      ; slot 2: a broadcast message
+SlotFrame               equ     16      ; slot 3: every frame (frameHook)
+SlotOverlay             equ     20      ; slot 4: every frame, over the picture (overlayHook)
+SlotObjectUpdate        equ     24      ; slot 5: an object it controls, every update
+SlotObjectTick          equ     28      ; slot 6: an object it controls, every second
+SlotService             equ     32      ; slot 7: other modules' requests
+SlotFocus               equ     36      ; slot 8: the focus moves
+SlotText                equ     40      ; slot 9: a text of its own
+SlotClockTick           equ     44      ; slot 10: whole seconds elapsed
+SlotObjectEvent         equ     48      ; slot 11: an object removed or hit (modules 3, 11, 17)
 
 ; Bytes of flagsCopy within a table entry.
 FlagHotKey              equ     4
 FlagSubscriptions       equ     5
 FlagFrameHook           equ     6
 FlagOverlayHook         equ     7
+
+; The subscription bits of ModuleFlags byte 1.
+SubClockTick            equ     $01     ; slot 10
+SubMessages             equ     $02     ; slot 2, every message but 15, 16, 18 and 23
+SubObjectEvents         equ     $04     ; slot 11
+SubNewDay               equ     $08     ; message 15
+SubNewWeek              equ     $10     ; message 16
+SubMessage23            equ     $20
+SubMessage18            equ     $40
+NoSubscriptions         equ     0
+; The frame and overlay hook bytes.
+NoHook                  equ     0
+Hooked                  equ     1
+NoHotKey                equ     0
+
+; ModuleHeader n,hotKey,subscriptions,frameHook,overlayHook: the label ModuleHeader<n> and
+; the ModuleFlags long. The slots follow in order, four bytes each: Slot k,routine, or
+; NoSlot k. Each carries the label .slot<k>, since the kernel enters slots by computed calls.
+ModuleHeader macro
+ModuleHeader\1:
+        dc.b    \2,\3,\4,\5
+        endm
+
+Slot macro
+.slot\1:
+        bra.w   \2
+        endm
+
+NoSlot macro
+.slot\1:
+        rts
+        nop
+        endm
 
 GameUnitsPerSecond      equ     49710
 

@@ -1,12 +1,17 @@
-; Services whose routines are not written yet. Each loads its entry number into d0 and
-; branches to itself, which stops the program with the line of that branch; the comment on
-; the line names the entry. A routine that is written replaces its line here.
+; Services whose routines are not written yet. Each stops the program with a failure status
+; and the line "Service N (Name) is not written yet.", d0.w the entry and a0 its name. A
+; routine that is written replaces its line here.
 
 Pending macro
 \1:
         move.w  #\2,d0
-        bra     *                       ; stopped: service \2, \1, is not written yet
+        lea     .name\@,a0
+        hcall   hcServiceNotWritten     ; never returns
+.name\@:
+        dc.b    '\1',0
+        even
         endm
+
 
         Pending RenderObject,13
         Pending RenderModelAtViewPosition,14

@@ -13,7 +13,7 @@ InstallVblHandler:
         clr.w   mousePacket+4(a6)
         moveq   #0,d0
         lea     VblInterruptHandler,a0
-        hcall   0                       ; exception 0: the host's 20 ms timer
+        hcall   hcSetExceptionHandler   ; exception 0: the host's 20 ms timer
         rts
 
 ; Entered at a taken branch of the interrupted code, which keeps its flags; every register
@@ -25,7 +25,7 @@ VblInterruptHandler:
         tst.b   GVB+panelPaletteFlag
         beq.s   .picture
         pea     GVB+panelPalette
-        hcall   13
+        hcall   hcSetCtrlPalette
         addq.l  #4,a7
 .picture:
         lea     activePalettes(a6),a0   ; A on even counts, B on odd: colours may alternate
@@ -33,7 +33,7 @@ VblInterruptHandler:
         beq.s   .send
         lea     activePalettes+32(a6),a0
 .send:  move.l  a0,-(a7)
-        hcall   12
+        hcall   hcSetMainPalette
         addq.l  #4,a7
         tst.w   frameCountdown
         beq.s   .input
@@ -59,12 +59,12 @@ VblInterruptHandler:
         move.w  flipCount,frameRateFigure
         clr.w   flipCount
         move.w  #50,frameRateDivider
-.draw:  hcall   15                      ; present the shown buffer
+.draw:  hcall   hcScreenDraw            ; present the shown buffer
         rte
 
 ; Each wait tests with a taken branch, where the vertical blank can come in.
 CountdownIdle:
-        hcall   31
+        hcall   hcIdle
 WaitCountdownZero:
         tst.w   frameCountdown
         bne.s   CountdownIdle
@@ -73,7 +73,7 @@ WaitCountdownZero:
 WaitNextVerticalBlank:
         move.w  #1,frameCountdown
         bra.s   .test
-.idle:  hcall   31
+.idle:  hcall   hcIdle
 .test:  tst.w   frameCountdown
         bne.s   .idle
         move.w  #1,frameCountdown
@@ -82,7 +82,7 @@ WaitNextVerticalBlank:
 ; At most one frame per vertical blank; no wait when one has already passed.
 WaitFrameTimer:
         bra.s   .test
-.idle:  hcall   31
+.idle:  hcall   hcIdle
 .test:  tst.w   frameCountdown
         bgt.s   .idle
         move.w  #1,frameCountdown
@@ -106,23 +106,23 @@ FlipScreens:
         moveq   #5,d5
         moveq   #5,d6
         moveq   #0,d7
-        jsr     37*6(a5)                ; DrawFormattedTextShadowed
+        jsr     svcDrawFormattedTextShadowed(a5)
 .palettes:
         lea     pendingPalettes(a6),a0
         lea     activePalettes(a6),a1
         moveq   #15,d0
 .copy:  move.l  (a0)+,(a1)+
         dbf     d0,.copy
-        move.l  $30.w,d0                ; the buffer just drawn
-        move.l  $34.w,d1
-        move.l  d1,$30.w
-        move.l  d0,$34.w
-        move.l  d1,$38.w                ; drawing goes to the new back buffer
+        move.l  backScreenPointer.w,d0                ; the buffer just drawn
+        move.l  frontScreenPointer.w,d1
+        move.l  d1,backScreenPointer.w
+        move.l  d0,frontScreenPointer.w
+        move.l  d1,drawTarget.w                ; drawing goes to the new back buffer
         move.l  d0,-(a7)
-        hcall   14
+        hcall   hcSetScreenBase
         addq.l  #4,a7
         addq.w  #1,flipCount
-        hcall   23
+        hcall   hcNotifyOfScrFlip
         rts
 
 SetPalettePair:
@@ -159,23 +159,23 @@ SetPaletteColour14:
 CopyFrontToBackScreen:
         bsr     HidePointer
         move.l  #64000,-(a7)
-        move.l  $34.w,-(a7)
-        move.l  $30.w,-(a7)
-        hcall   8
+        move.l  frontScreenPointer.w,-(a7)
+        move.l  backScreenPointer.w,-(a7)
+        hcall   hcMemcpy
         lea     12(a7),a7
         bra     ShowPointer
 
 ; The control panel, lines 168 to 199, from the back buffer onto the shown one.
 CopyPanelToFrontScreen:
         bsr     HidePointer
-        movea.l $30.w,a0
+        movea.l backScreenPointer.w,a0
         adda.l  #53760,a0
-        movea.l $34.w,a1
+        movea.l frontScreenPointer.w,a1
         adda.l  #53760,a1
         move.l  #10240,-(a7)
         move.l  a0,-(a7)
         move.l  a1,-(a7)
-        hcall   8
+        hcall   hcMemcpy
         lea     12(a7),a7
         bra     ShowPointer
 
@@ -186,9 +186,9 @@ ClearScreenHidingPointer:
         bra     ShowPointer
 
 DrawToBackScreen:
-        move.l  $30.w,$38.w
+        move.l  backScreenPointer.w,drawTarget.w
         rts
 
 DrawToFrontScreen:
-        move.l  $34.w,$38.w
+        move.l  frontScreenPointer.w,drawTarget.w
         rts

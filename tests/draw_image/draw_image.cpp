@@ -274,7 +274,7 @@ bool ReadBmp(const std::string& path, std::vector<Rgb>& px, int& w, int& h) {
 // Draws a pattern with the real host services and display conversion and compares the picture
 // with the reference of that name.
 void CheckPicture(void (*draw)(const std::vector<uint8_t>&), const std::string& name) {
-  memcpy(hostTable, hcalls, sizeof hostTable);
+  memcpy(hostTable, hcalls.data(), sizeof hostTable);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   Configuration_SetDefault();
@@ -285,7 +285,7 @@ void CheckPicture(void (*draw)(const std::vector<uint8_t>&), const std::string& 
 
   Harness_Reset();
   ASSERT_TRUE(Harness_Load(ZT3_IMAGE));
-  memcpy(hcalls, hostTable, sizeof hostTable);  // the real services, not recorders
+  memcpy(hcalls.data(), hostTable, sizeof hostTable);  // the real services, not recorders
   MemWriteLong(0x30, int(kBack));
   MemWriteLong(0x34, int(kFront));
   MemWriteLong(0x38, int(kBack));

@@ -10,7 +10,7 @@
 namespace kt {
 
 constexpr uint32_t kTextBuffer = 0x4308;  // textDrawBuffer, +16832
-constexpr uint32_t kScratch = 0xD148;     // the object area: free in these tests
+constexpr uint32_t kScratch = 0xD148 + 2;  // in the object area, free in these tests
 constexpr int kTextMaxLength = 512;
 constexpr int kModelTableBase = 14470;      // global block fields of the text system
 constexpr int kTextTableBase = 14474;
@@ -37,9 +37,11 @@ inline void Poke(uint32_t at, const Bytes& b) {
   for (size_t i = 0; i < b.size(); i++) MemWriteByte(at + uint32_t(i), b[i]);
 }
 
-// A text table at `at`: the offset row, then each string with its 0.
+// A text table at `at`: the word before it with the bytes of its offset row, the row, then
+// each string with its 0.
 inline void WriteTable(uint32_t at, const std::vector<Bytes>& strings) {
   uint32_t pos = uint32_t(2 * strings.size());
+  MemWriteWord(at - 2, int(pos));
   for (size_t i = 0; i < strings.size(); i++) {
     MemWriteWord(at + uint32_t(2 * i), int(pos));
     Poke(at + pos, strings[i]);

@@ -22,6 +22,7 @@ void Harness_Reset() {
   STRam = m68kram;
   for (int i = 1; i < HCALL_SLOTS; i++) hcalls[i] = nullptr;
   hcalls[0] = SetExceptionHandler;
+  hcalls[33] = Call_ServiceNotWritten;
   Regs[15] = 0xF0000;
 }
 

@@ -4,10 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "host/audio.h"
+#include "host/gemdos.h"
 #include "host/hostcall.h"
+#include "host/input.h"
+#include "host/misc.h"
+#include "host/screen.h"
 #include "host/zt3.h"
 #include "machine/machine.h"
 
@@ -105,9 +114,33 @@ TEST(HostCallTable, ServicesSitInTheirSlotsAndUnusedSlotsAreEmpty) {
   };
   for (const auto& f : filled) EXPECT_EQ(hcalls[f.slot], f.service) << "slot " << f.slot;
   std::vector<int> unused = {21, 80};
-  for (int s = 33; s <= 59; s++) unused.push_back(s);
+  for (int s = 34; s <= 59; s++) unused.push_back(s);
   for (int s = 66; s <= 77; s++) unused.push_back(s);
   for (int s : unused) EXPECT_EQ(hcalls[s], nullptr) << "slot " << s;
+}
+
+// The game program's hc<name> equates, written by the build from the host's list of slots,
+// name the slots that hold those services.
+TEST(HostCallTable, TheProgramsSlotNamesAgreeWithTheTable) {
+  std::map<std::string, HostCall> byName;
+#define HOSTCALL(slot, name, service) byName[#name] = service;
+#include "host/hostcall_list.h"
+#undef HOSTCALL
+  std::ifstream in(KESTRANE_BINARY_DIR "/game/gen/hostcalls.s");
+  ASSERT_TRUE(in) << "the build writes the program's host-call equates";
+  std::set<int> named;
+  const std::regex equ(R"(^hc(\w+) equ (\d+)$)");
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (!std::regex_match(line, m, equ)) continue;
+    const int slot = std::stoi(m[2]);
+    ASSERT_LT(slot, HCALL_SLOTS) << line;
+    ASSERT_TRUE(byName.count(m[1])) << line;
+    EXPECT_EQ(hcalls[slot], byName[m[1]]) << line;
+    EXPECT_TRUE(named.insert(slot).second) << "slot named twice: " << line;
+  }
+  for (int s = 0; s < HCALL_SLOTS; s++)
+    EXPECT_EQ(hcalls[s] != nullptr, named.count(s) == 1) << "slot " << s;
 }
 
 TEST_F(DrawTest, ExceptionHandlerUsesLowFiveBitsOfD0AndWholeA0) {

@@ -2,7 +2,9 @@
 //
 // Usage: textc --out DIR FILE.texts...
 //
-// Writes DIR/<stem>.s for every source (its tables, in source order), DIR/ids.s (an equate
+// Writes DIR/<stem>.s for every source (its records and strings, then the heads of its indexed
+// tables, each after a word with the bytes of its offsets, then their texts), DIR/content.s
+// (which includes every <stem>.s), DIR/ids.s (an equate
 // txt<Name> for every text of an indexed table, fmt<Entry> for every formatter code) and
 // DIR/formats.s (ValueFormatTable: one word per formatter code, the distance to the
 // formatter's entry). Every fault is reported as
@@ -534,28 +536,18 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(outDir, ec);
   bool ok = true;
+  // Per source: the records and named strings first, then the heads of the indexed tables
+  // (a count word, then one offset word a text), then the texts themselves. Code names only
+  // what comes before the texts, so editing a text moves nothing the code refers to.
+  std::ostringstream all;
+  all << "; Made by textc: every compiled text source, included with the content.\n\n";
   for (auto& s : sources) {
-    std::ostringstream o;
+    std::ostringstream o, bodies;
     o << "; Made by textc from " << fs::path(s.path).filename().string() << ": edit that file.\n";
     for (auto& t : s.tables) {
+      if (t.kind == Kind::Indexed) continue;
       o << "\n";
-      if (t.kind == Kind::Indexed) {
-        int count = 0;
-        for (auto& x : t.texts) count = std::max(count, x.index + 1);
-        std::vector<const Text*> at(size_t(count), nullptr);
-        for (auto& x : t.texts) at[size_t(x.index)] = &x;
-        o << t.label << ":\n";
-        for (int i = 0; i < count; i++)
-          o << "        dc.w    " << (at[size_t(i)] ? ".t" + std::to_string(i) : std::string(".none"))
-            << "-" << t.label << "\n";
-        for (int i = 0; i < count; i++) {
-          if (!at[size_t(i)]) continue;
-          o << ".t" << i << ":                            ; " << at[size_t(i)]->name << "\n";
-          Bytes(o, at[size_t(i)]->bytes, true);
-        }
-        o << ".none:  dc.b    0\n";
-        o << "        even\n";
-      } else if (t.kind == Kind::Records) {
+      if (t.kind == Kind::Records) {
         o << t.label << ":\n";
         for (auto& x : t.texts) {
           std::vector<uint8_t> b = x.bytes;
@@ -563,17 +555,39 @@ int main(int argc, char** argv) {
           o << "                                        ; " << x.name << "\n";
           Bytes(o, b, false);
         }
-        o << "        even\n";
       } else {
         for (auto& x : t.texts) {
           o << x.name << ":\n";
           Bytes(o, x.bytes, true);
         }
-        o << "        even\n";
       }
+      o << "        even\n";
     }
-    ok = WriteFile(outDir / (s.stem + ".s"), o.str()) && ok;
+    for (auto& t : s.tables) {
+      if (t.kind != Kind::Indexed) continue;
+      int count = 0;
+      for (auto& x : t.texts) count = std::max(count, x.index + 1);
+      std::vector<const Text*> at(size_t(count), nullptr);
+      for (auto& x : t.texts) at[size_t(x.index)] = &x;
+      // An id past the count reads as the empty text (the word before the table).
+      o << "\n        dc.w    " << 2 * count << "                      ; bytes of offsets\n";
+      o << t.label << ":\n";
+      const std::string none = t.label + "_none";
+      for (int i = 0; i < count; i++)
+        o << "        dc.w    "
+          << (at[size_t(i)] ? t.label + "_t" + std::to_string(i) : none) << "-" << t.label << "\n";
+      bodies << "\n";
+      for (int i = 0; i < count; i++) {
+        if (!at[size_t(i)]) continue;
+        bodies << t.label << "_t" << i << ":                    ; " << at[size_t(i)]->name << "\n";
+        Bytes(bodies, at[size_t(i)]->bytes, true);
+      }
+      bodies << none << ":\n        dc.b    0\n        even\n";
+    }
+    ok = WriteFile(outDir / (s.stem + ".s"), o.str() + bodies.str()) && ok;
+    all << "        include \"texts/" << s.stem << ".s\"\n";
   }
+  ok = WriteFile(outDir / "content.s", all.str()) && ok;
 
   std::ostringstream id;
   id << "; Made by textc: the id of every text of an indexed table.\n\n";

@@ -17,6 +17,32 @@ TEST_F(Lookup, IdRangesReachTheirTables) {
   EXPECT_EQ(Str(Id(0x3004, 1234)), "1234") << "a formatter on its own";
 }
 
+// A table knows how many texts it holds: an id past them is the empty text, whether asked
+// for directly, inserted by an escape inside another text, or copied by index; the word
+// after the offset row is never taken for an offset.
+TEST_F(Lookup, AnIdPastItsTableIsTheEmptyText) {
+  const uint32_t t = kScratch;
+  MemWriteWord(t - 2, 4);                                   // two texts
+  MemWriteWord(t + 0, 8);
+  MemWriteWord(t + 2, 12);
+  MemWriteWord(t + 4, 18);                                  // would reach "XX"
+  Poke(t + 8, {'a', 'b', 0});
+  Poke(t + 12, {'<', 255, 0x40, 0x02, '>', 0});
+  Poke(t + 18, {'X', 'X', 0});
+  SetL(kTextTableBase, t);
+  EXPECT_EQ(Id(0x4002), Bytes{});
+  EXPECT_EQ(Regs[8], kTextBuffer + 1) << "a0 just past the 0";
+  EXPECT_EQ(Id(0x7FFF), Bytes{});
+  EXPECT_EQ(Str(Id(0x4001)), "<>") << "an inserted id past the table inserts nothing";
+  EXPECT_EQ(Str(Id(0x4000)), "ab");
+  EXPECT_EQ(Id(0x2FFF), Bytes{}) << "past the built-in texts";
+  Regs[0] = 4;
+  Regs[9] = t;
+  Regs[8] = kTextBuffer;
+  CallEntry(62);
+  EXPECT_EQ(ReadText(kTextBuffer), Bytes{}) << "CopyIndexedString past the table";
+}
+
 TEST_F(Lookup, ModuleTextsEnterSlotNineWithTheDoubledIdAndTableOffset) {
   struct {
     uint32_t id;

@@ -125,9 +125,9 @@ InputTextLine:
 .shown: move.w  (a7),d0
         bsr     .draw
         bra.s   .read
-.idle:  hcall   31
+.idle:  hcall   hcIdle
 .read:  move.l  a0,-(a7)
-        jsr     7*6(a5)                 ; ReadKeyFromQueue
+        jsr     svcReadKeyFromQueue(a5)
         movea.l (a7)+,a0
         beq.s   .idle                   ; the vertical blank comes in at this branch
         cmp.b   #13,d0

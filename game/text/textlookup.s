@@ -70,10 +70,16 @@ TextById:
         cmp.w   #17*8,d7
         bhi.s   EndText                 ; no such module
         movea.l ModuleTable(a6,d7.w),a4
-        jmp     40(a4)                  ; its text slot returns to our caller
+        jmp     SlotText(a4)            ; its text slot returns to our caller
 
+; d0.w 2 x string index, a1 a text table: the word before it holds the bytes of its offsets,
+; so an index past its texts reads as the empty text.
 CopyString:
-        adda.w  (a1,d0.w),a1
+        cmp.w   -2(a1),d0
+        bcs.s   .in
+        lea     EmptyText,a1
+        bra.s   CopyLoop
+.in:    adda.w  (a1,d0.w),a1
 CopyLoop:
         cmpa.l  textLimit,a0
         bcc.s   EndText
@@ -151,28 +157,3 @@ WrapTextToWidth:
         bra.s   .line
 .done:  movea.l d3,a1
         rts
-
-; Widths in pixels for word wrap, one signed byte per character code: the host font's
-; advances for the glyphs 32 to 144; a negative width starts a new line.
-CharWidthTable:
-        dc.b    0,0,0,0,0,0,0,0,0,0,0,0,0,-1,0,0                ; 0: 13 new line
-        dc.b    0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0
-        dc.b    2,2,4,6,5,6,4,2,3,3,6,4,2,3,2,6                 ; 32
-        dc.b    4,4,4,4,4,4,4,4,4,4,2,2,4,4,4,4                 ; 48
-        dc.b    8,5,6,4,6,5,4,5,5,4,4,5,4,6,5,5                 ; 64
-        dc.b    5,5,5,5,3,5,5,6,6,5,5,4,6,4,4,6                 ; 80
-        dc.b    4,4,4,3,4,4,3,4,4,2,3,5,2,6,4,4                 ; 96
-        dc.b    4,4,3,3,3,4,4,6,4,4,5,9,8,7,8,8                 ; 112
-        dc.b    7,9,4,4,4,4,4,4,4,4,4,4,4,4,4,4                 ; 128
-        dc.b    4,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0                 ; 144: no glyphs after it
-        dcb.b   96,0
-
-; The text being made: its nesting depth (0 when none), where it must end, and the stack
-; level to return from.
-        even
-textDepth:
-        dc.w    0
-textLimit:
-        dc.l    0
-textEntryStack:
-        dc.l    0

@@ -190,5 +190,3 @@ RotateMatrixAxes:
         TurnPair 6
         TurnPair 12
         rts
-
-        include "sinetable.s"

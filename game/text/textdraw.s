@@ -80,29 +80,29 @@ GetExtPaletteIndex:
 ; A line from (d0, d1) to (d2, d3) in colour value a0.w, its ends first moved into the view
 ; (x 0 to 319, y 0 to 167); nothing is drawn when the line misses it.
 DrawClippedLine:
-        cmp.w   #320,d0
+        cmp.w   #ScreenWidth,d0
         bcc.s   .clipFirst
-        cmp.w   #168,d1
+        cmp.w   #ViewLines,d1
         bcc.s   .clipFirst
 .second:
-        cmp.w   #320,d2
+        cmp.w   #ScreenWidth,d2
         bcc.s   .clipSecond
-        cmp.w   #168,d3
+        cmp.w   #ViewLines,d3
         bcs.s   DrawUnclippedLine
 .clipSecond:
         exg     d0,d2
         exg     d1,d3
         bsr     ClipLineToView
-        cmp.w   #320,d0
+        cmp.w   #ScreenWidth,d0
         bcc.s   .none
-        cmp.w   #168,d1
+        cmp.w   #ViewLines,d1
         bcs.s   DrawUnclippedLine
 .none:  rts
 .clipFirst:
         bsr     ClipLineToView
-        cmp.w   #320,d0
+        cmp.w   #ScreenWidth,d0
         bcc.s   .none
-        cmp.w   #168,d1
+        cmp.w   #ViewLines,d1
         bcc.s   .none
         bra.s   .second
 
@@ -116,23 +116,23 @@ DrawUnclippedLine:
 ; Screen fills through the host: the 320 x 168 view, or the whole 320 x 200 screen, of the
 ; drawing target.
 ClearWholeScreen:
-        move.l  $38.w,-(a7)
+        move.l  drawTarget.w,-(a7)
         move.l  #64000,-(a7)
-        hcall   1
+        hcall   hcMemset
         addq.l  #8,a7
         rts
 
 ClearViewArea:
-        move.l  $38.w,-(a7)
+        move.l  drawTarget.w,-(a7)
         move.l  #53760,-(a7)
-        hcall   1
+        hcall   hcMemset
         addq.l  #8,a7
         rts
 
 FillViewAreaBlue:
-        move.l  $38.w,-(a7)
+        move.l  drawTarget.w,-(a7)
         move.l  #53760,-(a7)
-        hcall   2
+        hcall   hcMemsetBlue
         addq.l  #8,a7
         rts
 
@@ -159,9 +159,9 @@ DrawStringColour15:
         moveq   #15,d0
 ; d0 colour, d1 x, d2 y, a0 string: d1 the x after it.
 DrawString:
-        hcall   28
+        hcall   hcDrawStr
         rts
 
 DrawStringShadowed:
-        hcall   27
+        hcall   hcDrawStrShadowed
         rts

@@ -211,8 +211,9 @@ TEST_F(Layout, EveryServiceEntryJumpsToItsRoutine) {
       EXPECT_NE(std::find(std::begin(returns), std::end(returns), target), std::end(returns));
       EXPECT_EQ(AbsW(target), 0x4E75u) << "entry " << k << " must be a bare rts";
     }
-    // A routine not written yet loads its first entry number and branches to itself.
-    if (AbsW(target) == 0x303C && AbsW(target + 4) == 0x60FE && !seen.count(name)) {
+    // A routine not written yet loads its first entry number and stops.
+    if (AbsW(target) == 0x303C && AbsW(target + 4) == 0x41F9 && AbsW(target + 10) == 0xA000 &&
+        !seen.count(name)) {
       EXPECT_EQ(AbsW(target + 2), uint32_t(k)) << name;
     }
     seen.insert(name);
@@ -231,34 +232,17 @@ TEST_F(Layout, ReturnEntriesChangeNoRegisterAndNoFlag) {
   }
 }
 
-// The stop names the entry on the line the machine reports.
+// An entry whose routine is still to come ends the process with a failure status, naming
+// the entry by number and name.
 TEST(LayoutDeath, AnEntryWithoutItsRoutineStopsNamingTheEntry) {
-  std::string path = ZT3_IMAGE;
-  path.resize(path.size() - 4);  // the flattened source beside the image
-  std::ifstream src(path);
-  ASSERT_TRUE(src) << path;
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(src, l);) lines.push_back(l);
   const auto stops = [](int k) {
     Harness_Reset();
     Harness_Load(ZT3_IMAGE);
     Harness_Call(Entry(k));
   };
-  for (int k : {13, 103, 144}) {  // entries whose routines are still to come
-    Harness_Reset();
-    ASSERT_TRUE(Harness_Load(ZT3_IMAGE));
-    const uint32_t stub = AbsL(Entry(k) + 2);
-    int line = 0;
-    for (const auto& s : zt3_sym::all)
-      if (s.addr == stub) line = s.line;
-    ASSERT_GT(line, 0);
-    // The branch is the second line of the stub; its text names the service.
-    ASSERT_LT(size_t(line + 1), lines.size());
-    EXPECT_NE(lines[size_t(line + 1)].find("service " + std::to_string(k) + ", " + kEntries[k]),
-              std::string::npos)
-        << lines[size_t(line + 1)];
-    EXPECT_EXIT(stops(k), ::testing::ExitedWithCode(0),
-                "Game program stopped at line " + std::to_string(line + 2) + "\\.");
+  for (int k : {13, 103, 144}) {
+    EXPECT_EXIT(stops(k), ::testing::ExitedWithCode(1),
+                "Service " + std::to_string(k) + " \\(" + kEntries[k] + "\\) is not written yet\\.");
   }
 }
 

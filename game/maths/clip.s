@@ -29,7 +29,7 @@ ClipRowSetUp macro
 ; Column then row of the end d0/d1, moved towards d2/d3 into the 320 x 168 view. Changes
 ; d0, d1, and d4, d5 only when it clips.
 ClipLineToView:
-        cmp.w   #320,d0
+        cmp.w   #ScreenWidth,d0
         blo.s   ClipLineRows
         ext.l   d0
         ext.l   d1
@@ -79,7 +79,7 @@ ClipLineToView:
         asr.l   #8,d1
 
 ClipLineRows:
-        cmp.w   #168,d1
+        cmp.w   #ViewLines,d1
         blo.s   ClipReturn
         ClipRowSetUp
         bpl.s   ClipSearchTop

@@ -301,26 +301,3 @@ FormatGameDate:
         bra     FormatSignedDecimal
 .none:  clr.b   (a0)+                   ; an empty text, still terminated
         rts
-
-; Day of the month (bits 0-4) and month (bits 5-8) of each day of a 366-day year.
-DaysOfMonth macro
-monthDay        set     1
-        rept    \2
-        dc.w    (\1<<5)|monthDay
-monthDay        set     monthDay+1
-        endr
-        endm
-
-DayOfYearTable:
-        DaysOfMonth 0,31
-        DaysOfMonth 1,29
-        DaysOfMonth 2,31
-        DaysOfMonth 3,30
-        DaysOfMonth 4,31
-        DaysOfMonth 5,30
-        DaysOfMonth 6,31
-        DaysOfMonth 7,31
-        DaysOfMonth 8,30
-        DaysOfMonth 9,31
-        DaysOfMonth 10,30
-        DaysOfMonth 11,31

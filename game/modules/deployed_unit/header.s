@@ -1,0 +1,15 @@
+; Module 17, DeployedUnitModule: its header. Until the module is written its slots return at once.
+
+        ModuleHeader 17,NoHotKey,SubMessages|SubObjectEvents|SubNewWeek,NoHook,NoHook
+        NoSlot  0
+        NoSlot  1
+        NoSlot  2
+        NoSlot  3
+        NoSlot  4
+        NoSlot  5
+        NoSlot  6
+        NoSlot  7
+        NoSlot  8
+        NoSlot  9
+        NoSlot  10
+        NoSlot  11

@@ -1,0 +1,14 @@
+; Module 7, PortServicesModule: its header. Until the module is written its slots return at once.
+
+        ModuleHeader 7,NoHotKey,SubMessages|SubNewDay,NoHook,NoHook
+        NoSlot  0
+        NoSlot  1
+        NoSlot  2
+        NoSlot  3
+        NoSlot  4
+        NoSlot  5
+        NoSlot  6
+        NoSlot  7
+        NoSlot  8
+        NoSlot  9
+        NoSlot  10
