@@ -4,16 +4,21 @@
 // names); they are mapped onto the host's file system below the working directory, each
 // directory and file name found case-insensitively. Every name, address and length the game
 // passes is checked first: a name can never leave the working directory and a transfer never
-// reaches outside the memory image.
+// reaches outside the memory image. Host files are reached one directory at a time from the
+// working directory, never through a symbolic link (docs/files.md).
 #include "host/gemdos.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "host/file.h"
 #include "machine/machine.h"
@@ -51,11 +56,13 @@ static int GemDOS_ReadGameName(uint32_t addr, char* pszName) {
 /*-----------------------------------------------------------------------*/
 /* Slots */
 
+static void GemDOS_FreeList(struct dirent** list, int n) {
+  for (int i = 0; i < n; i++) free(list[i]);
+  free(list);
+}
+
 static void GemDOS_FreeSearchSlot(DirSearchEntry* entry) {
-  if (entry->names) {
-    for (int i = 0; i < entry->nameCount; i++) free(entry->names[i]);
-    free(entry->names);
-  }
+  if (entry->names) GemDOS_FreeList(entry->names, entry->nameCount);
   entry->names = nullptr;
   entry->nameCount = 0;
   entry->nextName = 0;
@@ -186,6 +193,127 @@ int match(const char* pat, const char* name) {
 }
 
 /*-----------------------------------------------------------------------*/
+/* Host files below the working directory */
+
+// Opens a directory below the working directory one component at a time, never following a
+// symbolic link: a link may lead anywhere on the host, and its target may change between a
+// check and a use. -1 for a missing directory, a link, "..", or a host-absolute path.
+static int GemDOS_OpenDirBeneath(const char* dir) {
+  if (dir[0] == '/') return -1;
+  int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  char comp[GEMDOS_PATH_MAX];
+  for (const char* p = dir; fd >= 0 && *p;) {
+    size_t len = strcspn(p, "/");
+    if (len >= sizeof comp) {
+      close(fd);
+      return -1;
+    }
+    memcpy(comp, p, len);
+    comp[len] = '\0';
+    p += len;
+    if (*p == '/') p++;
+    if (comp[0] == '\0' || strcmp(comp, ".") == 0) continue;
+    int next = strcmp(comp, "..") == 0
+                   ? -1
+                   : openat(fd, comp, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    close(fd);
+    fd = next;
+  }
+  return fd;
+}
+
+// The directory of a path, opened as above, with the entry name after its last "/" in name
+// (a GEMDOS_PATH_MAX buffer). -1 when the directory is out of reach or the name is empty, "."
+// or "..".
+static int GemDOS_OpenParentBeneath(const char* path, char* name) {
+  char dir[GEMDOS_PATH_MAX];
+  fsfirst_dirname(path, dir);
+  fsfirst_dirmask(path, name);
+  if (name[0] == '\0' || strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return -1;
+  return GemDOS_OpenDirBeneath(dir);
+}
+
+// 1 for an entry of an open directory that exists and is not a symbolic link.
+static int GemDOS_IsPlainEntry(int dirfd, const char* name, struct stat* st) {
+  return fstatat(dirfd, name, st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st->st_mode);
+}
+
+// scandir for a directory already opened: every entry, sorted by cmp, in a list that the
+// caller frees entry by entry. The count, or -1 when the directory cannot be read.
+static int GemDOS_ScanDir(int dirfd, struct dirent*** pList,
+                          int (*cmp)(const struct dirent**, const struct dirent**)) {
+  // A descriptor of its own, so that the listing starts at the first entry.
+  int fd = openat(dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!d) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  std::vector<struct dirent*> entries;
+  bool failed = false;
+  for (;;) {
+    errno = 0;
+    const struct dirent* e = readdir(d);
+    if (!e) {
+      failed = errno != 0;
+      break;
+    }
+    auto* copy = static_cast<struct dirent*>(calloc(1, sizeof(struct dirent)));
+    if (!copy) {
+      failed = true;
+      break;
+    }
+    snprintf(copy->d_name, sizeof copy->d_name, "%s", e->d_name);
+    entries.push_back(copy);
+  }
+  closedir(d);
+  struct dirent** list = nullptr;
+  if (!failed) list = static_cast<struct dirent**>(malloc((entries.size() + 1) * sizeof *list));
+  if (!list) {
+    for (struct dirent* e : entries) free(e);
+    return -1;
+  }
+  auto before = [cmp](const struct dirent* a, const struct dirent* b) { return cmp(&a, &b) < 0; };
+  std::sort(entries.begin(), entries.end(), before);
+  std::copy(entries.begin(), entries.end(), list);
+  *pList = list;
+  return int(entries.size());
+}
+
+// Opens a regular file below the working directory with open(2) flags; the file itself is
+// never a link either. A directory, device or pipe is no file for the game.
+static FILE* GemDOS_OpenFileBeneath(const char* path, int flags) {
+  char name[GEMDOS_PATH_MAX];
+  int dirfd = GemDOS_OpenParentBeneath(path, name);
+  if (dirfd < 0) return nullptr;
+  // Emptied only once it is known to be a regular file; and no waiting on a pipe meanwhile.
+  int fd = openat(dirfd, name, (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  close(dirfd);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  int fl = fcntl(fd, F_GETFL);
+  FILE* f = nullptr;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !((flags & O_TRUNC) && ftruncate(fd, 0)) &&
+      fl != -1 && fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0) {
+    int access = flags & O_ACCMODE;
+    f = fdopen(fd, access == O_RDONLY ? "rb" : access == O_WRONLY ? "wb" : "r+b");
+  }
+  if (!f) close(fd);
+  return f;
+}
+
+// unlink below the working directory; a link is refused like a missing file.
+static int GemDOS_UnlinkBeneath(const char* path) {
+  char name[GEMDOS_PATH_MAX];
+  int dirfd = GemDOS_OpenParentBeneath(path, name);
+  if (dirfd < 0) return -1;
+  struct stat st;
+  int r = GemDOS_IsPlainEntry(dirfd, name, &st) ? unlinkat(dirfd, name, 0) : -1;
+  close(dirfd);
+  return r;
+}
+
+/*-----------------------------------------------------------------------*/
 /* Name mapping */
 
 // Host-absolute paths, ".." components and control characters would let a game name reach
@@ -220,29 +348,33 @@ static int GemDOS_ByNameBytes(const struct dirent** a, const struct dirent** b) 
 }
 
 // First entry of dir, in name order, that equals name ignoring case (or, with prefix, begins
-// with it). With dirsOnly only subdirectories count.
+// with it). With dirsOnly only subdirectories count (a link is none).
 static int GemDOS_FindEntry(const char* dir, const char* name, int dirsOnly, int prefix,
                             char* pszFound) {
+  int dirfd = GemDOS_OpenDirBeneath(dir);
+  if (dirfd < 0) return 0;
   struct dirent** list;
-  int n = scandir(dir[0] ? dir : ".", &list, nullptr, GemDOS_ByNameBytes);
-  if (n < 0) return 0;
+  int n = GemDOS_ScanDir(dirfd, &list, GemDOS_ByNameBytes);
+  if (n < 0) {
+    close(dirfd);
+    return 0;
+  }
   size_t len = strlen(name);
   int found = 0;
   for (int i = 0; i < n && !found; i++) {
     const char* entry = list[i]->d_name;
     int hit = prefix ? strncasecmp(entry, name, len) == 0 : strcasecmp(entry, name) == 0;
     if (hit && dirsOnly) {
-      char path[GEMDOS_PATH_MAX];
       struct stat st;
-      hit = GemDOS_JoinPath(path, dir, entry) && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+      hit = fstatat(dirfd, entry, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
     }
     if (hit) {
       snprintf(pszFound, GEMDOS_PATH_MAX, "%s", entry);
       found = 1;
     }
   }
-  for (int i = 0; i < n; i++) free(list[i]);
-  free(list);
+  close(dirfd);
+  GemDOS_FreeList(list, n);
   return found;
 }
 
@@ -300,9 +432,12 @@ int GemDOS_CreateHardDriveFileName(const char* pszFileName, char* pszDestName) {
 /* DTA */
 
 int PopulateDTA(const char* path, const struct dirent* file) {
-  char full[GEMDOS_PATH_MAX];
+  int dirfd = pDTA ? GemDOS_OpenDirBeneath(path) : -1;
+  if (dirfd < 0) return 0;
   struct stat st;
-  if (!GemDOS_JoinPath(full, path, file->d_name) || stat(full, &st) != 0 || !pDTA) return 0;
+  int plain = GemDOS_IsPlainEntry(dirfd, file->d_name, &st);
+  close(dirfd);
+  if (!plain) return 0;  // gone, or replaced by a link
 
   // Cut to 13 characters so that the game always finds the name's zero byte.
   uint8_t* name = pDTA + DTA_OFS_NAME;
@@ -345,8 +480,9 @@ void GemDOS_SetDTA() {
   pDTA = MemInImage(addr, DTA_SIZE) ? m68kram + addr : nullptr;
 }
 
-// Opens the mapped name in a new handle slot: d0 = handle, -35 or -33.
-static void GemDOS_OpenHandle(const char* pszFileName, const char* mode) {
+// Opens the mapped name in a new handle slot with open(2) flags (-1: no such mode): d0 =
+// handle, -35 or -33.
+static void GemDOS_OpenHandle(const char* pszFileName, int flags) {
   char path[GEMDOS_PATH_MAX];
   if (!GemDOS_CreateHardDriveFileName(pszFileName, path)) {
     SetReg(0, GEMDOS_EFILNF);
@@ -357,7 +493,7 @@ static void GemDOS_OpenHandle(const char* pszFileName, const char* mode) {
     SetReg(0, GEMDOS_ENHNDL);
     return;
   }
-  FILE* f = mode ? fopen(path, mode) : nullptr;
+  FILE* f = flags != -1 ? GemDOS_OpenFileBeneath(path, flags) : nullptr;
   if (!f) {
     SetReg(0, GEMDOS_EFILNF);
     return;
@@ -369,16 +505,19 @@ static void GemDOS_OpenHandle(const char* pszFileName, const char* mode) {
 
 void GemDOS_Create() {
   char name[GEMDOS_PATH_MAX];
-  if (!GemDOS_ReadGameName(GemDOS_StackLong(0), name)) {
+  // A wildcard names a search, never a file to create.
+  if (!GemDOS_ReadGameName(GemDOS_StackLong(0), name) || strpbrk(name, "?*")) {
     SetReg(0, GEMDOS_EFILNF);
     return;
   }
   int attr = GemDOS_StackWord(4);
-  GemDOS_OpenHandle(name, (attr & GEMDOS_FILE_ATTRIB_READONLY) ? "wb" : "w+");
+  int access = (attr & GEMDOS_FILE_ATTRIB_READONLY) ? O_WRONLY : O_RDWR;
+  GemDOS_OpenHandle(name, access | O_CREAT | O_TRUNC);
 }
 
 void GemDOS_Open() {
-  static const char* const modes[4] = {"rb", "wb", "r+", nullptr};  // mode 3 does not exist
+  static const int modes[4] = {O_RDONLY, O_WRONLY | O_CREAT | O_TRUNC, O_RDWR,
+                               -1};  // mode 3 does not exist
   char name[GEMDOS_PATH_MAX];
   if (!GemDOS_ReadGameName(GemDOS_StackLong(0), name)) {
     SetReg(0, GEMDOS_EFILNF);
@@ -440,7 +579,7 @@ void GemDOS_Write() {
 void GemDOS_UnLink() {
   char name[GEMDOS_PATH_MAX], path[GEMDOS_PATH_MAX];
   if (!GemDOS_ReadGameName(GemDOS_StackLong(0), name) ||
-      !GemDOS_CreateHardDriveFileName(name, path) || unlink(path) != 0) {
+      !GemDOS_CreateHardDriveFileName(name, path) || GemDOS_UnlinkBeneath(path) != 0) {
     SetReg(0, GEMDOS_EFILNF);
     return;
   }
@@ -474,28 +613,30 @@ void GemDOS_SFirst() {
   }
 
   fsfirst_dirname(path, search->searchDir);
-  DIR* dir = opendir(search->searchDir);
-  if (!dir) {
+  int dirfd = GemDOS_OpenDirBeneath(search->searchDir);
+  if (dirfd < 0) {
     SetReg(0, GEMDOS_EPTHNF);
     return;
   }
-  closedir(dir);
-
   struct dirent** list;
-  int n = scandir(search->searchDir, &list, nullptr, alphasort);
+  int n = GemDOS_ScanDir(dirfd, &list, alphasort);
   if (n < 0) {
+    close(dirfd);
     SetReg(0, GEMDOS_EFILNF);
     return;
   }
+  // Links are not listed: the game could not open them.
   char mask[GEMDOS_PATH_MAX];
   fsfirst_dirmask(path, mask);
   int kept = 0;
   for (int i = 0; i < n; i++) {
-    if (match(mask, list[i]->d_name))
+    struct stat st;
+    if (match(mask, list[i]->d_name) && GemDOS_IsPlainEntry(dirfd, list[i]->d_name, &st))
       list[kept++] = list[i];
     else
       free(list[i]);
   }
+  close(dirfd);
   if (kept == 0) {
     free(list);
     SetReg(0, GEMDOS_EFILNF);

@@ -46,7 +46,7 @@ struct DirSearchEntry {
   int inUse;
   int nameCount;          // matching entries kept
   int nextName;           // next one to hand out
-  struct dirent** names;  // from scandir, owned by the slot
+  struct dirent** names;  // the listing's entries, owned by the slot
   char searchDir[GEMDOS_PATH_MAX];
 };
 
@@ -69,7 +69,8 @@ void GemDOS_Reset();
 // Maps a game file name onto a host path (a buffer of GEMDOS_PATH_MAX bytes), finding each
 // directory and the file name case-insensitively. Returns 0, leaving the buffer empty, for a
 // name that would leave the working directory (a host-absolute path, "..", control
-// characters) or whose host path does not fit the buffer.
+// characters) or whose host path does not fit the buffer. The calls then reach the path
+// without following symbolic links, so a link is refused like a missing file.
 int GemDOS_CreateHardDriveFileName(const char* pszFileName, char* pszDestName);
 
 // Host calls (slots 26, 60..65, 78, 79).

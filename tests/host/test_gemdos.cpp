@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,136 @@ TEST_F(GemDosTest, NamesOutsideWorkingDirectoryAreRefused) {
   EXPECT_EQ(ReadHostFile(top / "ESCAPE.SAV"), "victim");
   EXPECT_EQ(std::distance(fs::directory_iterator(top), {}), 2) << "only work/ and the victim";
   EXPECT_EQ(std::distance(fs::directory_iterator(work), {}), 1) << "only saves/";
+}
+
+// Everything below a folder as it lies on the host, links not followed: each entry's kind
+// and content (a link's target, a file's bytes).
+std::map<std::string, std::string> Tree(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    std::string rel = e.path().lexically_relative(root).string();
+    if (e.is_symlink())
+      tree[rel] = "link " + fs::read_symlink(e.path()).string();
+    else if (e.is_directory())
+      tree[rel] = "dir";
+    else if (e.is_regular_file())
+      tree[rel] = "file " + ReadHostFile(e.path());
+    else
+      tree[rel] = "other";
+  }
+  return tree;
+}
+
+// A working directory whose links lead out (to a file, to a directory, to nothing) and in
+// (to a file, to a directory), with the real files beside them.
+class GemDosLinkTest : public GemDosTest {
+ protected:
+  void SetUp() override {
+    GemDosTest::SetUp();
+    WriteHostFile(top / "victim.sav", "victim");
+    fs::create_directory(top / "outdir");
+    WriteHostFile(top / "outdir" / "inner.sav", "inner");
+    WriteHostFile(work / "real.sav", "real");
+    fs::create_directory(work / "realdir");
+    WriteHostFile(work / "realdir" / "in.sav", "in");
+    fs::create_symlink(top / "victim.sav", work / "filelink.sav");
+    fs::create_symlink("../victim.sav", work / "rellink.sav");
+    fs::create_symlink(top / "outdir", work / "dirlink");
+    fs::create_symlink("../outdir", work / "longnamedir");  // reached by the prefix rule
+    fs::create_symlink(top / "made.sav", work / "dangling.sav");
+    fs::create_symlink("real.sav", work / "inside.sav");
+    fs::create_symlink("realdir", work / "insidedir");
+  }
+};
+
+TEST_F(GemDosLinkTest, EveryServiceRefusesEveryLink) {
+  struct Case {
+    const char* name;
+    int sfirst;  // a search fails as for a missing name: the directory, or no match
+  } cases[] = {
+      {"FILELINK.SAV", GEMDOS_EFILNF},
+      {"\\RELLINK.SAV", GEMDOS_EFILNF},
+      {"DANGLING.SAV", GEMDOS_EFILNF},
+      {"INSIDE.SAV", GEMDOS_EFILNF},
+      {"DIRLINK", GEMDOS_EFILNF},
+      {"DIRLINK\\INNER.SAV", GEMDOS_EPTHNF},
+      {"DIRLINK\\NEW.SAV", GEMDOS_EPTHNF},
+      {"C:\\DIRLINK\\*.*", GEMDOS_EPTHNF},
+      {"\\LONGNAME\\INNER.SAV", GEMDOS_EPTHNF},
+      {"\\LONGNAME\\*.SAV", GEMDOS_EPTHNF},
+      {"INSIDEDIR\\IN.SAV", GEMDOS_EPTHNF},
+      {"INSIDEDIR\\*.*", GEMDOS_EPTHNF},
+  };
+  struct Service {
+    const char* what;
+    std::function<int(const std::string&)> call;
+  } services[] = {
+      {"Fopen 0", [](const std::string& n) { return Open(n, 0); }},
+      {"Fopen 1", [](const std::string& n) { return Open(n, 1); }},
+      {"Fopen 2", [](const std::string& n) { return Open(n, 2); }},
+      {"Fcreate 0", [](const std::string& n) { return Create(n, 0); }},
+      {"Fcreate 1", [](const std::string& n) { return Create(n, 1); }},
+      {"Fdelete", [](const std::string& n) { return UnLink(n); }},
+  };
+  const auto before = Tree(top);
+  SetDTA(kDta);
+  testing::internal::CaptureStderr();
+  for (const Case& c : cases) {
+    for (const Service& s : services) {
+      EXPECT_EQ(s.call(c.name), GEMDOS_EFILNF) << s.what << " " << c.name;
+      EXPECT_EQ(Tree(top), before) << s.what << " " << c.name;
+    }
+    memset(m68kram + kDta, 0, DTA_SIZE);
+    EXPECT_EQ(SFirst(c.name), c.sfirst) << c.name;
+    EXPECT_EQ(DTAIndex, 0) << c.name;
+    EXPECT_EQ(DtaName(), "") << c.name;
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(GemDOS_FindFreeFileHandle(), 0) << "no handle was taken";
+
+  // The same files by their own names still work.
+  EXPECT_EQ(Open("REAL.SAV"), 64);
+  EXPECT_EQ(Read(64, 10), 4);
+  EXPECT_EQ(GameString(kBuf, 4), "real");
+  EXPECT_EQ(Open("REALDIR\\IN.SAV"), 65);
+}
+
+TEST_F(GemDosLinkTest, SearchesListNoLinks) {
+  SetDTA(kDta);
+  std::set<std::string> listed;
+  for (int r = SFirst("*.*"); r == 0; r = SNext()) listed.insert(DtaName());
+  EXPECT_EQ(listed, (std::set<std::string>{"REAL.SAV", "REALDIR"}));
+
+  // An entry that becomes a link after the search started is not shown either.
+  WriteHostFile(work / "realdir" / "later.sav", "later");
+  ASSERT_EQ(SFirst("\\REALDIR\\*.SAV"), 0);
+  EXPECT_EQ(DtaName(), "IN.SAV");
+  fs::remove(work / "realdir" / "later.sav");
+  fs::create_symlink(top / "victim.sav", work / "realdir" / "later.sav");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(SNext(), GEMDOS_ENMFIL);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(DtaName(), "IN.SAV");
+  EXPECT_EQ(do_get_mem_long(m68kram + kDta + DTA_OFS_SIZE), 2u) << "not the victim's size";
+}
+
+TEST_F(GemDosTest, DirectoriesAndPipesAreNoFiles) {
+  fs::create_directory("saves");
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  const auto before = Tree(work);
+  for (const char* name : {"SAVES", "\\SAVES", "PIPE"}) {
+    for (int mode : {0, 1, 2}) EXPECT_EQ(Open(name, mode), GEMDOS_EFILNF) << name << " " << mode;
+    for (int attr : {0, 1}) EXPECT_EQ(Create(name, attr), GEMDOS_EFILNF) << name << " " << attr;
+  }
+  EXPECT_EQ(Tree(work), before);
+  EXPECT_EQ(GemDOS_FindFreeFileHandle(), 0) << "no handle was taken";
+}
+
+TEST_F(GemDosTest, CreateRefusesWildcards) {
+  fs::create_directory("saves");
+  for (const char* name : {"*.*", "GAME?.SAV", "\\SAVES\\*.SAV", "A:*", "SAVES\\G*"})
+    EXPECT_EQ(Create(name), GEMDOS_EFILNF) << name;
+  EXPECT_EQ(Tree(work), (std::map<std::string, std::string>{{"saves", "dir"}}));
 }
 
 TEST_F(GemDosTest, OverlongAndUnterminatedNamesAreRefused) {
