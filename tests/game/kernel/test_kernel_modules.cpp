@@ -29,20 +29,19 @@ TEST_F(Modules, InitModuleTableFillsTheTableAndRunsEverySlot0Once) {
     EXPECT_EQ(L(ModuleTable + 8 * n + 4), AbsL(kHeaders[n])) << n;
   }
 
-  // Phase 0 reaches slot 0 of every module with the start word 0.
-  for (int n = 0; n < 18; n++) SetModule(n, ProbeHeader(0), 0);
+  // Phase 0 reaches slot 0 of every module with the start word 0: the real entry, with the
+  // image's list of headers pointing at probes.
+  for (int n = 0; n < 18; n++) MemWriteLong(zt3_sym::ModuleHeaderList.addr + 4 * n, int(ProbeHeader(0)));
   probeCalls.clear();
   Regs[0] = 0xFFFF;
-  // A second pass over probes, as InitModulePass runs it for the start word on the stack.
-  Regs[15] -= 2;
-  MemWriteWord(Regs[15], 0);
-  Call(zt3_sym::InitModulePass.addr);
+  Call(zt3_sym::InitModuleTable.addr);
   ASSERT_EQ(probeCalls.size(), 18u);
   for (int n = 0; n < 18; n++) {
-    EXPECT_EQ(probeCalls[n].d[0] & 0xFFFF, 0u);
+    EXPECT_EQ(probeCalls[n].d[0] & 0xFFFF, 0u) << "the start word of phase 0";
     EXPECT_EQ(probeCalls[n].current, 8u * n);
     EXPECT_EQ(probeCalls[n].a[4], ProbeHeader(0));
   }
+  EXPECT_EQ(Regs[15], 0xF0000u) << "the start word is taken off the stack";
 }
 
 // Hot keys are data; the rest of the flags must agree with the slots each module has.

@@ -54,10 +54,12 @@ TEST_F(Random, NextRandomFromTheStartUpSeed) {
 }
 
 TEST_F(Random, RandomBelowScalesTheNewWordByTheLimit) {
+  // The new word is 0xD159; the result is the high word of limit x word, the product's low
+  // word is left in d0's high word.
   struct {
     uint16_t n;
-    uint32_t d0;
-  } cases[] = {{6, 0}, {0x8000, 0}, {0xFFFF, 0}, {1, 0xD1590000u}, {0, 0}};
+    uint16_t result;
+  } cases[] = {{6, 4}, {0x8000, 0x68AC}, {0xFFFF, 0xD158}, {1, 0}, {0, 0}};
   for (const auto& c : cases) {
     SetL(randomState, 0x12345678), SetL(randomState + 4, 0x89ABCDEF);
     Scribble({D0});
@@ -66,16 +68,10 @@ TEST_F(Random, RandomBelowScalesTheNewWordByTheLimit) {
     EXPECT_EQ(S0(), 0xE258D159u);
     EXPECT_EQ(S1(), 0x3579BDF1u);
     const uint32_t p = uint32_t(c.n) * 0xD159u;
+    EXPECT_EQ(Regs[0] & 0xFFFF, c.result) << c.n;
     EXPECT_EQ(Regs[0], Swap(p)) << c.n;
     EXPECT_EQ(nZ == 0, p == 0);
     EXPECT_EQ(N, (p >> 15) & 1);
-  }
-  const uint16_t results[][2] = {{6, 4}, {0x8000, 0x68AC}, {0xFFFF, 0xD158}, {1, 0}, {0, 0}};
-  for (const auto& r : results) {
-    SetL(randomState, 0x12345678), SetL(randomState + 4, 0x89ABCDEF);
-    Regs[0] = r[0];
-    CallEntry(5);
-    EXPECT_EQ(Regs[0] & 0xFFFF, r[1]) << r[0];
   }
   // n = 1: the result word is 0 but the high word is not cleared, and Z is clear.
   SetL(randomState, 0x12345678), SetL(randomState + 4, 0x89ABCDEF);
