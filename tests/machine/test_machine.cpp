@@ -113,6 +113,33 @@ TEST_F(Machine, MemoryOutsideTheImageStopsTheProcess) {
       "outside the image");
 }
 
+TEST_F(Machine, LoopRunningOutOfTheImageNamesTheFailingAccess) {
+  struct Case {
+    uint32_t from, to;
+    int line;  // after the label
+    uint32_t addr;
+  } cases[] = {
+      {0x10FFF0, 0x80000, 1, 0x110000},   // the read runs out after four longs
+      {0x80000, 0x10FFF8, 2, 0x110000},   // the write runs out after two
+      {0x10FFFE, 0x80000, 1, 0x10FFFE},   // a long across the end
+      {0x80000, 0xFFFFFFF0, 2, 0xFFFFFFF0},  // far beyond
+  };
+  for (const Case& c : cases) {
+    char re[160];
+    snprintf(re, sizeof re,
+             "Memory access outside the image at line %d: \\$%x \\(4 bytes\\)\\.",
+             sym::CopyUntilFault.line + c.line, c.addr);
+    EXPECT_DEATH(
+        {
+          Regs[8] = c.from;
+          Regs[9] = c.to;
+          Harness_Call(sym::CopyUntilFault.addr);
+        },
+        re)
+        << std::hex << c.from << " to " << c.to;
+  }
+}
+
 TEST_F(Machine, DivideByZeroHasADefinedResult) {
   Regs[0] = 1234;
   Regs[1] = 0;
