@@ -149,6 +149,11 @@ void m68k_print_line_no();
 
 // Exceptions (raised from the timer thread).
 void FlagException(int n);
+// Blocks the program's thread until an exception can be entered at the next taken branch:
+// returns at once when one is pending outside the handler, else at the next raise of any
+// number (with a handler or not). No raise is missed between the program's last look and
+// the wait, because a raise leaves its number pending.
+void WaitForException();
 // Bookkeeping of an exception entry: takes one raise of the lowest pending number,
 // saves the flags and returns the handler address.
 uint32_t EnterPendingExceptionCore();

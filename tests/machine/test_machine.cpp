@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -257,6 +258,47 @@ TEST_F(Machine, LowerExceptionNumberIsServedFirst) {
   EXPECT_EQ(EnterPendingExceptionCore(), sym::Handler.addr);
   EXPECT_EQ(exceptions_pending.load(), 1u << 3);  // number 0 went first
   EXPECT_EQ(exceptions_pending_nums[3], 1);
+}
+
+// The wait of the idle host call, with a second thread that raises exception 0 if the wait
+// has not ended 300 ms after it began: true when the wait ended before that raise.
+bool WaitEndsBeforeTheNextRaise() {
+  std::atomic<bool> done{false}, raised{false};
+  std::thread timer([&] {
+    for (int i = 0; i < 30 && !done; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done) return;
+    raised = true;
+    FlagException(0);
+  });
+  WaitForException();
+  done = true;
+  const bool early = !raised;
+  timer.join();
+  return early;
+}
+
+TEST_F(Machine, IdleWaitBlocksUntilAnExceptionCanBeEntered) {
+  struct Case {
+    const char* what;
+    bool installed, raisedBefore, inHandler, returnsAtOnce;
+  } cases[] = {
+      // A raise between the program's last test and the wait is not slept through.
+      {"pending", true, true, false, true},
+      {"nothing pending", true, false, false, false},
+      // Inside the handler a pending raise waits for its rte: the next tick is worth waiting for.
+      {"pending inside the handler", true, true, true, false},
+      // Before the handler is installed the raises are dropped, but each still ends a wait.
+      {"no handler", false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    Harness_Reset();
+    ASSERT_TRUE(Harness_Load(MACHINE_IMAGE));
+    if (c.installed) Install();
+    if (c.raisedBefore) FlagException(0);
+    rdest = c.inHandler ? 0x1234 : 0;
+    EXPECT_EQ(WaitEndsBeforeTheNextRaise(), c.returnsAtOnce) << c.what;
+    rdest = 0;
+  }
 }
 
 TEST_F(Machine, RaisesFromAnotherThreadAreNeverLost) {
