@@ -164,13 +164,18 @@ TEST_F(Machine, HostCallSeesItsArgumentsAndLine) {
     seenA7 = uint32_t(GetReg(15));
     arg = uint32_t(MemReadLong(seenA7));
     seenLine = uint32_t(line_no);
+    // What the service leaves is what the program sees next: d1 cleared, Z cleared.
+    SetReg(1, 0);
+    SetZFlag(0);
   };
   Harness_Call(sym::CallHost.addr);
   EXPECT_EQ(arg, 0x11112222u);
   EXPECT_EQ(seenA7, 0xF0000u - 8);
   EXPECT_EQ(seenLine, uint32_t(sym::CallHost.line + 3));
   EXPECT_EQ(Regs[15], 0xF0000u);
-  EXPECT_EQ(nZ != 0, true);  // the tst after the call, not the call, set Z
+  // The tst after the call read the d1 the service left and set Z; the service had cleared it.
+  EXPECT_EQ(Regs[1], 0u);
+  EXPECT_EQ(GetZFlag(), 1);
 }
 
 TEST_F(Machine, EmptyHostCallSlotIsAFatalError) {
