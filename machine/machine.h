@@ -63,7 +63,7 @@ inline bool MemInImage(uint32_t addr, uint32_t size) {
   return size <= M68K_RAM_SIZE && addr <= M68K_RAM_SIZE - size;
 }
 
-// The checked access: the offset into m68kram of [addr, addr+size), or MemFault.
+// The checked access (size 1, 2 or 4): the host pointer of [addr, addr+size), or MemFault.
 //
 // A plain call of MemFault would let it read any global, so the compiler would have to store
 // every register, flag and line_no before each access of a translated body; and a path that
@@ -74,7 +74,7 @@ inline bool MemInImage(uint32_t addr, uint32_t size) {
 // and cannot move before it. The fault path sits in the cold section; it never comes back, so
 // it may realign the stack, overwrite the red zone and clobber any register. In a translated
 // body line_no is the value that the line's store has just written, so the compiler passes it
-// as a constant.
+// as a constant. Other hosts (and M68K_PLAIN_MEMFAULT) get the plain call.
 inline uint8_t* MemCheck(uint32_t addr, uint32_t size) {
 #if defined(__x86_64__) && defined(__ELF__) && !defined(M68K_PLAIN_MEMFAULT)
   uint64_t offset = addr;
