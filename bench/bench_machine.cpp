@@ -34,15 +34,11 @@ uint32_t Call(void (*start)(), uint32_t addr, uint32_t arg) {
   return Regs[0];
 }
 
-double Seconds(const std::function<void()>& f, int runs) {
-  double best = 1e30;
-  for (int i = 0; i < runs; i++) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
+double Seconds(const std::function<void()>& f) {
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  auto t1 = std::chrono::steady_clock::now();
+  return std::chrono::duration<double>(t1 - t0).count();
 }
 
 volatile uint32_t sink;
@@ -51,10 +47,14 @@ void Report(const char* name, uint32_t addr, uint32_t arg, const std::function<u
   m68k_icount = m68k_dcount = 0;
   uint32_t counted = Call(bench_count::Start680x0, addr, arg);
   uint64_t instr = m68k_icount, disp = m68k_dcount;
-  uint32_t got = 0;
-  double t = Seconds([&] { got = Call(bench_plain::Start680x0, addr, arg); }, 7);
-  uint32_t want = 0;
-  double tn = Seconds([&] { want = native(); sink = want; }, 7);
+  // The machine is shared: the two runs alternate, so that a slow spell of the host slows
+  // both, and the best of each counts.
+  uint32_t got = 0, want = 0;
+  double t = 1e30, tn = 1e30;
+  for (int i = 0; i < 9; i++) {
+    t = std::min(t, Seconds([&] { got = Call(bench_plain::Start680x0, addr, arg); }));
+    tn = std::min(tn, Seconds([&] { want = native(); sink = want; }));
+  }
   printf("%-12s %8.1f M 68000 instructions/s  %8.2f M dispatches/s  %6.2fx native  (%.1f ms, %llu instructions)%s\n",
          name, instr / t / 1e6, disp / t / 1e6, t / tn, t * 1e3, (unsigned long long)instr,
          (got == want && counted == got) ? "" : "  RESULT DIFFERS");

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstring>
-#include <thread>
 
 #include "host/audio.h"
 #include "host/gemdos.h"
@@ -253,5 +252,7 @@ void Call_HLine() {
 
 // ---- Waiting -----------------------------------------------------------------------------------
 
-// The game spins on the vertical-blank countdown; the timer thread must get to run.
-void Call_Idle() { std::this_thread::yield(); }
+// The game waits for the vertical-blank countdown in loops of this call and a test at a taken
+// branch. Its input comes in through the vertical-blank handler too, so the next tick is the
+// only thing worth waking for.
+void Call_Idle() { WaitForException(); }

@@ -52,4 +52,4 @@ void Call_PutPix();              // 9: [a7] colour; d4.w x, a3
 void Call_BackHLine();           // 10: [a7] colour; d7.w mask, a3; paints only zero bytes
 void Call_FillLine();            // 11: [a7] colour; a3 line start; 320 pixels
 void Call_HLine();               // 22: d1 colour, d4.w x, d5.w count, a3 chunky line address
-void Call_Idle();                // 31: yields the processor
+void Call_Idle();                // 31: blocks until the next vertical-blank tick

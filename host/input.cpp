@@ -6,11 +6,10 @@
 
 #include <cstdlib>
 
+#include "host/main.h"
 #include "host/platform.h"
 #include "host/shortcut.h"
 #include "machine/machine.h"
-
-extern int bQuitProgram;
 
 InputState input;
 VirtualPointerState VirtualPointer = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -11,6 +11,7 @@ extern int bDisableSound;    // "--nosound" was given
 extern int bQuitProgram;     // a quit was requested
 extern int bEmulationActive; // running, not paused
 extern int bFullScreenHold;  // frames are held back while in full screen
+// The mouse grab wanted (start-up state); the display applies it when it sets a window mode.
 extern int bGrabMouse;
 extern char szWorkingDir[WORKING_DIR_SIZE];  // the directory the process was started in
 

@@ -5,15 +5,9 @@
 #include <cstring>
 
 #include "host/configuration.h"
+#include "host/main.h"
 #include "host/screenConvert.h"
 #include "machine/machine.h"
-
-// Owned by the start-up and input modules.
-extern int bQuitProgram;
-extern int bFullScreenHold;
-extern int bGrabMouse;
-void Main_PauseEmulation();
-void Main_UnPauseEmulation();
 
 namespace {
 const char kWindowTitle[] = "Kestrane - space flight and trade";

@@ -5,11 +5,10 @@
 
 #include <cstdlib>
 
+#include "host/dialog.h"
+#include "host/main.h"
 #include "host/misc.h"
 #include "host/screen.h"
-
-// The settings menu; 1 when its changes were applied.
-extern int Dialog_DoProperty();
 
 ShortCutState ShortCutKey;
 

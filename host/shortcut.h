@@ -10,8 +10,6 @@ struct ShortCutState {
 };
 
 extern ShortCutState ShortCutKey;
-// The mouse grab wanted (start-up state); the display applies it when it sets a window mode.
-extern int bGrabMouse;
 
 // Acts on the pending short-cut, then clears it.
 void ShortCut_CheckKeys();

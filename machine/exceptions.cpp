@@ -1,3 +1,4 @@
+#include <condition_variable>
 #include <mutex>
 
 #include "machine/machine.h"
@@ -6,15 +7,31 @@ std::atomic<uint32_t> exceptions_pending;
 int32_t exceptions_pending_nums[32];
 std::atomic<uint32_t> exception_handlers[32];
 
-// Guards the pending counts together with their bits.
+// Guards the pending counts together with their bits, and the count of raises.
 static std::mutex exception_lock;
+// Signalled at every raise; raise_count tells a waiter that one came.
+static std::condition_variable exception_raised;
+static uint64_t raise_count;
 
 void FlagException(int n) {
   n &= 31;
-  if (exception_handlers[n].load(std::memory_order_acquire) == 0) return;
-  std::lock_guard<std::mutex> hold(exception_lock);
-  exceptions_pending_nums[n]++;
-  exceptions_pending.fetch_or(1u << n, std::memory_order_relaxed);
+  {
+    std::lock_guard<std::mutex> hold(exception_lock);
+    raise_count++;
+    if (exception_handlers[n].load(std::memory_order_acquire) != 0) {
+      exceptions_pending_nums[n]++;
+      exceptions_pending.fetch_or(1u << n, std::memory_order_relaxed);
+    }
+  }
+  exception_raised.notify_all();
+}
+
+void WaitForException() {
+  std::unique_lock<std::mutex> hold(exception_lock);
+  // A raise that came before the wait, since the program last looked, is pending already.
+  if (rdest == 0 && exceptions_pending.load(std::memory_order_relaxed) != 0) return;
+  const uint64_t seen = raise_count;
+  exception_raised.wait(hold, [seen] { return raise_count != seen; });
 }
 
 uint32_t EnterPendingExceptionCore() {

@@ -12,9 +12,9 @@ uint32_t rdest;
 uint8_t m68kram[M68K_RAM_SIZE];
 uint8_t* STRam;
 
-void MemFault(uint32_t addr, uint32_t size) {
+void MemFault(uint32_t addr, uint32_t size, int32_t line) {
   fflush(stdout);
-  fprintf(stderr, "Memory access outside the image at line %d: $%x (%u bytes).\n", line_no, addr,
+  fprintf(stderr, "Memory access outside the image at line %d: $%x (%u bytes).\n", line, addr,
           size);
   abort();
 }

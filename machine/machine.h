@@ -55,16 +55,53 @@ inline void do_put_mem_long(uint8_t* p, uint32_t v) {
 #endif
 inline uint32_t do_get_mem_byte(const uint8_t* p) { return p[0]; }
 
-// Stops the process: game code touched memory outside the image.
-[[noreturn]] void MemFault(uint32_t addr, uint32_t size);
+// Stops the process: game code touched memory outside the image at the given line. It is
+// handed all it reports and reads no machine state.
+extern "C" [[noreturn, gnu::cold]] void MemFault(uint32_t addr, uint32_t size, int32_t line);
 
 // True when [addr, addr+size) lies inside m68kram.
 inline bool MemInImage(uint32_t addr, uint32_t size) {
   return size <= M68K_RAM_SIZE && addr <= M68K_RAM_SIZE - size;
 }
+
+// The checked access (size 1, 2 or 4): the host pointer of [addr, addr+size), or MemFault.
+//
+// A plain call of MemFault would let it read any global, so the compiler would have to store
+// every register, flag and line_no before each access of a translated body; and a path that
+// visibly ends the program is a loop exit, which keeps the compiler from holding machine
+// registers in host registers across loop iterations. So on x86-64 the whole check is one asm
+// statement with register and constant operands only and no memory clobber: to the optimiser
+// it reads and writes nothing and passes the offset through, so that the access depends on it
+// and cannot move before it. The fault path sits in the cold section; it never comes back, so
+// it may realign the stack, overwrite the red zone and clobber any register. In a translated
+// body line_no is the value that the line's store has just written, so the compiler passes it
+// as a constant. Other hosts (and M68K_PLAIN_MEMFAULT) get the plain call.
 inline uint8_t* MemCheck(uint32_t addr, uint32_t size) {
-  if (__builtin_expect(!MemInImage(addr, size), 0)) MemFault(addr, size);
+#if defined(__x86_64__) && defined(__ELF__) && !defined(M68K_PLAIN_MEMFAULT)
+  uint64_t offset = addr;
+  asm volatile(
+      "cmp %[last], %k[offset]\n\t"
+      "ja .Lm68k_memfault%=\n\t"
+      ".pushsection .text.unlikely,\"ax\",@progbits\n"
+      ".Lm68k_memfault%=:\n\t"
+      "push %q[offset]\n\t"
+      "push %q[size]\n\t"
+      "push %q[line]\n\t"
+      "pop %%rdx\n\t"
+      "pop %%rsi\n\t"
+      "pop %%rdi\n\t"
+      "and $-16, %%rsp\n\t"
+      "call MemFault\n\t"
+      ".popsection"
+      : [offset] "+r"(offset)
+      : [last] "ri"(M68K_RAM_SIZE - size), [size] "ri"(uint64_t(size)),
+        [line] "ri"(int64_t(line_no))
+      : "cc");
+  return m68kram + offset;
+#else
+  if (__builtin_expect(!MemInImage(addr, size), 0)) MemFault(addr, size, line_no);
   return m68kram + addr;
+#endif
 }
 
 // Accessors of the control flow and the loader (checked: an address outside the image stops).
@@ -113,6 +150,11 @@ void m68k_print_line_no();
 
 // Exceptions (raised from the timer thread).
 void FlagException(int n);
+// Blocks the program's thread until an exception can be entered at the next taken branch:
+// returns at once when one is pending outside the handler, else at the next raise of any
+// number (with a handler or not). No raise is missed between the program's last look and
+// the wait, because a raise leaves its number pending.
+void WaitForException();
 // Bookkeeping of an exception entry: takes one raise of the lowest pending number,
 // saves the flags and returns the handler address.
 uint32_t EnterPendingExceptionCore();

@@ -115,6 +115,14 @@ ReadVia:
         move.l  (a0),d0
         rts
 
+; Copies longs from a0 to a1 until an access leaves the image: a loop whose registers the
+; compiler may keep in host registers, so the report must still name the access that failed.
+CopyUntilFault:
+        move.l  (a0)+,d0
+        move.l  d0,(a1)+
+        addq.l  #1,d1
+        bra.s   CopyUntilFault
+
 DivVia: divu    d1,d0
         rts
 

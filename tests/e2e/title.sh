@@ -76,8 +76,11 @@ kill -TERM "$pid"
 wait_exit 10
 [ "$RC" -eq 0 ] || fail "quit at the title: exit $RC"
 
-# In a window, when an X server can be had: the title fills its view with colour 14 ($002,
-# blue 2 x 16) frame after frame.
+# In a window, when an X server can be had: the title fills its whole view (lines 0-167) with
+# colour 14 ($002, blue 2 x 16), frame after frame. view_is FILE: "N colour", the number of
+# colours in the view and the first of them.
+view_is() { convert "$1" -crop 320x168+0+0 +repage -unique-colors -format '%w %[pixel:p{0,0}]' info:; }
+BLUE_VIEW="1 srgb(0,0,32)"
 . "$HERE/xvfb.sh"
 if have_x_tools && start_xvfb "$TMP"; then
   DISPLAY="$XDISPLAY" SDL_VIDEODRIVER=x11 "$EXE" --nosound >out.txt 2>err.txt &
@@ -87,10 +90,21 @@ if have_x_tools && start_xvfb "$TMP"; then
     sleep 0.5
     kill -0 "$pid" 2>/dev/null || break
     shoot shot.png || continue
-    view=$(pixel shot.png 160 84)
-    [ "$view" = "srgb(0,0,32)" ] && break
+    view=$(view_is shot.png)
+    [ "$view" = "$BLUE_VIEW" ] && break
   done
-  [ "$view" = "srgb(0,0,32)" ] || fail "the title's view is $view [$(cat err.txt)]"
+  if [ "$view" = "$BLUE_VIEW" ]; then
+    # Four more frames, some ten frames apart, with the program still running.
+    for k in 1 2 3 4; do
+      sleep 0.2
+      kill -0 "$pid" 2>/dev/null || { fail "the title ended before frame $k [$(cat err.txt)]"; break; }
+      shoot shot.png || { fail "no screenshot of frame $k"; continue; }
+      view=$(view_is shot.png)
+      [ "$view" = "$BLUE_VIEW" ] || fail "frame $k: the title's view has $view"
+    done
+  else
+    fail "the title's view has $view [$(cat err.txt)]"
+  fi
   kill -TERM "$pid" 2>/dev/null
   wait_exit 10
   kill "$XPID" 2>/dev/null

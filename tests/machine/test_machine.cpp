@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -113,6 +114,33 @@ TEST_F(Machine, MemoryOutsideTheImageStopsTheProcess) {
       "outside the image");
 }
 
+TEST_F(Machine, LoopRunningOutOfTheImageNamesTheFailingAccess) {
+  struct Case {
+    uint32_t from, to;
+    int line;  // after the label
+    uint32_t addr;
+  } cases[] = {
+      {0x10FFF0, 0x80000, 1, 0x110000},   // the read runs out after four longs
+      {0x80000, 0x10FFF8, 2, 0x110000},   // the write runs out after two
+      {0x10FFFE, 0x80000, 1, 0x10FFFE},   // a long across the end
+      {0x80000, 0xFFFFFFF0, 2, 0xFFFFFFF0},  // far beyond
+  };
+  for (const Case& c : cases) {
+    char re[160];
+    snprintf(re, sizeof re,
+             "Memory access outside the image at line %d: \\$%x \\(4 bytes\\)\\.",
+             sym::CopyUntilFault.line + c.line, c.addr);
+    EXPECT_DEATH(
+        {
+          Regs[8] = c.from;
+          Regs[9] = c.to;
+          Harness_Call(sym::CopyUntilFault.addr);
+        },
+        re)
+        << std::hex << c.from << " to " << c.to;
+  }
+}
+
 TEST_F(Machine, DivideByZeroHasADefinedResult) {
   Regs[0] = 1234;
   Regs[1] = 0;
@@ -136,13 +164,18 @@ TEST_F(Machine, HostCallSeesItsArgumentsAndLine) {
     seenA7 = uint32_t(GetReg(15));
     arg = uint32_t(MemReadLong(seenA7));
     seenLine = uint32_t(line_no);
+    // What the service leaves is what the program sees next: d1 cleared, Z cleared.
+    SetReg(1, 0);
+    SetZFlag(0);
   };
   Harness_Call(sym::CallHost.addr);
   EXPECT_EQ(arg, 0x11112222u);
   EXPECT_EQ(seenA7, 0xF0000u - 8);
   EXPECT_EQ(seenLine, uint32_t(sym::CallHost.line + 3));
   EXPECT_EQ(Regs[15], 0xF0000u);
-  EXPECT_EQ(nZ != 0, true);  // the tst after the call, not the call, set Z
+  // The tst after the call read the d1 the service left and set Z; the service had cleared it.
+  EXPECT_EQ(Regs[1], 0u);
+  EXPECT_EQ(GetZFlag(), 1);
 }
 
 TEST_F(Machine, EmptyHostCallSlotIsAFatalError) {
@@ -230,6 +263,47 @@ TEST_F(Machine, LowerExceptionNumberIsServedFirst) {
   EXPECT_EQ(EnterPendingExceptionCore(), sym::Handler.addr);
   EXPECT_EQ(exceptions_pending.load(), 1u << 3);  // number 0 went first
   EXPECT_EQ(exceptions_pending_nums[3], 1);
+}
+
+// The wait of the idle host call, with a second thread that raises exception 0 if the wait
+// has not ended 300 ms after it began: true when the wait ended before that raise.
+bool WaitEndsBeforeTheNextRaise() {
+  std::atomic<bool> done{false}, raised{false};
+  std::thread timer([&] {
+    for (int i = 0; i < 30 && !done; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done) return;
+    raised = true;
+    FlagException(0);
+  });
+  WaitForException();
+  done = true;
+  const bool early = !raised;
+  timer.join();
+  return early;
+}
+
+TEST_F(Machine, IdleWaitBlocksUntilAnExceptionCanBeEntered) {
+  struct Case {
+    const char* what;
+    bool installed, raisedBefore, inHandler, returnsAtOnce;
+  } cases[] = {
+      // A raise between the program's last test and the wait is not slept through.
+      {"pending", true, true, false, true},
+      {"nothing pending", true, false, false, false},
+      // Inside the handler a pending raise waits for its rte: the next tick is worth waiting for.
+      {"pending inside the handler", true, true, true, false},
+      // Before the handler is installed the raises are dropped, but each still ends a wait.
+      {"no handler", false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    Harness_Reset();
+    ASSERT_TRUE(Harness_Load(MACHINE_IMAGE));
+    if (c.installed) Install();
+    if (c.raisedBefore) FlagException(0);
+    rdest = c.inHandler ? 0x1234 : 0;
+    EXPECT_EQ(WaitEndsBeforeTheNextRaise(), c.returnsAtOnce) << c.what;
+    rdest = 0;
+  }
 }
 
 TEST_F(Machine, RaisesFromAnotherThreadAreNeverLost) {
