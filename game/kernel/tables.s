@@ -11,33 +11,33 @@ frameRateDivider:
         dc.w    50
 
 ; Key value per raw key code (the values are named in kernel/keys.s). Printable keys give
-; their characters; the function keys F1 to F10 give $f1 to $fa, and $c1 to $ca shifted; the
-; cursor block gives the same values shifted or not. The shifted table is used while either
-; shift key is down.
+; their characters; the function keys F1 to F10 give $f1 to $fa, and $c1 to $ca shifted. The
+; shifted table is used while either shift key is down.
+
+; Codes $3b to $7f: the function keys from \1 (F1) up, then the cursor block and the keypad,
+; which give the same shifted or not.
+FunctionAndKeypadKeys macro
+        dc.b    \1,\1+1,\1+2,\1+3,\1+4                                     ; $3b
+        dc.b    \1+5,\1+6,\1+7,\1+8,\1+9,$00,$00,KeyHome                   ; $40
+        dc.b    KeyUp,$00,$2d,KeyLeft,$00,KeyRight,$2b,$00
+        dc.b    KeyDown,$00,KeyInsert,$7f,$00,$00,$00,$00,$00,$00,$00,$00 ; $50
+        dc.b    $00,$00,$00,$00
+        dc.b    $00,KeyUndo,KeyHelp,$28,$29,$2f,$2a,$37,$38,$39,$34,$35,$36,$31,$32,$33 ; $60
+        dc.b    $30,$2e,$0d,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00 ; $70
+        endm
+
 KeyTableUnshifted:
         dc.b    $00,$1b,$31,$32,$33,$34,$35,$36,$37,$38,$39,$30,$2d,$3d,$08,$09 ; $00
         dc.b    $71,$77,$65,$72,$74,$79,$75,$69,$6f,$70,$5b,$5d,$0d,$00,$61,$73 ; $10
         dc.b    $64,$66,$67,$68,$6a,$6b,$6c,$3b,$27,$60,$00,$5c,$7a,$78,$63,$76 ; $20
         dc.b    $62,$6e,$6d,$2c,$2e,$2f,$00,$00,$00,$20,$00                     ; $30
-        dc.b    KeyF1,KeyF2,KeyF3,KeyF4,KeyF5
-        dc.b    KeyF6,KeyF7,KeyF8,KeyF9,KeyF10,$00,$00,KeyHome                  ; $40
-        dc.b    KeyUp,$00,$2d,KeyLeft,$00,KeyRight,$2b,$00
-        dc.b    KeyDown,$00,KeyInsert,$7f,$00,$00,$00,$00,$00,$00,$00,$00 ; $50
-        dc.b    $00,$00,$00,$00
-        dc.b    $00,KeyUndo,KeyHelp,$28,$29,$2f,$2a,$37,$38,$39,$34,$35,$36,$31,$32,$33 ; $60
-        dc.b    $30,$2e,$0d,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00 ; $70
+        FunctionAndKeypadKeys KeyF1
 KeyTableShifted:
         dc.b    $00,$1b,$21,$40,$23,$24,$25,$5e,$26,$2a,$28,$29,$5f,$2b,$08,$09 ; $00
         dc.b    $51,$57,$45,$52,$54,$59,$55,$49,$4f,$50,$7b,$7d,$0d,$00,$41,$53 ; $10
         dc.b    $44,$46,$47,$48,$4a,$4b,$4c,$3a,$22,$7e,$00,$7c,$5a,$58,$43,$56 ; $20
         dc.b    $42,$4e,$4d,$3c,$3e,$3f,$00,$00,$00,$20,$00                     ; $30
-        dc.b    KeyShiftF1,KeyShiftF2,KeyShiftF3,KeyShiftF4,KeyShiftF5
-        dc.b    KeyShiftF6,KeyShiftF7,KeyShiftF8,KeyShiftF9,KeyShiftF10,$00,$00,KeyHome ; $40
-        dc.b    KeyUp,$00,$2d,KeyLeft,$00,KeyRight,$2b,$00
-        dc.b    KeyDown,$00,KeyInsert,$7f,$00,$00,$00,$00,$00,$00,$00,$00 ; $50
-        dc.b    $00,$00,$00,$00
-        dc.b    $00,KeyUndo,KeyHelp,$28,$29,$2f,$2a,$37,$38,$39,$34,$35,$36,$31,$32,$33 ; $60
-        dc.b    $30,$2e,$0d,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00 ; $70
+        FunctionAndKeypadKeys KeyShiftF1
 
 ; Palette A, then palette B; the same, so the default colours do not flicker.
 DefaultPalettePair:

@@ -6,16 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "host/configuration.h"
+#include "../host/host_input_state.h"
 #include "host/input.h"
-#include "host/keymap.h"
-#include "host/main.h"
 #include "host/shortcut.h"
 #include "kernel_fixture.h"
 #include "key_codes.h"
@@ -35,22 +32,9 @@ class ButtonKeys : public Kernel {
 
   void SetUp() override {
     Kernel::SetUp();
-    ResetHost();
+    ResetHostInput();
   }
-  void TearDown() override { ResetHost(); }
-
-  static void ResetHost() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
-    memset(&input, 0, sizeof input);
-    VirtualPointer = VirtualPointerState{};
-    VirtualPointer.incraton = 2;
-    ShortCutKey = ShortCutState{};
-    Configuration_SetDefault();
-    Keymap_Init();
-    SDL_SetModState(KMOD_NONE);
-  }
+  void TearDown() override { ResetHostInput(); }
 
   // The press codes the host queues for one press and release of an event.
   static std::vector<int> PressCodes(SDL_Event down, SDL_Event up) {
