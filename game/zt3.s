@@ -5,6 +5,7 @@
         include "hostcalls.s"           ; hc<name>: the host-call slots (made by the build)
         include "kernel/lowmem.s"
         include "kernel/globals.s"
+        include "kernel/keys.s"         ; key values (equates only)
 
 ; ---- Code
         include "kernel/kernel.s"
@@ -14,7 +15,9 @@
         include "modules/modules.s"
         include "kernel/pending.s"
 
-; ---- Content, after the last instruction
+; ---- Content, after the last instruction, from ContentStart on. Among its labels, those
+; whose names end in Zones are the click-zone lists (the tests check every one of them).
+ContentStart:
         include "kernel/tables.s"
         include "draw2d/tables.s"
         include "maths/tables.s"

@@ -42,9 +42,33 @@ void Input_MouseRelease(int sdlButton) {
     input.buttons &= ~2;
 }
 
+// The console's 19 buttons. The stick's diagonals move the pointer and send no key.
+const JoystickButtonAction JoystickButtonMap[JOY_BUTTONS] = {
+    {SDLK_UP, &VirtualPointerState::u, 0},         // 0
+    {SDLK_UNKNOWN, &VirtualPointerState::ul, 0},   // 1
+    {SDLK_LEFT, &VirtualPointerState::l, 0},       // 2
+    {SDLK_UNKNOWN, &VirtualPointerState::dl, 0},   // 3
+    {SDLK_DOWN, &VirtualPointerState::d, 0},       // 4
+    {SDLK_UNKNOWN, &VirtualPointerState::dr, 0},   // 5
+    {SDLK_RIGHT, &VirtualPointerState::r, 0},      // 6
+    {SDLK_UNKNOWN, &VirtualPointerState::ur, 0},   // 7
+    {SDLK_1, nullptr, 0},                          // 8
+    {SDLK_ESCAPE, nullptr, 0},                     // 9
+    {SDLK_F7, nullptr, 0},                         // 10
+    {SDLK_F8, nullptr, 0},                         // 11
+    {SDLK_UNKNOWN, nullptr, 3},                    // 12: right mouse button, frees the pointer
+    {SDLK_F3, nullptr, 0},                         // 13
+    {SDLK_F1, nullptr, 0},                         // 14
+    {SDLK_UNKNOWN, nullptr, 1},                    // 15: left mouse button
+    {SDLK_RETURN, nullptr, 0},                     // 16
+    {SDLK_RSHIFT, nullptr, 0},                     // 17
+    {SDLK_p, nullptr, 0},                          // 18
+};
+
 namespace {
 
 VirtualPointerState& vp = VirtualPointer;
+constexpr int JOY_FREE_POINTER = 12;  // the right mouse button
 
 // One step of the pointer by (sx, sy) increments.
 void MovePointer(int sx, int sy) {
@@ -97,42 +121,22 @@ void SendKey(SDLKey sym, int press) {
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 void JoystickButton(int button, int press) {
-  switch (button) {
-    case JOY_UP: vp.u = press; SendKey(SDLK_UP, press); break;
-    case JOY_UPLEFT: vp.ul = press; break;
-    case JOY_LEFT: vp.l = press; SendKey(SDLK_LEFT, press); break;
-    case JOY_DOWNLEFT: vp.dl = press; break;
-    case JOY_DOWN: vp.d = press; SendKey(SDLK_DOWN, press); break;
-    case JOY_DOWNRIGHT: vp.dr = press; break;
-    case JOY_RIGHT: vp.r = press; SendKey(SDLK_RIGHT, press); break;
-    case JOY_UPRIGHT: vp.ur = press; break;
-    case 8: SendKey(SDLK_1, press); break;
-    case 9: SendKey(SDLK_ESCAPE, press); break;
-    case 10: SendKey(SDLK_F7, press); break;
-    case 11: SendKey(SDLK_F8, press); break;
-    case 12:
-      if (press) {
-        Input_MousePress(3);
-        vp.raton = 1;
-      } else {
-        Input_MouseRelease(3);
-        vp.raton = 0;
-        vp.ratonx = Clamp(vp.ratonx, 0, POINTER_MAX_X);
-        vp.ratony = Clamp(vp.ratony, 0, POINTER_MAX_Y);
-      }
-      break;
-    case 13: SendKey(SDLK_F3, press); break;
-    case 14: SendKey(SDLK_F1, press); break;
-    case 15:
-      if (press)
-        Input_MousePress(1);
-      else
-        Input_MouseRelease(1);
-      break;
-    case 16: SendKey(SDLK_RETURN, press); break;
-    case 17: SendKey(SDLK_RSHIFT, press); break;
-    case 18: SendKey(SDLK_p, press); break;
-    default: break;
+  if (button < 0 || button >= JOY_BUTTONS) return;
+  const JoystickButtonAction& a = JoystickButtonMap[button];
+  if (a.direction) vp.*a.direction = press;
+  if (a.key != SDLK_UNKNOWN) SendKey(a.key, press);
+  if (a.mouseButton) {
+    if (press)
+      Input_MousePress(a.mouseButton);
+    else
+      Input_MouseRelease(a.mouseButton);
+  }
+  if (button == JOY_FREE_POINTER) {
+    vp.raton = press;
+    if (!press) {
+      vp.ratonx = Clamp(vp.ratonx, 0, POINTER_MAX_X);
+      vp.ratony = Clamp(vp.ratony, 0, POINTER_MAX_Y);
+    }
   }
 }
 

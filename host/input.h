@@ -2,6 +2,8 @@
 // and mouse motion with an absolute position. Joystick 0's buttons make all of it; eight of
 // them also drive a virtual pointer that stands in for the mouse.
 #pragma once
+#include <SDL.h>
+
 #include <cstdint>
 
 #include "host/keymap.h"
@@ -34,6 +36,16 @@ enum {
   JOY_UP = 0, JOY_UPLEFT = 1, JOY_LEFT = 2, JOY_DOWNLEFT = 3, JOY_DOWN = 4, JOY_DOWNRIGHT = 5,
   JOY_RIGHT = 6, JOY_UPRIGHT = 7, JOY_BUTTONS = 19
 };
+
+// What one joystick button does: the key it sends (SDLK_UNKNOWN for none), the pointer
+// direction it holds (null for none) and the mouse button it is (SDL's number, 0 for none).
+// Button 12, the right mouse button, also frees the pointer while it is held.
+struct JoystickButtonAction {
+  SDLKey key;
+  int VirtualPointerState::*direction;
+  int mouseButton;
+};
+extern const JoystickButtonAction JoystickButtonMap[JOY_BUTTONS];
 
 // Queues a key event (press 1, release 0). A full ring drops the new event.
 void Input_PressSTKey(int stScanCode, int press);

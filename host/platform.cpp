@@ -1,4 +1,4 @@
-// Keys of a PC keyboard standing in for the handheld's 19 joystick buttons (docs/keys.md).
+// Keys of a PC keyboard standing in for the handheld's 19 joystick buttons (README, Keys).
 #include "host/platform.h"
 
 #include "host/input.h"

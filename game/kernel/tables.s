@@ -10,27 +10,34 @@ frameRateFlag:
 frameRateDivider:
         dc.w    50
 
-; Key value per raw key code. Printable keys give their characters; F1 to F10 give $81 to
-; $8a, the cursor keys $8b up, $8c down, $8d left, $8e right, Home $8f, Help $90, Undo $91,
-; Insert $92. The shifted table is used while either shift key is down.
+; Key value per raw key code (the values are named in kernel/keys.s). Printable keys give
+; their characters; the function keys F1 to F10 give $f1 to $fa, and $c1 to $ca shifted. The
+; shifted table is used while either shift key is down.
+
+; Codes $3b to $7f: the function keys from \1 (F1) up, then the cursor block and the keypad,
+; which give the same shifted or not.
+FunctionAndKeypadKeys macro
+        dc.b    \1,\1+1,\1+2,\1+3,\1+4                                     ; $3b
+        dc.b    \1+5,\1+6,\1+7,\1+8,\1+9,$00,$00,KeyHome                   ; $40
+        dc.b    KeyUp,$00,$2d,KeyLeft,$00,KeyRight,$2b,$00
+        dc.b    KeyDown,$00,KeyInsert,$7f,$00,$00,$00,$00,$00,$00,$00,$00 ; $50
+        dc.b    $00,$00,$00,$00
+        dc.b    $00,KeyUndo,KeyHelp,$28,$29,$2f,$2a,$37,$38,$39,$34,$35,$36,$31,$32,$33 ; $60
+        dc.b    $30,$2e,$0d,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00 ; $70
+        endm
+
 KeyTableUnshifted:
         dc.b    $00,$1b,$31,$32,$33,$34,$35,$36,$37,$38,$39,$30,$2d,$3d,$08,$09 ; $00
         dc.b    $71,$77,$65,$72,$74,$79,$75,$69,$6f,$70,$5b,$5d,$0d,$00,$61,$73 ; $10
         dc.b    $64,$66,$67,$68,$6a,$6b,$6c,$3b,$27,$60,$00,$5c,$7a,$78,$63,$76 ; $20
-        dc.b    $62,$6e,$6d,$2c,$2e,$2f,$00,$00,$00,$20,$00,$81,$82,$83,$84,$85 ; $30
-        dc.b    $86,$87,$88,$89,$8a,$00,$00,$8f,$8b,$00,$2d,$8d,$00,$8e,$2b,$00 ; $40
-        dc.b    $8c,$00,$92,$7f,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00 ; $50
-        dc.b    $00,$91,$90,$28,$29,$2f,$2a,$37,$38,$39,$34,$35,$36,$31,$32,$33 ; $60
-        dc.b    $30,$2e,$0d,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00 ; $70
+        dc.b    $62,$6e,$6d,$2c,$2e,$2f,$00,$00,$00,$20,$00                     ; $30
+        FunctionAndKeypadKeys KeyF1
 KeyTableShifted:
         dc.b    $00,$1b,$21,$40,$23,$24,$25,$5e,$26,$2a,$28,$29,$5f,$2b,$08,$09 ; $00
         dc.b    $51,$57,$45,$52,$54,$59,$55,$49,$4f,$50,$7b,$7d,$0d,$00,$41,$53 ; $10
         dc.b    $44,$46,$47,$48,$4a,$4b,$4c,$3a,$22,$7e,$00,$7c,$5a,$58,$43,$56 ; $20
-        dc.b    $42,$4e,$4d,$3c,$3e,$3f,$00,$00,$00,$20,$00,$81,$82,$83,$84,$85 ; $30
-        dc.b    $86,$87,$88,$89,$8a,$00,$00,$8f,$8b,$00,$2d,$8d,$00,$8e,$2b,$00 ; $40
-        dc.b    $8c,$00,$92,$7f,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00 ; $50
-        dc.b    $00,$91,$90,$28,$29,$2f,$2a,$37,$38,$39,$34,$35,$36,$31,$32,$33 ; $60
-        dc.b    $30,$2e,$0d,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00,$00 ; $70
+        dc.b    $42,$4e,$4d,$3c,$3e,$3f,$00,$00,$00,$20,$00                     ; $30
+        FunctionAndKeypadKeys KeyShiftF1
 
 ; Palette A, then palette B; the same, so the default colours do not flicker.
 DefaultPalettePair:
@@ -39,16 +46,34 @@ DefaultPalettePair:
         dc.w    $444,$555,$333,$222,$740,$474,$002,$fff
         endr
 
-; Control-panel buttons (screen lines 168 to 199): two rows of eight, keys $a0 to $af.
+; The console panel's buttons (screen lines 168 to 199): a click on one is the key it stands
+; for, so that the function keys the joystick has no button for, and the game-time steps, are
+; reached by pointer. Pages add their zones to these, so the panel's codes are key values and
+; never the row and item codes that pages give their own zones.
 DefaultClickZones:
-dzKey      set     $a0
-        rept    2
-dzX      set     0
-        rept    8
-        dc.w    dzX,168+(dzKey&8)*2,dzX+39,183+(dzKey&8)*2,dzKey
-dzX      set     dzX+40
-dzKey      set     dzKey+1
+        ; the time-step strip under the clock, 64 x 7 at (0,179): normal speed to 10,000 times
+        dc.w    0,179,12,185,KeyShiftF1
+        dc.w    13,179,25,185,KeyShiftF2
+        dc.w    26,179,38,185,KeyShiftF3
+        dc.w    39,179,51,185,KeyShiftF4
+        dc.w    52,179,63,185,KeyShiftF5
+        ; the icon row at line 188, 16 pixels an icon: F1 to F4 at the left edge, F5 and F6
+        ; either side of the scanner, F7 to F10 at the right edge
+dzKey   set     KeyF1
+dzX     set     0
+        rept    4
+        dc.w    dzX,188,dzX+15,199,dzKey
+dzKey   set     dzKey+1
+dzX     set     dzX+16
         endr
+        dc.w    64,188,79,199,KeyF5
+        dc.w    240,188,255,199,KeyF6
+dzKey   set     KeyF7
+dzX     set     256
+        rept    4
+        dc.w    dzX,188,dzX+15,199,dzKey
+dzKey   set     dzKey+1
+dzX     set     dzX+16
         endr
         dc.w    -1
 

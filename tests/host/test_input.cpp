@@ -20,6 +20,7 @@
 #include "host/platform.h"
 #include "host/screen.h"
 #include "host/shortcut.h"
+#include "host_input_state.h"
 #include "machine/machine.h"
 
 // The settings menu ends the process when a quit is pending; the stand-in only does that, so
@@ -45,19 +46,7 @@ class InputTest : public ::testing::Test {
   void TearDown() override { Reset(); }
 
   static void Reset() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
-    memset(&input, 0, sizeof input);
-    VirtualPointer = VirtualPointerState{};
-    VirtualPointer.incraton = 2;
-    ShortCutKey = ShortCutState{};
-    bGrabMouse = 0;
-    bQuitProgram = 0;
-    Configuration_SetDefault();
-    Keymap_Init();
-    offset = -1;
-    SDL_SetModState(KMOD_NONE);
+    ResetHostInput();
     memset(Regs, 0, sizeof Regs);
   }
 

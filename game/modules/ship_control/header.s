@@ -1,6 +1,7 @@
-; Module 3, ShipControlModule: its header. Until the module is written its slots return at once.
+; Module 3, ShipControlModule: its header. F1 is its key (the next view). Until the module is
+; written its slots return at once.
 
-        ModuleHeader 3,NoHotKey,SubClockTick|SubMessages|SubObjectEvents|SubMessage23|SubMessage18,Hooked,Hooked
+        ModuleHeader 3,KeyF1,SubClockTick|SubMessages|SubObjectEvents|SubMessage23|SubMessage18,Hooked,Hooked
         NoSlot  0
         NoSlot  1
         NoSlot  2

@@ -179,7 +179,9 @@ TEST_F(Input, AddAndRemoveZoneLists) {
   EXPECT_EQ(Zones().size(), 10u);
   CallEntry(27);  // the built-in list afresh
   const auto z = Zones();
-  EXPECT_EQ(z.size(), 16u * 5);
+  size_t builtIn = 0;
+  while (int16_t(AbsW(zt3_sym::DefaultClickZones.addr + 10 * uint32_t(builtIn))) >= 0) builtIn++;
+  EXPECT_EQ(z.size(), builtIn * 5);
   for (size_t i = 0; i < z.size(); i++)
     EXPECT_EQ(z[i], AbsW(zt3_sym::DefaultClickZones.addr + 2 * uint32_t(i)));
 }

@@ -1,0 +1,74 @@
+// Key values and click-zone codes as docs/kernel.md fixes them: the codes that only clicks
+// give, the owners of the zone lists and the codes each owner's lists may carry.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kt {
+
+// The rows and items of pages, the scroll, default-action and step zones, and the mounts of
+// the equipment panel. No key may give one of these.
+inline bool IsRowOrItemCode(int v) {
+  return (v >= 0x10 && v <= 0x17) || (v >= 0x80 && v <= 0xBF) || (v >= 0xE0 && v <= 0xE3);
+}
+
+// Key values by definition.
+inline int FunctionKey(int n) { return 0xF0 + n; }       // F1 .. F10
+inline int ShiftedFunctionKey(int n) { return 0xC0 + n; }
+
+struct CodeRange {
+  int lo, hi;
+};
+struct ZoneOwner {
+  const char* owner;
+  std::vector<CodeRange> codes;
+  bool Allows(int v) const {
+    for (const CodeRange& r : codes)
+      if (v >= r.lo && v <= r.hi) return true;
+    return false;
+  }
+};
+
+inline std::vector<CodeRange> Chars(const char* s) {
+  std::vector<CodeRange> out;
+  for (; *s; s++) out.push_back({*s, *s});
+  return out;
+}
+
+// Every zone list of the image, by its label, with what its owner may put in it. A list that
+// is not here fails the check until it is added (and to the table in docs/kernel.md).
+struct ZoneList {
+  const char* label;
+  ZoneOwner owner;
+};
+inline const std::vector<ZoneList>& ZoneLists() {
+  static const ZoneOwner panel{"kernel: console panel buttons", {{0xC1, 0xCA}, {0xF1, 0xFA}}};
+  static const ZoneOwner title{"kernel: title", Chars("12345")};
+  static const ZoneOwner equipment{"module 3: equipment panel",
+                                   [] {
+                                     auto c = Chars("mexbr/d");
+                                     c.push_back({0x10, 0x17});
+                                     return c;
+                                   }()};
+  static const ZoneOwner flightMenu{"module 12: flight menu", Chars("12345")};
+  static const ZoneOwner dockedPages{"module 12: docked pages", {{0x80, 0x9F}, {0xE0, 0xE2}}};
+  static const ZoneOwner contracts{"module 14: contracts panel", {{0x80, 0x99}}};
+  static const ZoneOwner options{
+      "module 10: options page",
+      {{0x81, 0x8E}, {0x91, 0x94}, {0x9A, 0x9C}, {0xA0, 0xA1}, {0xA4, 0xA9}}};
+  static const std::vector<ZoneList> lists = {
+      {"DefaultClickZones", panel},         {"TitleClickZones", title},
+      {"EquipmentPanelZones", equipment},   {"FlightMenuClickZones", flightMenu},
+      {"DockedMenuClickZones", dockedPages}, {"ListPageClickZones", dockedPages},
+      {"DetailPageClickZones", dockedPages}, {"PanelRowZones", contracts},
+      {"OptionsPageZones", options},
+  };
+  return lists;
+}
+
+inline bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace kt
