@@ -1,8 +1,6 @@
 ; Moving and placing objects in their 64-bit positions relative to their parents: low longs
 ; x, y, z at +44, +48, +52, high longs at +56, +60, +64.
 
-relativePosition        equ     44
-objectVelocity          equ     98
 placementMantissa       equ     134     ; s: the radius is s * 2^(e - 15)
 placementExponent       equ     136     ; e
 placementStep           equ     138     ; 3 words: u(B + 16) - u(B)
