@@ -136,6 +136,7 @@ ReduceVector64:
         MagnitudeInto d2,d5
         add.l   d6,d6
         addx.l  d7,d7
+        tst.l   d7                      ; addx leaves Z of the low long
         bne.s   .long
 .halve: cmp.l   #$4000,d6
         blo.s   .small
