@@ -11,21 +11,6 @@ using zt3_sym::GetObjectWorldPosition;
 using zt3_sym::GetRelativePosition;
 using zt3_sym::GetRelativePositionOfA4;
 
-// The offset v turned by the parent's matrix p: reduced to words, each row's doubled sum, and
-// the scale of the reduction given back, exactly in 64 bits.
-V64 Turned(const std::array<int, 9>& p, V64 v) {
-  const Reduced r = Reduce(v);
-  int16_t m[9];
-  for (int i = 0; i < 9; i++) m[i] = int16_t(p[size_t(i)]);
-  int64_t out[3];
-  for (int row = 0; row < 3; row++) {
-    const int64_t t = Row2(m + 3 * row, r.c);
-    out[row] = r.s <= 16 ? Asr(t, 16 - r.s) : int64_t(uint64_t(t) << (r.s - 16));
-  }
-  return {out[0], out[1], out[2]};
-}
-V64 Plus(V64 a, V64 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V64 Minus(V64 a, V64 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 class Hierarchy : public Maths {
  protected:
