@@ -59,8 +59,10 @@ bool CompileShapeSource(const std::string& text, ShapeTableImage& out, std::stri
     if (s.empty() || s[0] == ';') continue;
     int n = 0;
     char tail = 0;
-    if (std::sscanf(s.c_str(), "shape %d %c", &n, &tail) != 1)
-      return Fail(error, line, current >= 0 ? "the shape has more than 15 rows" : "expected 'shape N'");
+    if (std::sscanf(s.c_str(), "shape %d %c", &n, &tail) != 1) {
+      const bool row = current >= 0 && s.find_first_not_of(".+#") == std::string::npos;
+      return Fail(error, line, row ? "the shape has more than 15 rows" : "expected 'shape N'");
+    }
     if (n < kShapeFirst || n > kShapeLast) return Fail(error, line, "shape numbers run from -7 to 13");
     current = n - kShapeFirst;
     if (seen[size_t(current)])
