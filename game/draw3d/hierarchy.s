@@ -82,7 +82,7 @@ WorldPositionOf:
         movea.l (a7)+,a0
         tst.b   inParentFrame(a0)
         bne.s   .turned
-        AddPosition64 relativePosition,a0
+        Position64 add,relativePosition,a0
         bra.s   .store
 .turned:
         bsr     AddOffsetInParentAxes
@@ -117,7 +117,7 @@ AddOffsetInParentAxes:
         ScaleLongUp d0,d3
         ScaleLongUp d1,d4
         ScaleLongUp d2,d5
-.add:   AddPosition64 0,a7
+.add:   Position64 add,0,a7
         movea.l 24(a7),a0
         lea     28(a7),a7
         rts
@@ -181,7 +181,7 @@ GetRelativePosition:
         cmp.b   inParentFrame(a3),d6
         bne.s   .world
         movem.l relativePosition(a0),d0-d5
-        SubPosition64 relativePosition,a3
+        Position64 sub,relativePosition,a3
         rts
 .child: cmp.b   ownSlot(a0),d6
         bne.s   .world
@@ -196,7 +196,7 @@ GetRelativePosition:
 .world: move.l  a2,-(a7)
         bsr     GetObjectWorldPosition
         movea.l (a7)+,a2
-        SubPosition64 worldPositionCache,a3
+        Position64 sub,worldPositionCache,a3
         rts
 
 ; a0 = an object with a parent. Its orientation composed with the parent's (P x M, each

@@ -30,6 +30,15 @@ NodeKind macro
 \1      equ     \1Handler-DrawNodeHandlers
         endm
 
+; DrawDisc's d2 and a0 for a star: the diameter \1[d2] and the colour operand at \2(a0).
+StarDisc macro
+        move.w  \2(a0),d6
+        lea     \1,a1
+        move.b  0(a1,d2.w),d2
+        ext.w   d2
+        ColourValue a0,d6
+        endm
+
 ; A command: \1 its name.
 NodeCommand macro
 \1Handler:
@@ -158,25 +167,26 @@ EndOfVariableNode:
         lea     DrawNodeHead(a0),a0
         NextCommand
 
-; x0, y0, x1, y1, mask: an edge. The mask goes in a0, so the place is kept on the stack.
-        NodeCommand SpanEdgeCommand
-        movem.w (a0)+,d0-d3
+; The mask operand at a0 to the adder \1 in a0, the place kept on the stack meanwhile;
+; then the next command.
+WithMask macro
         movea.w (a0)+,a1
         move.l  a0,-(a7)
         movea.l a1,a0
-        bsr     AddSpanListEdge
+        bsr     \1
         movea.l (a7)+,a0
         NextCommand
+        endm
+
+; x0, y0, x1, y1, mask: an edge.
+        NodeCommand SpanEdgeCommand
+        movem.w (a0)+,d0-d3
+        WithMask AddSpanListEdge
 
 ; Four control points, mask: a curved edge.
         NodeCommand SpanBezierCommand
         movem.w (a0)+,d0-d7
-        movea.w (a0)+,a1
-        move.l  a0,-(a7)
-        movea.l a1,a0
-        bsr     AddBezierToSpanLists
-        movea.l (a7)+,a0
-        NextCommand
+        WithMask AddBezierToSpanLists
 
 ; index, mask: the toggle word of a line.
         NodeCommand SpanToggleCommand
@@ -233,18 +243,10 @@ ColourValuesD0D7 macro
 DrawStarWithHalo:
         movem.w 16(a0),d0-d2
         movem.l d0-d2/a0,-(a7)
-        move.w  22(a0),d6
-        lea     HaloSizeTable,a1
-        move.b  0(a1,d2.w),d2
-        ext.w   d2
-        ColourValue a0,d6
+        StarDisc HaloSizeTable,22
         bsr     DrawDisc
         movem.l (a7)+,d0-d2/a0
-        move.w  14(a0),d6
-        lea     StarSizeTable,a1
-        move.b  0(a1,d2.w),d2
-        ext.w   d2
-        ColourValue a0,d6
+        StarDisc StarSizeTable,14
         jmp     DrawDisc
 
 ; +14 inner colour, +16 x, +18 y, +20 shape number, +22 outer colour: the shape's outer rows,
@@ -324,21 +326,22 @@ DrawShapeRows:
         ColourValue a0,d6
         jmp     FillTriangle
 
-; +14 to +28 four corners in strip order (the outline runs 0, 1, 3, 2), +30 colour.
-        NodeKind QuadNode,20
+; The four points at +14 in d0-d7 and the colour value of +30 in a0, into the filler \1.
+FourPointsTo macro
         move.w  30(a0),d0
         ColourValue a1,d0
         movem.w 14(a0),d0-d7
         movea.l a1,a0
-        jmp     FillQuad
+        jmp     \1
+        endm
+
+; +14 to +28 four corners in strip order (the outline runs 0, 1, 3, 2), +30 colour.
+        NodeKind QuadNode,20
+        FourPointsTo FillQuad
 
 ; +14 to +28 four control points, +30 colour: the curve's outline.
         NodeKind BezierNode,20
-        move.w  30(a0),d0
-        ColourValue a1,d0
-        movem.w 14(a0),d0-d7
-        movea.l a1,a0
-        jmp     DrawBezierOutline
+        FourPointsTo DrawBezierOutline
 
 ; ---- Points: +14 mode, +16 colour, +18 x, y pairs, ended by a word with bit 15 set in the
 ; place of an x. Mode 0 and below: a pixel a point; 2: a small cross, points with x or y 0

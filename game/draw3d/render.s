@@ -55,6 +55,17 @@ ModelToViewRow macro
         HighWordsTo mrfModelToViewMatrix+3*\1
         endm
 
+; \1 = how far the magnitude of \1 lies beyond the radius d3, 0 when within it.
+PastRadius macro
+        tst.l   \1
+        bpl.s   .pos\@
+        neg.l   \1
+.pos\@: sub.l   d3,\1
+        bpl.s   .past\@
+        moveq   #0,\1
+.past\@:
+        endm
+
 ; ---- The eye and the light in model axes, and the visibility tests.
 
 ; a6 = a frame with viewOrigin, modelToViewMatrix, modelScaleExponent and lightVectorView.
@@ -109,21 +120,11 @@ TestModelVisible:
 TestSphereInFrustum:
         add.l   d3,d2                   ; w = z + r
         bmi.s   .out
-        tst.l   d0
-        bpl.s   .x
-        neg.l   d0
-.x:     sub.l   d3,d0
-        bpl.s   .xw
-        moveq   #0,d0
-.xw:    cmp.l   d2,d0
+        PastRadius d0
+        cmp.l   d2,d0
         bgt.s   .out
-        tst.l   d1
-        bpl.s   .y
-        neg.l   d1
-.y:     sub.l   d3,d1
-        bpl.s   .yw
-        moveq   #0,d1
-.yw:    add.l   d1,d1
+        PastRadius d1
+        add.l   d1,d1
         cmp.l   d2,d1
         bgt.s   .out
         moveq   #0,d0

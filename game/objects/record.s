@@ -27,29 +27,16 @@ modelParamWords         equ     114     ; the byte-code's object operands
 vertexEntryCount        equ     122     ; the vertex data a caller hands RenderModelAtViewPositionB
 objectFlags             equ     280
 
-; The six longs of a position at \1(\2) added to d3:d0, d4:d1, d5:d2, low longs with a carry
-; into the high ones. Changes d6.
-AddPosition64 macro
-        move.l  \1+12(\2),d6
-        add.l   \1(\2),d0
-        addx.l  d6,d3
-        move.l  \1+16(\2),d6
-        add.l   \1+4(\2),d1
-        addx.l  d6,d4
-        move.l  \1+20(\2),d6
-        add.l   \1+8(\2),d2
-        addx.l  d6,d5
-        endm
-
-; The same, subtracted with a borrow.
-SubPosition64 macro
-        move.l  \1+12(\2),d6
-        sub.l   \1(\2),d0
-        subx.l  d6,d3
-        move.l  \1+16(\2),d6
-        sub.l   \1+4(\2),d1
-        subx.l  d6,d4
-        move.l  \1+20(\2),d6
-        sub.l   \1+8(\2),d2
-        subx.l  d6,d5
+; d3:d0, d4:d1, d5:d2 \1 (add or sub) the six longs of a position at \2(\3), low longs
+; first with the carry or borrow into the high ones. Changes d6.
+Position64 macro
+        move.l  \2+12(\3),d6
+        \1.l   \2(\3),d0
+        \1x.l  d6,d3
+        move.l  \2+16(\3),d6
+        \1.l   \2+4(\3),d1
+        \1x.l  d6,d4
+        move.l  \2+20(\3),d6
+        \1.l   \2+8(\3),d2
+        \1x.l  d6,d5
         endm

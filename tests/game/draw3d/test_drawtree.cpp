@@ -104,28 +104,23 @@ TEST_F(Tree, SubTreesNest) {
   EXPECT_EQ(Xs(Render()), (std::vector<int>{11, 12, 13, 14, 15, 16}));
 }
 
-TEST_F(Tree, AnEmptyTreeDrawsOnlyItsSentinelAndKeepsA5AndA6) {
-  Regs[13] = 0xA5A5A5A5;
-  Regs[14] = 0xA6A6A6A6;
-  Harness_Call(zt3_sym::RenderDrawTree.addr);
-  EXPECT_EQ(Regs[13], 0xA5A5A5A5u);
-  EXPECT_EQ(Regs[14], 0xA6A6A6A6u);
-  EXPECT_EQ(Regs[15], 0xF0000u);
-  EXPECT_TRUE(spans.empty());
-}
-
 TEST_F(Tree, TheWalkKeepsA5AndA6WhateverTheHandlersDo) {
+  auto walk = [] {
+    Regs[13] = 0xA5A5A5A5;
+    Regs[14] = 0xA6A6A6A6;
+    Harness_Call(zt3_sym::RenderDrawTree.addr);
+    EXPECT_EQ(Regs[13], 0xA5A5A5A5u);
+    EXPECT_EQ(Regs[14], 0xA6A6A6A6u);
+    EXPECT_EQ(Regs[15], 0xF0000u);
+  };
+  walk();  // the sentinel only
+  EXPECT_TRUE(spans.empty());
   Node(3, Dot(11));
   OpenSubTree(2);
   Node(1, Dot(12));
   CloseSubTree();
   Node(1, {Kind(zt3_sym::TextNodeHandler), 1, 30, 40, 0, 0, 0});  // sets a5 and a6 itself
-  Regs[13] = 0xA5A5A5A5;
-  Regs[14] = 0xA6A6A6A6;
-  Harness_Call(zt3_sym::RenderDrawTree.addr);
-  EXPECT_EQ(Regs[13], 0xA5A5A5A5u);
-  EXPECT_EQ(Regs[14], 0xA6A6A6A6u);
-  EXPECT_EQ(Regs[15], 0xF0000u);
+  walk();
   EXPECT_EQ(spans.size(), 2u);
   EXPECT_EQ(strings.size(), 1u);
 }
