@@ -1,7 +1,8 @@
-// The 2-D fillers through the translated game program: for each fixed workload the median
-// time of several runs, the 68000 instructions and dispatches it takes (from a counting
-// build of the same program) and its number of host span calls. The span calls are the real
-// host services, each counted. Add a workload to kWorkloads to measure another primitive.
+// The drawing routines through the translated game program: for each fixed workload the
+// median time of several runs and its share of the 20 ms frame, the 68000 instructions and
+// dispatches it takes (from a counting build of the same program) and its number of host
+// span calls. The span calls are the real host services, each counted. Add a workload to
+// kWorkloads to measure another primitive.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -108,10 +109,74 @@ void Polygon100() {
   CallOnStack(zt3_sym::FillPolygonEdges.addr);
 }
 
+// A thousand nodes of a kind that draws nothing, with keys from a fixed sequence, inserted
+// into an emptied tree and walked.
+void RandomKeyNodes() {
+  using namespace zt3_sym;
+  Call(ResetDrawTree.addr, {}, 0);
+  const int empty = int(EmptyEntryHandler.addr) - int(DrawNodeHandlers.addr);
+  uint32_t s = 987654321, node = uint32_t(MemReadLong(drawNodeAllocPtr.addr));
+  for (int i = 0; i < 1000; i++) {
+    s = s * 1103515245u + 12345u;
+    Regs[9] = node;
+    Regs[4] = s;
+    CallOnStack(InsertDrawNode.addr);
+    MemWriteWord(node + 12, empty);
+    node += 14;
+  }
+  MemWriteLong(drawNodeAllocPtr.addr, int(node));
+  Call(RenderDrawTree.addr, {}, 0);
+}
+
+// A hundred objects round a viewer drawn by RenderObject up to the model draw: placed in
+// front at several distances and sides, a third of them in their parent's turned axes.
+constexpr uint32_t kModelTable = 0x80000, kObjects = 0xD148 + 116;
+uint32_t Record(int slot) { return kObjects + 286u * uint32_t(slot); }
+void SetUpObjects() {
+  MemWriteLong(0x148 + 14462, 0xD148);       // objectAreaBase
+  MemWriteLong(0x148 + 14470, kModelTable);  // modelTableBase
+  MemWriteWord(kModelTable, 0x10);
+  const int header[] = {0, 0, 256, 0, 4, 2, 0, 200, 40, 0x8ABC, 30};
+  for (int i = 0; i < 11; i++) MemWriteWord(kModelTable + 0x10 + 2 * uint32_t(i), header[i]);
+  const int16_t turned[9] = {23170, 0, -23170, 0, 32767, 0, 23170, 0, 23170};
+  const int16_t identity[9] = {32767, 0, 0, 0, 32767, 0, 0, 0, 32767};
+  for (int slot = 1; slot <= 101; slot++) {
+    const uint32_t r = Record(slot);
+    for (uint32_t i = 0; i < 286; i++) MemWriteByte(r + i, 0);
+    for (uint32_t i = 0; i < 9; i++) MemWriteWord(r + 2 * i, slot == 1 ? identity[i] : turned[i]);
+    MemWriteByte(r + 93, slot);
+    if (slot == 1) continue;
+    const int k = slot - 2;
+    const int32_t at[3] = {(k % 10 - 5) * 8000, (k / 10 - 5) * 4000, 100000 + 60000 * k};
+    for (uint32_t i = 0; i < 3; i++) {
+      MemWriteLong(r + 44 + 4 * i, at[i]);
+      MemWriteLong(r + 56 + 4 * i, at[i] < 0 ? -1 : 0);
+    }
+    if (k % 3 == 0) {
+      MemWriteByte(r + 68, 1);  // the viewer's child, in its axes
+      MemWriteByte(r + 69, 1);
+    }
+  }
+}
+void RenderHundredObjects() {
+  Call(zt3_sym::ResetDrawTree.addr, {}, 0);
+  MemWriteByte(0x148 + 538, uint8_t(MemReadByte(0x148 + 538) + 1) | 1);  // a new frame
+  for (int slot = 2; slot <= 101; slot++) {
+    Regs[11] = Record(1);
+    Regs[14] = Record(slot);
+    Regs[15] = 0xF0000 - 4;
+    wrlong(Regs[15], HARNESS_SENTINEL);
+    harness_entry = zt3_sym::RenderObject.addr;
+    start();
+  }
+}
+
 const Workload kWorkloads[] = {
     {"full-screen quad", FullScreenQuad},
     {"1000 small triangles", SmallTriangles},
     {"100-point polygon", Polygon100},
+    {"1000 random-key nodes", RandomKeyNodes},
+    {"100 RenderObject", RenderHundredObjects},
 };
 
 }  // namespace
@@ -125,7 +190,9 @@ int main(int argc, char** argv) {
   hcalls[9] = [] { spanCalls++, real[9](); };
   hcalls[10] = [] { spanCalls++, real[10](); };
   hcalls[11] = [] { spanCalls++, real[11](); };
-  printf("%-22s %10s %14s %12s %10s\n", "workload", "median ms", "68000 instr", "dispatches", "span calls");
+  SetUpObjects();
+  printf("%-22s %10s %10s %14s %12s %10s\n", "workload", "median ms", "% frame", "68000 instr", "dispatches",
+         "span calls");
   for (const Workload& w : kWorkloads) {
     start = bench_zt3_count::Start680x0;
     m68k_icount = m68k_dcount = spanCalls = 0;
@@ -139,8 +206,9 @@ int main(int argc, char** argv) {
       t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(t.begin(), t.end());
-    printf("%-22s %10.3f %14llu %12llu %10llu\n", w.name, t[t.size() / 2] * 1e3, (unsigned long long)instr,
-           (unsigned long long)disp, (unsigned long long)calls);
+    const double median = t[t.size() / 2];
+    printf("%-22s %10.3f %10.2f %14llu %12llu %10llu\n", w.name, median * 1e3, median / 0.020 * 100,
+           (unsigned long long)instr, (unsigned long long)disp, (unsigned long long)calls);
   }
   return 0;
 }

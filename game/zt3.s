@@ -6,12 +6,16 @@
         include "kernel/lowmem.s"
         include "kernel/globals.s"
         include "kernel/keys.s"         ; key values (equates only)
+        include "objects/record.s"
+        include "draw3d/frame.s"
 
 ; ---- Code
         include "kernel/kernel.s"
         include "text/text.s"
         include "maths/maths.s"
         include "draw2d/draw2d.s"
+        include "draw3d/draw3d.s"
+        include "objects/objects.s"
         include "modules/modules.s"
         include "kernel/pending.s"
 
@@ -21,4 +25,5 @@ ContentStart:
         include "kernel/tables.s"
         include "draw2d/tables.s"
         include "maths/tables.s"
+        include "draw3d/tables.s"
         include "text/tables.s"         ; the texts last

@@ -16,6 +16,9 @@ frameCounter            equ     538
 detailThresholds        equ     540
 randomState             equ     548
 sceneLightBlock         equ     556
+lightVectorLocal        equ     556     ; the light in the viewer's own axes (3 words)
+lightVectorView         equ     562     ; the same with the viewer's composed matrix
+lightRecord             equ     576     ; 8 shade colour words of the current light
 clickPosition           equ     592
 objectsReusableCount    equ     596
 modeFlags               equ     598
@@ -39,8 +42,8 @@ frameGameTicks          equ     14446
 gameTickAccumulator     equ     14450
 frameRealTicks          equ     14454
 realTickAccumulator     equ     14458
-objectAreaBase1         equ     14462   ; set by the object table's init
-objectAreaBase          equ     14466   ; handed to the object passes in a4
+objectAreaBase          equ     14462   ; the table the object services and the renderer use
+mainObjectAreaBase      equ     14466   ; the main table, handed to the object passes in a4
 modelTableBase          equ     14470
 textTableBase           equ     14474
 savedStackLevel         equ     14478
@@ -98,7 +101,7 @@ GlobalVariableBlock:
         dc.l    $ffffffff               ; no target
         org     GVB+titleKeyMask
         dc.b    $ff                     ; every key counts at the title
-        org     GVB+objectAreaBase1
+        org     GVB+objectAreaBase
         dc.l    ObjectArea,ObjectArea
         org     GVB+savedStackLevel
         dc.l    StackTop

@@ -29,7 +29,7 @@ StartProgram:
 EnterTitle:
         bsr     ResetModelAndTextTables
         clr.b   modeFlags(a6)
-        move.l  #ObjectArea,objectAreaBase(a6)
+        move.l  #ObjectArea,mainObjectAreaBase(a6)
         clr.w   objectsReusableCount(a6)
         lea     ObjectArea,a4
         bsr     InitObjectSlots
@@ -138,13 +138,13 @@ GameLoop:
 .real:  move.l  realTickAccumulator(a6),d0
         sub.l   d0,realTickAccumulator(a6)
         move.l  d0,frameRealTicks(a6)
-        movea.l objectAreaBase(a6),a4
+        movea.l mainObjectAreaBase(a6),a4
         move.l  gameClock(a6),d2
         move.l  gameClockDay(a6),d3
         bsr     UpdateAllObjects
         bsr     DispatchModuleHotKey
         bsr     TickModuleClocks
-        movea.l objectAreaBase(a6),a4
+        movea.l mainObjectAreaBase(a6),a4
         bsr     ResetObjectScreenMarks
         tst.b   viewFlags(a6)
         bmi.s   .view
@@ -230,8 +230,8 @@ RunTimedSequence:
         bpl.s   .light
         clr.w   detailThresholds(a6)
 .light: bset    #5,modeFlags(a6)
-        move.l  SequenceLightVector,sceneLightBlock(a6)
-        move.w  SequenceLightVector+4,sceneLightBlock+4(a6)
+        move.l  SequenceLightVector,lightVectorLocal(a6)
+        move.w  SequenceLightVector+4,lightVectorLocal+4(a6)
         move.l  #250000,-(a7)
         lea     -SeqRecordSize(a7),a7
         move.w  #6,90(a7)               ; modelNumber

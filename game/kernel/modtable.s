@@ -103,7 +103,7 @@ TickModuleClocks:
         cmp.w   lastModuleOffset(a6),d1
         ble.s   .tick
         move.l  (a7)+,d1
-        movea.l objectAreaBase(a6),a4
+        movea.l mainObjectAreaBase(a6),a4
         bra     TickAllObjects
 .done:  rts
 

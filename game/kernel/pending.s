@@ -13,13 +13,6 @@ Pending macro
         endm
 
 
-        Pending RenderObject,13
-        Pending RenderModelAtViewPosition,14
-        Pending RenderModelAtViewPositionB,15
-        Pending RenderBuiltInModelAtViewPosition,16
-        Pending GetRelativePosition,17
-        Pending GetObjectWorldPosition,18
-        Pending ComputeObjectViewMatrix,19
         Pending AllocateObject,76
         Pending AllocateObjectHighSlot,77
         Pending RemoveObject,78

@@ -1,8 +1,6 @@
 ; Moving and placing objects in their 64-bit positions relative to their parents: low longs
 ; x, y, z at +44, +48, +52, high longs at +56, +60, +64.
 
-relativePosition        equ     44
-objectVelocity          equ     98
 placementMantissa       equ     134     ; s: the radius is s * 2^(e - 15)
 placementExponent       equ     136     ; e
 placementStep           equ     138     ; 3 words: u(B + 16) - u(B)
@@ -20,18 +18,7 @@ HalveThree64 macro
 
 ; Adds d3:d0, d4:d1, d5:d2 to the position of \1 and stores the six longs. Changes d6.
 AddToPosition macro
-        move.l  relativePosition(\1),d6
-        add.l   d6,d0
-        move.l  relativePosition+12(\1),d6
-        addx.l  d6,d3
-        move.l  relativePosition+4(\1),d6
-        add.l   d6,d1
-        move.l  relativePosition+16(\1),d6
-        addx.l  d6,d4
-        move.l  relativePosition+8(\1),d6
-        add.l   d6,d2
-        move.l  relativePosition+20(\1),d6
-        addx.l  d6,d5
+        Position64 add,relativePosition,\1
         movem.l d0-d5,relativePosition(\1)
         endm
 

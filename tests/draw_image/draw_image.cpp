@@ -1,9 +1,9 @@
 // Test patterns drawn by every 2-D primitive through the real host drawing services and the
 // real display conversion, compared pixel for pixel with the reference pictures kept beside
 // this file: the fillers, discs, lines, palette and markers in draw_pattern.bmp, the polygons,
-// outlines and span lists in poly_pattern.bmp. KESTRANE_WRITE_REFERENCE=dir writes the
-// pictures there instead of comparing; a mismatch leaves the picture drawn in the build tree
-// for a look.
+// outlines and span lists in poly_pattern.bmp, the draw tree's nodes in tree_pattern.bmp.
+// KESTRANE_WRITE_REFERENCE=dir writes the pictures there instead of comparing; a mismatch
+// leaves the picture drawn in the build tree for a look.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -218,6 +218,111 @@ void DrawPolygons(const std::vector<uint8_t>&) {
   ASSERT_EQ(Regs[15], 0xF0000u) << "the area is released";
 }
 
+// The draw tree: nodes of every kind, a list and a nested tree, inserted with the game's
+// InsertDrawNode and drawn by its walk, in colours given slots for the frame and committed
+// through the host.
+uint32_t treeAlloc;
+uint32_t AbsL(uint32_t a) { return uint32_t(MemReadLong(a)); }
+int Kind(const zt3_sym::Sym& handler) { return int(handler.addr) - int(zt3_sym::DrawNodeHandlers.addr); }
+void TreeWords(const std::vector<int>& w) {
+  for (int v : w) {
+    MemWriteWord(treeAlloc, v);
+    treeAlloc += 2;
+  }
+  MemWriteLong(zt3_sym::drawNodeAllocPtr.addr, int(treeAlloc));
+}
+uint32_t TreeNode(uint32_t key, const std::vector<int>& w) {
+  const uint32_t node = treeAlloc;
+  Regs[9] = node;
+  Regs[4] = key;
+  Harness_Call(zt3_sym::InsertDrawNode.addr);
+  treeAlloc = node + 12;
+  TreeWords(w);
+  return node;
+}
+
+void DrawTree(const std::vector<uint8_t>&) {
+  using namespace zt3_sym;
+  Regs[14] = 0x148;
+  Harness_Call(ResetDrawTree.addr);
+  treeAlloc = AbsL(drawNodeAllocPtr.addr);
+  // Twenty colours for the frame: the slots the emitters would find.
+  static const int kColours[] = {0x005, 0x237, 0x46A, 0x8AD, 0xEEF, 0x720, 0xC40, 0xFA2, 0xFE8, 0x040,
+                                 0x3A3, 0x9E6, 0x404, 0x939, 0xE7E, 0x222, 0x555, 0x888, 0xBBB, 0xF00};
+  int slot[20];
+  for (int i = 0; i < 20; i++) {
+    Regs[6] = uint32_t(kColours[i]);
+    Harness_Call(AllocExtPaletteSlot.addr);
+    slot[i] = int(Regs[6] & 0xFFFF);
+  }
+  Regs[9] = kMainPal;
+  Game(CommitExtPalette.addr, {}, 0);
+  const int navy = slot[0], blue = slot[1], sky = slot[2], ice = slot[3], white = slot[4], brown = slot[5],
+            orange = slot[6], gold = slot[7], cream = slot[8], green = slot[9], leaf = slot[10], lime = slot[11],
+            plum = slot[12], violet = slot[13], pink = slot[14], dark = slot[15], grey = slot[16],
+            silver = slot[17], pale = slot[18], red = slot[19];
+  // Farthest: a sky of two polygons, the second with a curved side, and a span-list panel.
+  TreeNode(0xFFFFFFFF, {Kind(PolygonNodeHandler), Kind(EdgeCommandHandler), 0, 0, 320, 0,
+                        Kind(EdgeToCommandHandler), 320, 60, Kind(EdgeToCommandHandler), 0, 90,
+                        Kind(EdgeToCommandHandler), 0, 0, Kind(FillRestartCommandHandler), navy,
+                        Kind(MoveToCommandHandler), 0, 90, Kind(EdgeToCommandHandler), 320, 60,
+                        Kind(EdgeToCommandHandler), 320, 168, Kind(EdgeToCommandHandler), 0, 168,
+                        Kind(NopCommandHandler), Kind(EdgeCommandHandler), 0, 168, 0, 90,
+                        Kind(FillEndCommandHandler), dark});
+  TreeNode(0xF0000000, {Kind(SpanListNodeHandler), Kind(SpanEdgeCommandHandler), 230, 96, 230, 166, 0,
+                        Kind(SpanEdgeCommandHandler), 316, 166, 316, 96, 0, Kind(SpanEdgeCommandHandler), 240, 104, 240, 150, 4,
+                        Kind(SpanEdgeCommandHandler), 290, 150, 290, 104, 4, Kind(SpanBezierCommandHandler), 260, 120, 330, 90,
+                        330, 180, 260, 160, 8, Kind(SpanEdgeCommandHandler), 260, 160, 260, 120, 8,
+                        Kind(SpanToggleCommandHandler), 130, 0, Kind(SpanDrawCommandHandler), grey, sky, lime, gold, pink,
+                        violet, cream, red, grey, sky, lime, gold, pink, violet, cream, red});
+  // Stars of every size and the shapes, in a row each.
+  for (int s = 1; s <= 9; s++) TreeNode(1000, {Kind(StarNodeHandler), cream, 12 + 16 * s, 12, s, gold});
+  for (int n = -7; n <= 13; n++)
+    TreeNode(900, {Kind(ShapeNodeHandler), n < 0 ? white : ice, 6 + 15 * (n + 7), 34, n, n < 0 ? sky : blue});
+  // The fixed kinds.
+  TreeNode(800, {Kind(DiscNodeHandler), orange, 190, 22, 30});
+  TreeNode(800, {Kind(LineNodeHandler), 170, 60, 310, 8, white});
+  TreeNode(700, {Kind(TriangleNodeHandler), 10, 60, 60, 52, 36, 100, green});
+  TreeNode(700, {Kind(QuadNodeHandler), 70, 56, 110, 56, 60, 96, 120, 100, plum});
+  TreeNode(700, {Kind(BezierNodeHandler), 130, 100, 150, 40, 200, 140, 220, 60, pink});
+  // Point lists: pixels, crosses, discs.
+  TreeNode(600, {Kind(PointListNodeHandler), 0, pale, 10, 110, 14, 112, 18, 110, 22, 114, 26, 110, 0x8000});
+  TreeNode(600, {Kind(PointListNodeHandler), 2, lime, 40, 112, 50, 108, 60, 114, 0, 20, 0x8000});
+  TreeNode(600, {Kind(PointListNodeHandler), 5, red, 80, 110, 92, 112, 104, 110, -1});
+  // A text, from a loadable table.
+  const char* name = "Kestrane draw tree";
+  const uint32_t table = 0xD148 + 2;
+  MemWriteWord(table - 2, 2);
+  MemWriteWord(table, 2);
+  for (size_t i = 0; name[i]; i++) MemWriteByte(table + 2 + uint32_t(i), name[i]);
+  MemWriteByte(table + 2 + uint32_t(strlen(name)), 0);
+  MemWriteLong(0x148 + 14474, int(table));
+  TreeNode(500, {Kind(TextNodeHandler), 0x4000, 8, 156, 0, 0, 0});
+  // A list: its entries share one key and are drawn in their order, each over the last.
+  TreeNode(400, {Kind(ListNodeHandler)});
+  TreeWords({Kind(TriangleNodeHandler), 20, 124, 80, 124, 50, 150, brown});
+  TreeWords({Kind(EmptyEntryHandler)});
+  TreeWords({Kind(DiscNodeHandler), orange, 50, 134, 16});
+  TreeWords({Kind(PolygonNodeHandler), Kind(MoveToCommandHandler), 40, 128, Kind(EdgeToCommandHandler), 60, 128,
+             Kind(EdgeToCommandHandler), 50, 144, Kind(EdgeToCommandHandler), 40, 128, Kind(FillEndCommandHandler), gold});
+  TreeWords({Kind(ShapeNodeHandler), white, 48, 132, 4, gold});
+  TreeWords({Kind(ListEndHandler)});
+  // A nested tree between two outer discs: its discs drawn 9, 7, 5 as one unit at key 300,
+  // after the disc at 350 and before the one at 250.
+  TreeNode(350, {Kind(DiscNodeHandler), silver, 120, 135, 40});
+  const uint32_t sub = TreeNode(300, {Kind(SubTreeNodeHandler), 0, 0, 0, 0, 0, 0, Kind(RootSentinelHandler)});
+  MemWriteLong(drawTreeRoot.addr, int(sub + 14));
+  TreeNode(5, {Kind(DiscNodeHandler), leaf, 150, 140, 30});
+  TreeNode(9, {Kind(DiscNodeHandler), green, 135, 125, 30});
+  TreeNode(7, {Kind(DiscNodeHandler), lime, 160, 128, 30});
+  MemWriteLong(drawTreeRoot.addr, int(AbsL(drawTreeBase.addr)));
+  TreeNode(250, {Kind(DiscNodeHandler), violet, 178, 142, 26});
+  TreeNode(0, {Kind(DiscNodeHandler), red, 160, 84, 100});  // key 0: never drawn
+  Regs[15] = 0xF0000;
+  Harness_Call(RenderDrawTree.addr);
+  ASSERT_EQ(Regs[15], 0xF0000u);
+}
+
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::vector<uint8_t> v;
   FILE* f = fopen(path.c_str(), "rb");
@@ -345,6 +450,10 @@ TEST(DrawImage, EveryPrimitiveThroughTheHostMatchesTheReference) {
 
 TEST(DrawImage, PolygonsOutlinesAndSpanListsMatchTheReference) {
   CheckPicture(DrawPolygons, "poly_pattern");
+}
+
+TEST(DrawImage, TheDrawTreeOfEveryKindMatchesTheReference) {
+  CheckPicture(DrawTree, "tree_pattern");
 }
 
 }  // namespace

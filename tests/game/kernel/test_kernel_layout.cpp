@@ -28,8 +28,8 @@ TEST_F(Layout, FixedAddressesAndStartValuesOfTheImage) {
       {0x362, 1, 1, "frameCounter at its absolute address"},
       {G + targetClockDay, 4, 0xFFFFFFFF, "no target time"},
       {G + titleKeyMask, 1, 0xFF, "every key counts at the title"},
-      {G + objectAreaBase1, 4, 0xD148, "objectAreaBase"},
-      {G + objectAreaBase, 4, 0xD148, "second objectAreaBase"},
+      {G + objectAreaBase, 4, 0xD148, "objectAreaBase"},
+      {G + mainObjectAreaBase, 4, 0xD148, "mainObjectAreaBase"},
       {G + savedStackLevel, 4, 0xF0000, "savedStackLevel"},
       {G + gameTicksPerVbl, 4, 994, "gameTicksPerVbl"},
       {G + clickZoneList, 2, 0xFFFF, "an empty click-zone list"},
@@ -240,7 +240,7 @@ TEST(LayoutDeath, AnEntryWithoutItsRoutineStopsNamingTheEntry) {
     Harness_Load(ZT3_IMAGE);
     Harness_Call(Entry(k));
   };
-  for (int k : {13, 103, 144}) {
+  for (int k : {99, 103, 144}) {
     EXPECT_EXIT(stops(k), ::testing::ExitedWithCode(1),
                 "Service " + std::to_string(k) + " \\(" + kEntries[k] + "\\) is not written yet\\.");
   }

@@ -192,7 +192,7 @@ TEST_F(Title, EnterTitleSetsUpTheTitle) {
   EXPECT_FALSE(started);
   EXPECT_EQ(B(modeFlags), 0x20u) << "click-only input";
   EXPECT_EQ(B(frameCounter), 1u);
-  EXPECT_EQ(L(objectAreaBase), 0xD148u);
+  EXPECT_EQ(L(mainObjectAreaBase), 0xD148u);
   EXPECT_EQ(L(gameTicksPerVbl), 994u);
   EXPECT_EQ(L(gameClock), 0x400u);
   EXPECT_EQ(W(detailThresholds), 0u) << "kept from being negative while the title runs";
