@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     prog.src = xlat::PreprocessText(" " + src + "\n", "vector", diags);
     xlat::AsmOptions opt;
     opt.origin = v.pc;
+    opt.memoryEnd = 0x1000000;  // anywhere on the 24-bit bus
     if (!diags.failed()) xlat::Assemble(prog, opt, diags);
     if (diags.failed()) {
       problem = "assembling \"" + std::string(text) + "\": " + diags.errors()[0].msg;
