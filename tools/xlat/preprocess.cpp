@@ -213,9 +213,9 @@ struct Pre {
           diags.error(ln.file, ln.fileLine, "rept count out of range");
           continue;
         }
-        // Each round counts, so that a rept of an empty body is bounded too.
+        // The lines of each round count; a round of an empty body counts as one.
         if (enter("rept", ln))
-          for (int64_t k = 0; k < n && spend(ln, 0); k++) run(body);
+          for (int64_t k = 0; k < n && !stopped && (!body.empty() || spend(ln, 0)); k++) run(body);
         open.pop_back();
         if (stopped) return;
         continue;
