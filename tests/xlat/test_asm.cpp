@@ -321,9 +321,11 @@ TEST(Image, HeaderTextAndRelocationSteps) {
   rl.resize(want.size());
   EXPECT_EQ(rl, want);
   // A fix-up at the very first byte of the text cannot be written: its offset 0 means none.
-  Result r = Assemble("s: dc.l s\n", 0x1c);
+  Result r = Assemble("; first\nx equ 1\ns: dc.l s\n", 0x1c);
   EXPECT_TRUE(xlat::BuildImageFile(r.prog, r.diags).empty());
-  EXPECT_TRUE(r.diags.failed());
+  ASSERT_EQ(r.diags.errors().size(), 1u);
+  EXPECT_EQ(r.diags.errors()[0].file, "t.s");
+  EXPECT_EQ(r.diags.errors()[0].line, 3);
 }
 
 }  // namespace

@@ -987,7 +987,16 @@ std::vector<uint8_t> BuildImageFile(const Program& prog, Diagnostics& diags) {
     w32(0);
   } else {
     if (r[0] == 28) {
-      diags.error("", 0, "a relocated long cannot stand at the first byte of the text");
+      // Its offset would read as 0, the mark of an empty list.
+      std::string file;
+      int line = 0;
+      for (const Stmt& st : prog.stmts)
+        if (std::find(st.relocs.begin(), st.relocs.end(), 28u) != st.relocs.end()) {
+          file = prog.src[size_t(st.line - 1)].file;
+          line = prog.src[size_t(st.line - 1)].fileLine;
+          break;
+        }
+      diags.error(file, line, "a relocated long cannot stand at the first byte of the text");
       return {};
     }
     w32(r[0] - 28);
