@@ -4,6 +4,7 @@
 // and names the case; its input is kept in the build tree to be run again.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSecondsPerCase = 20;  // far beyond any case; a sanitizer build is slow
+constexpr rlim_t kBytesPerCase = rlim_t(2) << 30;  // the bounds of xlat keep a case well below
 
 // splitmix64: the same cases on every machine and every run.
 struct Rng {
@@ -62,6 +64,12 @@ std::string RunChild(F body, const fs::path& log, std::initializer_list<int> goo
     FILE* e = freopen(log.c_str(), "w", stderr);
     (void)e;
     alarm(kSecondsPerCase);
+#ifndef __SANITIZE_ADDRESS__
+    // Memory that grows without bound fails the case too (the sanitizer reserves far more
+    // address space than this, so its build goes without).
+    struct rlimit as = {kBytesPerCase, kBytesPerCase};
+    setrlimit(RLIMIT_AS, &as);
+#endif
     int rc = body();
     fflush(stderr);
     _exit(rc);
