@@ -146,19 +146,25 @@ std::vector<fs::path> GameSources() {
   return v;
 }
 
-fs::path CaseDir(const std::string& name) {
-  fs::path d = fs::path(FUZZ_OUT_DIR) / name;
-  fs::create_directories(d);
-  return d;
-}
+// Failing cases are kept in FUZZ_OUT_DIR/<name>; the run works in a directory of its own
+// beside them, which it removes at the end.
+struct CaseDirs {
+  fs::path keep, work;
+  explicit CaseDirs(const std::string& name)
+      : keep(fs::path(FUZZ_OUT_DIR) / name), work(keep / ("run" + std::to_string(getpid()))) {
+    fs::create_directories(work);
+  }
+  ~CaseDirs() { fs::remove_all(work); }
+};
 
 // Every mutated source ends with a result or with errors that each name a file and a line.
 TEST(Fuzz, XlatOnMutatedGameSources) {
   std::vector<fs::path> files = GameSources();
   ASSERT_GT(files.size(), 20u);
-  fs::path dir = CaseDir("xlat");
+  CaseDirs dirs("xlat");
   // The case alone in its directory, under a name that no source includes.
-  fs::path src = CaseDir("xlat/src") / "fuzzcase.s";
+  fs::create_directories(dirs.work / "src");
+  fs::path src = dirs.work / "src" / "fuzzcase.s";
   const int cases = Cases("XLAT_FUZZ_CASES", 300);
   int refused = 0, accepted = 0, failures = 0;
   for (int i = 0; i < cases && failures < 5; i++) {
@@ -170,8 +176,10 @@ TEST(Fuzz, XlatOnMutatedGameSources) {
         [&] {
           xlat::Diagnostics diags;
           xlat::Program prog;
-          prog.src = xlat::Preprocess(src.string(), {GAME_DIR, GAME_GEN_DIR}, diags, nullptr);
-          if (!diags.failed()) xlat::Assemble(prog, xlat::AsmOptions{}, diags);
+          xlat::AsmOptions as;
+          as.incdirs = {GAME_DIR, GAME_GEN_DIR};
+          prog.src = xlat::Preprocess(src.string(), as.incdirs, diags, nullptr);
+          if (!diags.failed()) xlat::Assemble(prog, as, diags);
           if (!diags.failed()) xlat::BuildImageFile(prog, diags);
           xlat::GenOutput g;
           if (!diags.failed()) xlat::Translate(prog, xlat::GenOptions{}, g, diags);
@@ -182,13 +190,13 @@ TEST(Fuzz, XlatOnMutatedGameSources) {
             }
           return diags.failed() ? 3 : 0;
         },
-        dir / "stderr.txt", {0, 3}, status);
+        dirs.work / "stderr.txt", {0, 3}, status);
     if (what.empty()) {
       (status == 0 ? accepted : refused)++;
       continue;
     }
     failures++;
-    fs::path keep = dir / ("case" + std::to_string(i) + "_" + from.filename().string());
+    fs::path keep = dirs.keep / ("case" + std::to_string(i) + "_" + from.filename().string());
     fs::copy_file(src, keep, fs::copy_options::overwrite_existing);
     ADD_FAILURE() << "case " << i << " (" << from.filename().string() << ", kept as " << keep.string()
                   << "): " << what;
@@ -202,7 +210,7 @@ TEST(Fuzz, XlatOnMutatedGameSources) {
 TEST(Fuzz, LoaderOnMutatedGameImage) {
   const std::string image = ReadFile(GAME_IMAGE);
   ASSERT_GT(image.size(), 1000u);
-  fs::path dir = CaseDir("loader");
+  CaseDirs dirs("loader");
   const int cases = Cases("LOADER_FUZZ_CASES", 300);
   int failures = 0, loaded = 0;
   const uint32_t text = uint32_t(uint8_t(image[2])) << 24 | uint32_t(uint8_t(image[3])) << 16 |
@@ -228,7 +236,7 @@ TEST(Fuzz, LoaderOnMutatedGameImage) {
         }
       }
     }
-    fs::path img = dir / "zt3.s.bin";
+    fs::path img = dirs.work / "zt3.s.bin";
     WriteFile(img, b);
     // The loader refuses with exit status -2.
     int status = 0;
@@ -237,13 +245,13 @@ TEST(Fuzz, LoaderOnMutatedGameImage) {
           load_binfile(img.c_str());
           return 0;
         },
-        dir / "stderr.txt", {0, 254}, status);
+        dirs.work / "stderr.txt", {0, 254}, status);
     if (what.empty()) {
       loaded += status == 0;
       continue;
     }
     failures++;
-    fs::path keep = dir / ("case" + std::to_string(i) + ".bin");
+    fs::path keep = dirs.keep / ("case" + std::to_string(i) + ".bin");
     fs::copy_file(img, keep, fs::copy_options::overwrite_existing);
     ADD_FAILURE() << "case " << i << " (kept as " << keep.string() << "): " << what;
   }

@@ -42,8 +42,8 @@ struct Pre {
   int uniq = 0;
   // The work done so far, and the constructs being expanded, innermost last: a bound that
   // is passed is reported once, at the innermost construct, and ends the expansion.
-  long lines = 0;
-  size_t bytes = 0;
+  long linesSeen = 0;
+  size_t bytesSeen = 0;
   bool stopped = false;
   struct Construct {
     std::string what;  // "macro name", "rept", "include \"file\""
@@ -62,12 +62,12 @@ struct Pre {
       diags.error(open.back().at.file, open.back().at.fileLine, open.back().what + " " + why);
   }
   // Whether `n` more bytes of text stay within the bound; else the bound is reported at the
-  // construct `what` that would make them.
+  // construct `what` that would make them (none: the main file).
   bool room(size_t n, const std::string& what, const SrcLine& at) {
-    if (n <= kMaxBytes - std::min(bytes, kMaxBytes)) return true;
-    open.push_back({what, at});
+    if (n <= kMaxBytes - std::min(bytesSeen, kMaxBytes)) return true;
+    if (!what.empty()) open.push_back({what, at});
     stop(at, tooMuchText());
-    open.pop_back();
+    if (!what.empty()) open.pop_back();
     return false;
   }
   static std::string tooMuchText() {
@@ -76,11 +76,11 @@ struct Pre {
   // Counts one line of `n` bytes; false once a bound is passed.
   bool spend(const SrcLine& ln, size_t n) {
     if (stopped) return false;
-    lines++;
-    bytes += n + 1;
-    if (lines > kMaxLines)
+    linesSeen++;
+    bytesSeen += n + 1;
+    if (linesSeen > kMaxLines)
       stop(ln, "expands the program past " + std::to_string(kMaxLines) + " lines");
-    else if (bytes > kMaxBytes)
+    else if (bytesSeen > kMaxBytes)
       stop(ln, tooMuchText());
     return !stopped;
   }
@@ -310,7 +310,7 @@ struct Pre {
     }
     std::error_code ec;
     uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && !room(size_t(std::min<uintmax_t>(size, SIZE_MAX)), what.empty() ? "include" : what, at)) return;
+    if (!ec && !room(size_t(std::min<uintmax_t>(size, SIZE_MAX)), what, at)) return;
     if (deps) deps->push_back(path);
     std::vector<SrcLine> lines;
     std::string t;
