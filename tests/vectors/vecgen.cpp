@@ -9,6 +9,7 @@
 #include "host/disasm.h"
 #include "vectors.h"
 #include "isa.h"
+#include "output_set.h"
 #include "xlat.h"
 
 namespace {
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     prog.src = xlat::PreprocessText(" " + src + "\n", "vector", diags);
     xlat::AsmOptions opt;
     opt.origin = v.pc;
+    opt.memoryEnd = 0x1000000;  // anywhere on the 24-bit bus
     if (!diags.failed()) xlat::Assemble(prog, opt, diags);
     if (diags.failed()) {
       problem = "assembling \"" + std::string(text) + "\": " + diags.errors()[0].msg;
@@ -131,8 +133,10 @@ int main(int argc, char** argv) {
   }
   cpp << "}  // namespace\n\n";
   cpp << "extern const VectorCode vectors_" << id << "[] = {\n" << table.str() << "    {nullptr, nullptr, nullptr, nullptr},\n};\n";
-  std::ofstream(argv[3]) << cpp.str();
-  std::ofstream(argv[4]) << asmList.str();
+  tools::OutputSet files("vecgen");
+  files.Add(argv[3], cpp.str());
+  files.Add(argv[4], asmList.str());
+  if (!files.Commit()) return 1;
   if (ignoredHighBytes)
     fprintf(stderr, "vecgen: %s: %d byte immediates with a non-zero high byte\n", argv[1], ignoredHighBytes);
   if (failures) fprintf(stderr, "vecgen: %s: %d of %zu vectors do not round-trip\n", argv[1], failures, vs.size());

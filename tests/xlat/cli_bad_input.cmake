@@ -8,7 +8,10 @@ if(rc EQUAL 0)
 endif()
 foreach(want "bad.s:3: error: unknown instruction or directive 'frobnicate'"
              "bad.s:4: error: operands or size not allowed for move"
-             "bad.s:6: error: value out of range: 999")
+             "bad.s:6: error: value out of range: 999"
+             "bad.s:7: error: dcb takes a count and a value"
+             "bad.s:8: error: 64-bit overflow in (1<<63)/-1"
+             "bad.s:9: error: org $ffffffff lies beyond the end of the memory at $110000")
   string(FIND "${err}" "${want}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "missing \"${want}\" in:\n${err}")
@@ -16,8 +19,8 @@ foreach(want "bad.s:3: error: unknown instruction or directive 'frobnicate'"
 endforeach()
 string(REGEX MATCHALL "error:" lines "${err}")
 list(LENGTH lines n)
-if(NOT n EQUAL 3)
-  message(FATAL_ERROR "expected 3 error lines, got ${n}:\n${err}")
+if(NOT n EQUAL 6)
+  message(FATAL_ERROR "expected 6 error lines, got ${n}:\n${err}")
 endif()
 file(GLOB written ${OUT}/*)
 if(written)

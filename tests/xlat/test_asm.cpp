@@ -1,5 +1,9 @@
 // The assembler: encodings, directives, layout and its error reports.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "xlat.h"
 
@@ -194,11 +198,32 @@ TEST(Directives, LocalLabelsBelongToTheirLabel) {
   EXPECT_EQ(r.prog.symbols["B.l"].val.v, 10);
 }
 
+// Assembles t.s (and u.s, when given) from a directory of their own, as xlat reads them.
+Result AssembleFiles(const std::string& t, const std::string& u, uint32_t origin) {
+  std::string dir = testing::TempDir() + "xlat-bad-XXXXXX";
+  EXPECT_NE(mkdtemp(dir.data()), nullptr);
+  std::ofstream(dir + "/t.s", std::ios::binary) << t;
+  if (!u.empty()) std::ofstream(dir + "/u.s", std::ios::binary) << u;
+  Result r;
+  r.prog.src = xlat::Preprocess(dir + "/t.s", {}, r.diags, nullptr);
+  xlat::AsmOptions opt;
+  opt.origin = origin;
+  if (!r.diags.failed()) xlat::Assemble(r.prog, opt, r.diags);
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+// The bad sources: each fault is one error, at its line, saying what is wrong. The later rows
+// are inputs that once crashed the tool, overflowed its stack, wrapped a value or grew its
+// memory without end.
 TEST(Errors, OneLinePerFaultWithFileAndLine) {
+  const std::string parens = std::string(2000, '(') + "1" + std::string(2000, ')');
   struct {
-    const char* src;
+    std::string src;
     int line;
-    const char* msg;
+    std::string msg;
+    std::string u = "";        // u.s beside t.s
+    std::string file = "t.s";  // where the error stands
   } cases[] = {
       {" foo d0\n", 1, "unknown instruction or directive 'foo'"},
       {" rts\n move.l d0\n", 2, "operands or size not allowed"},
@@ -206,6 +231,7 @@ TEST(Errors, OneLinePerFaultWithFileAndLine) {
       {" bra.s far\n dcb.b 300,0\nfar: rts\n", 1, "short branch out of range"},
       {" move.w nowhere,d0\n", 1, "undefined symbol"},
       {"a: rts\na: rts\n", 2, "defined twice"},
+      {" rept 2\na: rts\n endr\n", 2, "defined twice"},
       {" dc.l 0,0,0,0\n org $10\n", 2, "lies below"},
       {" dc.b 300\n", 1, "value out of range"},
       {" move.l (a0,d0.q),d1\n", 1, "bad index register"},
@@ -221,18 +247,62 @@ TEST(Errors, OneLinePerFaultWithFileAndLine) {
       {" dc.w 1+\n", 1, "missing operand"},
       {" move.b a0,d0\n", 1, "operands or size not allowed"},
       {" hcall 81\n", 1, "host-call slot"},
+      // dcb without its two operands is dropped, not laid out.
+      {" dcb.w 5\n rts\n", 1, "dcb takes a count and a value"},
+      {" dcb.w\n", 1, "dcb takes a count and a value"},
+      // Nesting that would overflow the stack.
+      {" dc.w " + parens + "\n", 1, "expression nested deeper than 256 levels"},
+      {" dc.w " + std::string(50000, '-') + "1\n", 1, "expression nested deeper than 256 levels"},
+      // Values beyond 64 bits.
+      {" dc.l (1<<63)/-1\n", 1, "64-bit overflow in (1<<63)/-1"},
+      {" dc.l (1<<63)%-1\n", 1, "64-bit overflow in (1<<63)%-1"},
+      {" dc.l $10000000000000001\n", 1, "number does not fit in 64 bits: $10000000000000001"},
+      {" dc.l 18446744073709551617\n", 1, "number does not fit in 64 bits: 18446744073709551617"},
+      {" dc.l -(-$7fffffffffffffff-1)\n", 1, "64-bit overflow"},
+      {" dc.l $100000000*$100000000\n", 1, "64-bit overflow"},
+      {" dc.l $7fffffffffffffff+1\n", 1, "64-bit overflow"},
+      {" if (1<<63)/-1\n endif\n", 1, "64-bit overflow"},
+      // Expansion without end: depth, lines and text.
+      {" macro twice\n twice\n twice\n endm\n twice\n", 5, "macro twice nests deeper than 64 levels"},
+      {" rept 100000\n rept 100000\n nop\n endr\n endr\n", 2, "rept expands the program past 2000000 lines"},
+      {" rept 100000\n rept 100000\n endr\n endr\n", 2, "rept expands the program past 2000000 lines"},
+      {" include \"t.s\"\n include \"t.s\"\n", 1, "include \"t.s\" nests deeper than 64 levels"},
+      {" macro m\n include \"u.s\"\n endm\n m\n", 1, "nests deeper than 64 levels", " m\n m\n", "u.s"},
+      {" macro g\n g \\1\\1\\1\\1\n endm\n g x\n", 4, "macro g expands the program past 64 MiB of text"},
+      // Addresses outside the memory, never cut to 32 bits.
+      {" rts\n org $ffffffff\n", 2, "org $ffffffff lies beyond the end of the memory at $110000"},
+      {" rts\n org $100000010\n rts\n", 2, "org $100000010 lies beyond the end of the memory"},
+      {" ds.l $7ffffff\n rts\n", 1, "space of 134217727 x 4 bytes passes the end of the memory"},
+      {" rept 100000\n ds.b 60000\n endr\n", 2, "space of 60000 x 1 bytes passes the end of the memory"},
+      {" ds.b $10eff0\n dc.l 1,2,3,4,5\n rts\n", 2, "the program passes the end of the memory at $110000"},
   };
   for (auto& c : cases) {
-    Result r = Assemble(c.src, 0x1000);
-    ASSERT_TRUE(r.diags.failed()) << c.src;
+    const std::string shown = c.src.substr(0, 60);
+    Result r = AssembleFiles(c.src, c.u, 0x1000);
+    ASSERT_EQ(r.diags.errors().size(), 1u) << shown << "\n" << Errors(r);
     const auto& e = r.diags.errors()[0];
-    EXPECT_EQ(e.file, "t.s") << c.src;
-    EXPECT_EQ(e.line, c.line) << c.src << Errors(r);
-    EXPECT_NE(e.msg.find(c.msg), std::string::npos) << c.src << " gave: " << e.msg;
+    EXPECT_EQ(std::filesystem::path(e.file).filename(), c.file) << shown;
+    EXPECT_EQ(e.line, c.line) << shown << Errors(r);
+    EXPECT_NE(e.msg.find(c.msg), std::string::npos) << shown << " gave: " << e.msg;
   }
   // Every fault is reported, not only the first.
   Result r = Assemble(" foo\n bar\n rts\n baz\n", 0);
   EXPECT_EQ(r.diags.errors().size(), 3u);
+}
+
+// The bounds leave room for a program far larger than the game: a million lines expand.
+TEST(Errors, TheExpansionBoundsLeaveRoom) {
+  xlat::Diagnostics d;
+  std::vector<xlat::SrcLine> src =
+      xlat::PreprocessText(" rept 1000\n rept 1000\n nop\n endr\n endr\n", "t.s", d);
+  EXPECT_FALSE(d.failed());
+  EXPECT_EQ(src.size(), 1000000u);
+  Result r = Assemble(" dc.l $7fffffffffffffff-$7ffffffffffffff0, -$7fffffffffffffff-1+$7fffffffffffffff+$11\n"
+                      " ds.b $110000-$1000-8\n", 0x1000);
+  ASSERT_FALSE(r.diags.failed()) << Errors(r);
+  EXPECT_EQ(r.prog.end, 0x110000u);
+  EXPECT_EQ(r.prog.image[3], 0x0f);
+  EXPECT_EQ(r.prog.image[7], 0x10);
 }
 
 TEST(Image, HeaderTextAndRelocationSteps) {
@@ -251,9 +321,11 @@ TEST(Image, HeaderTextAndRelocationSteps) {
   rl.resize(want.size());
   EXPECT_EQ(rl, want);
   // A fix-up at the very first byte of the text cannot be written: its offset 0 means none.
-  Result r = Assemble("s: dc.l s\n", 0x1c);
+  Result r = Assemble("; first\nx equ 1\ns: dc.l s\n", 0x1c);
   EXPECT_TRUE(xlat::BuildImageFile(r.prog, r.diags).empty());
-  EXPECT_TRUE(r.diags.failed());
+  ASSERT_EQ(r.diags.errors().size(), 1u);
+  EXPECT_EQ(r.diags.errors()[0].file, "t.s");
+  EXPECT_EQ(r.diags.errors()[0].line, 3);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ bool Ours(const Case& c, std::vector<uint8_t>& bytes, xlat::Stmt& st) {
   p.src = xlat::PreprocessText(" " + t + "\n", "gas", d);
   xlat::AsmOptions opt;
   opt.origin = c.addr;
+  opt.memoryEnd = 0x1000000;  // anywhere on the 24-bit bus
   if (d.failed() || !xlat::Assemble(p, opt, d)) return false;
   bytes = p.image;
   for (auto& s : p.stmts)

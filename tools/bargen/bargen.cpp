@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "output_set.h"
 
 namespace {
 
@@ -130,7 +133,7 @@ void PutLE32(uint8_t* p, uint32_t v) {
 }
 
 // Uncompressed 24-bit BMP, lines from the bottom up (960 bytes each, no padding needed).
-bool WriteBmp(const char* path) {
+std::string Bmp() {
   constexpr uint32_t kRowBytes = W * 3, kPixelBytes = kRowBytes * H, kHeaderBytes = 14 + 40;
   static_assert(kRowBytes % 4 == 0);
   uint8_t header[kHeaderBytes] = {};
@@ -147,20 +150,14 @@ bool WriteBmp(const char* path) {
   PutLE32(header + 38, 2835);  // 72 dots an inch
   PutLE32(header + 42, 2835);
 
-  FILE* f = fopen(path, "wb");
-  if (!f) return false;
-  bool ok = fwrite(header, 1, sizeof header, f) == sizeof header;
-  uint8_t row[kRowBytes];
-  for (int y = H - 1; ok && y >= 0; y--) {
+  std::string out(reinterpret_cast<const char*>(header), sizeof header);
+  for (int y = H - 1; y >= 0; y--)
     for (int x = 0; x < W; x++) {
-      row[3 * x] = image[y][x].b;
-      row[3 * x + 1] = image[y][x].g;
-      row[3 * x + 2] = image[y][x].r;
+      out.push_back(char(image[y][x].b));
+      out.push_back(char(image[y][x].g));
+      out.push_back(char(image[y][x].r));
     }
-    ok = fwrite(row, 1, sizeof row, f) == sizeof row;
-  }
-  if (fclose(f) != 0) ok = false;
-  return ok;
+  return out;
 }
 
 }  // namespace
@@ -171,10 +168,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   DrawBar();
-  if (!WriteBmp(argv[1])) {
-    fprintf(stderr, "bargen: cannot write %s\n", argv[1]);
-    remove(argv[1]);
-    return 1;
-  }
-  return 0;
+  tools::OutputSet files("bargen");
+  files.Add(argv[1], Bmp());
+  return files.Commit() ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "bitmap_source.h"
+#include "output_set.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -24,18 +25,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
     return 1;
   }
-  const std::string tmp = std::string(argv[2]) + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bmp.image.data()), std::streamsize(bmp.image.size()));
-    if (!out) {
-      fprintf(stderr, "bitmapc: cannot write %s\n", argv[2]);
-      return 1;
-    }
-  }
-  if (std::rename(tmp.c_str(), argv[2]) != 0) {
-    fprintf(stderr, "bitmapc: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  tools::OutputSet files("bitmapc");
+  files.Add(argv[2], std::string(bmp.image.begin(), bmp.image.end()));
+  return files.Commit() ? 0 : 1;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "output_set.h"
+
 namespace {
 
 constexpr int kCell = 8;
@@ -74,24 +76,20 @@ void Parse(const char* file) {
   }
 }
 
-void Put16(FILE* f, unsigned v) {
-  fputc(int(v & 255), f);
-  fputc(int(v >> 8 & 255), f);
+void Put16(std::string& f, unsigned v) {
+  f.push_back(char(v & 255));
+  f.push_back(char(v >> 8 & 255));
 }
-void Put32(FILE* f, uint32_t v) {
+void Put32(std::string& f, uint32_t v) {
   Put16(f, v & 0xffff);
   Put16(f, v >> 16);
 }
 
-void Write(const char* file) {
-  FILE* f = fopen(file, "wb");
-  if (!f) {
-    fprintf(stderr, "fontgen: cannot write %s\n", file);
-    exit(1);
-  }
+std::string Bmp() {
+  std::string f;
   const uint32_t rowBytes = kSize * 3;  // a multiple of 4, so no padding
   const uint32_t pixelBytes = rowBytes * kSize;
-  fputs("BM", f);
+  f += "BM";
   Put32(f, 14 + 40 + pixelBytes);
   Put32(f, 0);
   Put32(f, 14 + 40);
@@ -108,15 +106,10 @@ void Write(const char* file) {
   Put32(f, 0);
   for (int y = kSize - 1; y >= 0; y--)  // bottom row first
     for (int x = 0; x < kSize; x++) {
-      const int v = ink[y][x] ? 0 : 255;
-      fputc(v, f);
-      fputc(v, f);
-      fputc(v, f);
+      const char v = char(ink[y][x] ? 0 : 255);
+      f += {v, v, v};
     }
-  if (fclose(f) != 0) {
-    fprintf(stderr, "fontgen: cannot write %s\n", file);
-    exit(1);
-  }
+  return f;
 }
 
 }  // namespace
@@ -127,6 +120,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   Parse(argv[1]);
-  Write(argv[2]);
-  return 0;
+  tools::OutputSet files("fontgen");
+  files.Add(argv[2], Bmp());
+  return files.Commit() ? 0 : 1;
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "output_set.h"
+
 namespace {
 
 constexpr int SR = 22050;
@@ -711,12 +713,13 @@ std::vector<Effect> Effects() {
   };
 }
 
-void PutLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; i++) out.push_back(uint8_t(v >> (8 * i)));
+void PutLE(std::string& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; i++) out.push_back(char(uint8_t(v >> (8 * i))));
 }
 
-bool WriteWav(const std::string& path, const Buf& b) {
-  std::vector<uint8_t> out;
+// A mono 16-bit PCM WAV file of the samples.
+std::string Wav(const Buf& b) {
+  std::string out;
   const uint32_t dataBytes = uint32_t(b.size() * 2);
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
   PutLE(out, 36 + dataBytes, 4);
@@ -734,11 +737,7 @@ bool WriteWav(const std::string& path, const Buf& b) {
     long s = std::lround(v * 32767.0);
     PutLE(out, uint32_t(int16_t(std::clamp(s, -32768L, 32767L))), 2);
   }
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
-  ok = fclose(f) == 0 && ok;
-  return ok;
+  return out;
 }
 
 }  // namespace
@@ -755,17 +754,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<Effect> effects = Effects();
+  tools::OutputSet files("sfxgen");
   for (size_t n = 0; n < effects.size(); n++) {
     Buf b = effects[n].make();
     if (!effects[n].loops) FadeEdges(b, 0.0005, 0.005);
     Normalise(b, effects[n].peak);
     char name[32];
     snprintf(name, sizeof name, "sfx_%02d.wav", int(n));
-    std::string path = std::string(argv[1]) + "/" + name;
-    if (!WriteWav(path, b)) {
-      fprintf(stderr, "sfxgen: cannot write %s\n", path.c_str());
-      return 1;
-    }
+    files.Add(std::string(argv[1]) + "/" + name, Wav(b));
   }
-  return 0;
+  return files.Commit() ? 0 : 1;
 }

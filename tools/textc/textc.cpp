@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "output_set.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -414,28 +416,6 @@ void Bytes(std::ostream& o, const std::vector<uint8_t>& bytes, bool terminate) {
   }
 }
 
-// Writes through a temporary and a rename, and only when the contents change, so that an
-// unchanged text source does not rebuild the game.
-bool WriteFile(const fs::path& path, const std::string& contents) {
-  {
-    std::ifstream old(path, std::ios::binary);
-    if (old) {
-      std::ostringstream s;
-      s << old.rdbuf();
-      if (s.str() == contents) return true;
-    }
-  }
-  const fs::path tmp = path.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary);
-    out << contents;
-    if (!out) return false;
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  return !ec;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -535,7 +515,10 @@ int main(int argc, char** argv) {
 
   std::error_code ec;
   fs::create_directories(outDir, ec);
-  bool ok = true;
+  // All the outputs or none; a file whose contents stay the same is left alone, so that an
+  // unchanged text source does not rebuild the game.
+  tools::OutputSet files("textc");
+  auto write = [&](const fs::path& p, const std::string& s) { files.Add(p.string(), s, true); };
   // Per source: the records and named strings first, then the heads of the indexed tables
   // (a count word, then one offset word a text), then the texts themselves. Code names only
   // what comes before the texts, so editing a text moves nothing the code refers to.
@@ -584,10 +567,10 @@ int main(int argc, char** argv) {
       }
       bodies << none << ":\n        dc.b    0\n        even\n";
     }
-    ok = WriteFile(outDir / (s.stem + ".s"), o.str() + bodies.str()) && ok;
+    write(outDir / (s.stem + ".s"), o.str() + bodies.str());
     all << "        include \"texts/" << s.stem << ".s\"\n";
   }
-  ok = WriteFile(outDir / "content.s", all.str()) && ok;
+  write(outDir / "content.s", all.str());
 
   std::ostringstream id;
   id << "; Made by textc: the id of every text of an indexed table.\n\n";
@@ -599,7 +582,7 @@ int main(int argc, char** argv) {
   id << "\n; The formatter codes, for code that asks for a formatter on its own.\n";
   for (int i = 0; i < kFormatterCount; i++)
     id << "fmt" << (kFormatters[i].entry + 6) << " equ " << Hex4(0x3000 + i) << "\n";
-  ok = WriteFile(outDir / "ids.s", id.str()) && ok;
+  write(outDir / "ids.s", id.str());
 
   std::ostringstream f;
   f << "; Made by textc: formatter code 0x3000 + i runs the entry of word i.\n\n";
@@ -608,11 +591,6 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kFormatterCount; i++)
     f << "        dc.w    " << kFormatters[i].entry << "-ValueFormatTable ; " << Hex4(0x3000 + i) << " {"
       << kFormatters[i].name << (*kFormatters[i].reg ? " " : "") << kFormatters[i].reg << "}\n";
-  ok = WriteFile(outDir / "formats.s", f.str()) && ok;
-
-  if (!ok) {
-    std::fprintf(stderr, "textc: cannot write into %s\n", outDir.string().c_str());
-    return 1;
-  }
-  return 0;
+  write(outDir / "formats.s", f.str());
+  return files.Commit() ? 0 : 1;
 }

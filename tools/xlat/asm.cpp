@@ -661,10 +661,15 @@ struct Assembler {
         st.dataSize = st.size == Size::B ? 1 : st.size == Size::L ? 4 : 2;
         if (st.size == Size::S) diags.error(sl.file, sl.fileLine, "bad size for " + base);
         st.items = SplitArgs(p.args);
-        if (st.items.empty()) diags.error(sl.file, sl.fileLine, base + " without values");
         if (base == "dcb") {
           st.kind = Kind::Space;
-          if (st.items.size() != 2) diags.error(sl.file, sl.fileLine, "dcb takes a count and a value");
+          if (st.items.size() != 2) {
+            diags.error(sl.file, sl.fileLine, "dcb takes a count and a value");
+            keep(st);
+            continue;
+          }
+        } else if (st.items.empty()) {
+          diags.error(sl.file, sl.fileLine, base + " without values");
         }
         prog.stmts.push_back(st);
         continue;
@@ -706,6 +711,12 @@ struct Assembler {
           }
         if (st.incbinPath.empty()) {
           diags.error(sl.file, sl.fileLine, "cannot find incbin file " + n);
+          keep(st);
+          continue;
+        }
+        std::error_code ec;
+        if (std::filesystem::file_size(st.incbinPath, ec) > opt.memoryEnd || ec) {
+          diags.error(sl.file, sl.fileLine, "incbin file " + n + " is larger than the memory");
           keep(st);
           continue;
         }
@@ -785,6 +796,10 @@ struct Assembler {
     changed = false;
     scope.clear();
     here = opt.origin;
+    // Past the end of the memory nothing more is laid out: the one statement that passed it
+    // is the fault, and addresses stay in range.
+    bool full = false;
+    const std::string memEnd = "the end of the memory at $" + Hex(opt.memoryEnd);
     for (Stmt& st : prog.stmts) {
       const SrcLine& sl = src(st);
       if (!st.label.empty()) {
@@ -803,6 +818,12 @@ struct Assembler {
         }
       }
       st.addr = here;
+      if (full) {
+        st.len = 0;
+        st.bytes.clear();
+        st.relocs.clear();
+        continue;
+      }
       switch (st.kind) {
         case Kind::Empty: st.len = 0; break;
         case Kind::Align: st.len = here & 1; st.bytes.assign(st.len, 0); break;
@@ -812,6 +833,9 @@ struct Assembler {
           if (eval(st, st.items[0], v, final) && v.known) {
             if (v.v < int64_t(here)) {
               if (final) err(st, "org $" + Hex(uint64_t(v.v)) + " lies below the current address $" + Hex(here));
+            } else if (v.v > int64_t(opt.memoryEnd)) {
+              if (final) err(st, "org $" + Hex(uint64_t(v.v)) + " lies beyond " + memEnd);
+              full = true;
             } else {
               st.len = uint32_t(v.v - here);
             }
@@ -824,8 +848,11 @@ struct Assembler {
           Value n, fill;
           st.len = 0;
           if (eval(st, st.items[0], n, final) && n.known) {
-            if (n.v < 0 || n.v > 0x1000000) {
+            if (n.v < 0) {
               if (final) err(st, "count out of range");
+            } else if (n.v > int64_t(opt.memoryEnd - std::min(here, opt.memoryEnd)) / st.dataSize) {
+              if (final) err(st, "space of " + std::to_string(n.v) + " x " + std::to_string(st.dataSize) + " bytes passes " + memEnd);
+              full = true;
             } else {
               st.len = uint32_t(n.v) * uint32_t(st.dataSize);
             }
@@ -840,6 +867,15 @@ struct Assembler {
         }
         case Kind::Data: data(st, final); break;
         case Kind::Instr: instr(st, final); break;
+      }
+      if (!full && uint64_t(here) + st.len > opt.memoryEnd) {
+        if (final) err(st, "the program passes " + memEnd);
+        full = true;
+      }
+      if (full) {
+        st.len = 0;
+        st.bytes.clear();
+        st.relocs.clear();
       }
       here += st.len;
     }
@@ -951,7 +987,16 @@ std::vector<uint8_t> BuildImageFile(const Program& prog, Diagnostics& diags) {
     w32(0);
   } else {
     if (r[0] == 28) {
-      diags.error("", 0, "a relocated long cannot stand at the first byte of the text");
+      // Its offset would read as 0, the mark of an empty list.
+      std::string file;
+      int line = 0;
+      for (const Stmt& st : prog.stmts)
+        if (std::find(st.relocs.begin(), st.relocs.end(), 28u) != st.relocs.end()) {
+          file = prog.src[size_t(st.line - 1)].file;
+          line = prog.src[size_t(st.line - 1)].fileLine;
+          break;
+        }
+      diags.error(file, line, "a relocated long cannot stand at the first byte of the text");
       return {};
     }
     w32(r[0] - 28);

@@ -1,6 +1,7 @@
 #include "expr.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace xlat {
@@ -140,39 +141,34 @@ struct Parser {
     return r;
   }
 
+  // A parenthesis or a unary operator nests one level deeper; each level costs stack, so
+  // the depth is bounded far beyond what a program writes.
+  static constexpr int kMaxNesting = 256;
+  int nesting = 0;
+
   bool primary(Value& out) {
     ws();
     if (pos >= s.size()) return fail("missing operand in expression");
     char c = s[pos];
-    if (c == '(') {
+    if (c == '(' || c == '-' || c == '+' || c == '~' || c == '!') {
+      if (nesting == kMaxNesting)
+        return fail("expression nested deeper than " + std::to_string(kMaxNesting) + " levels");
+      nesting++;
       pos++;
-      if (!expr(out)) return false;
-      if (!eat(")")) return fail("missing ')' in expression");
-      return true;
-    }
-    if (c == '-') {
-      pos++;
-      if (!unary(out)) return false;
-      out.v = -out.v;
-      out.reloc = false;
-      return true;
-    }
-    if (c == '+') {
-      pos++;
-      return unary(out);
-    }
-    if (c == '~') {
-      pos++;
-      if (!unary(out)) return false;
-      out.v = ~out.v;
-      out.reloc = false;
-      return true;
-    }
-    if (c == '!') {
-      pos++;
-      if (!unary(out)) return false;
-      out.v = !out.v;
-      out.reloc = false;
+      bool ok = c == '(' ? expr(out) && (eat(")") || fail("missing ')' in expression")) : unary(out);
+      nesting--;
+      if (!ok) return false;
+      if (c == '-') {
+        if (out.v == INT64_MIN && out.known) return overflow();
+        out.v = out.v == INT64_MIN ? 0 : -out.v;
+        out.reloc = false;
+      } else if (c == '~') {
+        out.v = ~out.v;
+        out.reloc = false;
+      } else if (c == '!') {
+        out.v = !out.v;
+        out.reloc = false;
+      }
       return true;
     }
     if (c == '*') {  // the current address
@@ -182,21 +178,21 @@ struct Parser {
     }
     if (c == '$') {
       pos++;
-      return number(out, 16);
+      return number(out, 16, pos - 1);
     }
     if (c == '%') {
       pos++;
-      return number(out, 2);
+      return number(out, 2, pos - 1);
     }
     if (c == '@') {
       pos++;
-      return number(out, 8);
+      return number(out, 8, pos - 1);
     }
     if (c == '0' && pos + 1 < s.size() && (s[pos + 1] == 'x' || s[pos + 1] == 'X')) {
       pos += 2;
-      return number(out, 16);
+      return number(out, 16, pos - 2);
     }
-    if (isdigit((unsigned char)c)) return number(out, 10);
+    if (isdigit((unsigned char)c)) return number(out, 10, pos);
     if (c == '\'' || c == '"') {
       char q = c;
       pos++;
@@ -228,9 +224,15 @@ struct Parser {
     return fail(std::string("unexpected '") + c + "' in expression");
   }
 
-  bool number(Value& out, int base) {
+  // A long text is cut in a message, which stays one readable line.
+  static std::string Cut(const std::string& t) { return t.size() <= 48 ? t : t.substr(0, 45) + "..."; }
+  bool overflow() { return fail("64-bit overflow in " + Cut(s)); }
+
+  // The digits from pos in `base`; `start` is where the literal begins, with its prefix.
+  bool number(Value& out, int base, size_t start) {
     size_t b = pos;
     int64_t v = 0;
+    bool big = false;
     while (pos < s.size()) {
       char c = char(tolower((unsigned char)s[pos]));
       int d;
@@ -243,11 +245,12 @@ struct Parser {
       else
         break;
       if (d >= base) break;
-      v = v * base + d;
+      big = big || __builtin_mul_overflow(v, base, &v) || __builtin_add_overflow(v, d, &v);
       pos++;
     }
     if (pos == b) return fail("malformed number");
     if (pos < s.size() && (isalnum((unsigned char)s[pos]))) return fail("malformed number");
+    if (big) return fail("number does not fit in 64 bits: " + Cut(s.substr(start, pos - start)));
     out = Value{v, false, true};
     return true;
   }
@@ -277,20 +280,26 @@ struct Parser {
     return 0;
   }
 
+  // A result that does not fit in 64 bits is an error; with a symbol not yet defined the
+  // operands are stand-ins, and the result is only a stand-in too.
   bool apply(const std::string& op, Value& lhs, const Value& rhs) {
     int64_t a = lhs.v, b = rhs.v;
     int64_t r = 0;
     bool reloc = false;
+    bool over = false;
     if (op == "+") {
-      r = a + b;
+      over = __builtin_add_overflow(a, b, &r);
       reloc = lhs.reloc != rhs.reloc;
     } else if (op == "-") {
-      r = a - b;
+      over = __builtin_sub_overflow(a, b, &r);
       reloc = lhs.reloc && !rhs.reloc;
-    } else if (op == "*") r = a * b;
+    } else if (op == "*") over = __builtin_mul_overflow(a, b, &r);
     else if (op == "/" || op == "%") {
       if (b == 0) {
         if (lhs.known && rhs.known) return fail("division by zero in expression");
+        r = 0;
+      } else if (a == INT64_MIN && b == -1) {
+        over = true;  // the quotient is 2^63; the remainder is defined through it
         r = 0;
       } else {
         r = op == "/" ? a / b : a % b;
@@ -308,6 +317,7 @@ struct Parser {
     else if (op == ">") r = a > b;
     else if (op == "<=") r = a <= b;
     else if (op == ">=") r = a >= b;
+    if (over && lhs.known && rhs.known) return overflow();
     lhs = combine(lhs, rhs, r, reloc);
     return true;
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "output_set.h"
 #include "xlat.h"
 
 namespace {
@@ -14,25 +15,6 @@ void Usage() {
           "writes PREFIX.s.bin, PREFIX.s (flattened), PREFIX.cpp, PREFIX_bodies_K.cpp,\n"
           "PREFIX_symbols.h and PREFIX.lst\n");
 }
-
-// Writes through a temporary and a rename, so that a failed run never leaves half a file.
-bool WriteFile(const std::string& path, const void* data, size_t n) {
-  std::string tmp = path + ".tmp";
-  FILE* f = fopen(tmp.c_str(), "wb");
-  if (!f) {
-    fprintf(stderr, "xlat: cannot write %s\n", tmp.c_str());
-    return false;
-  }
-  bool ok = fwrite(data, 1, n, f) == n;
-  ok = (fclose(f) == 0) && ok;
-  if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
-    fprintf(stderr, "xlat: cannot write %s\n", path.c_str());
-    remove(tmp.c_str());
-    return false;
-  }
-  return true;
-}
-bool WriteText(const std::string& path, const std::string& s) { return WriteFile(path, s.data(), s.size()); }
 
 }  // namespace
 
@@ -88,17 +70,21 @@ int main(int argc, char** argv) {
   }
   std::string flat;
   for (auto& l : prog.src) flat += l.comment ? "; " + l.text + "\n" : l.text + "\n";
-  bool ok = WriteFile(out + ".s.bin", image.data(), image.size()) && WriteText(out + ".s", flat) &&
-            WriteText(out + ".cpp", g.mainCpp) && WriteText(out + "_symbols.h", g.symbolsH) &&
-            WriteText(out + ".lst", g.listing);
-  for (size_t k = 0; ok && k < g.bodyCpp.size(); k++)
-    ok = WriteText(out + "_bodies_" + std::to_string(k) + ".cpp", g.bodyCpp[k]);
-  if (ok && !depfile.empty()) {
+  // All or nothing: an image beside generated code of another run would not agree with it.
+  tools::OutputSet files("xlat");
+  files.Add(out + ".s.bin", std::string(image.begin(), image.end()));
+  files.Add(out + ".s", flat);
+  files.Add(out + ".cpp", g.mainCpp);
+  files.Add(out + "_symbols.h", g.symbolsH);
+  files.Add(out + ".lst", g.listing);
+  for (size_t k = 0; k < g.bodyCpp.size(); k++)
+    files.Add(out + "_bodies_" + std::to_string(k) + ".cpp", g.bodyCpp[k]);
+  if (!depfile.empty()) {
     std::string d = out + ".cpp:";
     for (auto& p : deps) d += " " + p;
-    ok = WriteText(depfile, d + "\n");
+    files.Add(depfile, d + "\n");
   }
-  if (!ok) return 1;
+  if (!files.Commit()) return 1;
   fprintf(stderr, "xlat: %s: %zu lines, 0x%x bytes, %d labels (dispatch <= %d compares), %d bodies, %zu fixups\n",
           src.c_str(), prog.src.size(), unsigned(image.size()), g.labels, g.maxCompares, g.bodies,
           prog.relocs.size());

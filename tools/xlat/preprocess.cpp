@@ -8,6 +8,7 @@
 namespace xlat {
 
 void Diagnostics::error(const std::string& file, int line, const std::string& msg) {
+  if (!seen_.insert(file + '\n' + std::to_string(line) + '\n' + msg).second) return;
   errors_.push_back({file, line, msg});
 }
 
@@ -23,6 +24,14 @@ struct Macro {
   int line = 0;
 };
 
+// Bounds of the expansion. A macro that calls itself twice, a rept in a rept or a file that
+// includes itself would otherwise grow without end. The game program will be some 10^5 lines
+// and a few MiB of text (its image holds at most 1.1 MB); these leave it room ten times over
+// and more, and keep a run that passes them within a few hundred MiB.
+constexpr long kMaxLines = 2'000'000;        // lines read, expanded or skipped
+constexpr size_t kMaxBytes = size_t(64) << 20;  // text of those lines
+constexpr int kMaxDepth = 64;                // includes, macro calls and repts inside each other
+
 struct Pre {
   Diagnostics& diags;
   std::vector<std::string> incdirs;
@@ -31,9 +40,50 @@ struct Pre {
   std::map<std::string, Macro> macros;
   std::map<std::string, int64_t> consts;  // equ/set values known so far, for if and rept
   int uniq = 0;
-  int depth = 0;
+  // The work done so far, and the constructs being expanded, innermost last: a bound that
+  // is passed is reported once, at the innermost construct, and ends the expansion.
+  long linesSeen = 0;
+  size_t bytesSeen = 0;
+  bool stopped = false;
+  struct Construct {
+    std::string what;  // "macro name", "rept", "include \"file\""
+    SrcLine at;
+  };
+  std::vector<Construct> open;
 
   explicit Pre(Diagnostics& d) : diags(d) {}
+
+  void stop(const SrcLine& here, const std::string& why) {
+    if (stopped) return;
+    stopped = true;
+    if (open.empty())
+      diags.error(here.file, here.fileLine, "the source " + why);
+    else
+      diags.error(open.back().at.file, open.back().at.fileLine, open.back().what + " " + why);
+  }
+  // Whether `n` more bytes of text stay within the bound; else the bound is reported at the
+  // construct `what` that would make them (none: the main file).
+  bool room(size_t n, const std::string& what, const SrcLine& at) {
+    if (n <= kMaxBytes - std::min(bytesSeen, kMaxBytes)) return true;
+    if (!what.empty()) open.push_back({what, at});
+    stop(at, tooMuchText());
+    if (!what.empty()) open.pop_back();
+    return false;
+  }
+  static std::string tooMuchText() {
+    return "expands the program past " + std::to_string(kMaxBytes >> 20) + " MiB of text";
+  }
+  // Counts one line of `n` bytes; false once a bound is passed.
+  bool spend(const SrcLine& ln, size_t n) {
+    if (stopped) return false;
+    linesSeen++;
+    bytesSeen += n + 1;
+    if (linesSeen > kMaxLines)
+      stop(ln, "expands the program past " + std::to_string(kMaxLines) + " lines");
+    else if (bytesSeen > kMaxBytes)
+      stop(ln, tooMuchText());
+    return !stopped;
+  }
 
   // Symbols as far as the constants defined so far know them.
   Lookup constLookup() {
@@ -69,6 +119,7 @@ struct Pre {
     int nest = 1;
     const SrcLine start = lines[i];
     for (i++; i < lines.size(); i++) {
+      if (!spend(lines[i], lines[i].text.size())) return false;
       LineParts p = SplitLine(lines[i].text);
       std::string op = Op(p);
       std::string lab = Lower(p.label);
@@ -82,12 +133,20 @@ struct Pre {
     return false;
   }
 
+  // Opens one construct more, named by `what` and started at `at`; false when that nests
+  // too deep. The caller closes it with open.pop_back() either way.
+  bool enter(const std::string& what, const SrcLine& at) {
+    open.push_back({what, at});
+    if (int(open.size()) > kMaxDepth) stop(at, "nests deeper than " + std::to_string(kMaxDepth) + " levels");
+    return !stopped;
+  }
+  // Runs `lines` as the construct `what`.
+  void nest(const std::string& what, const SrcLine& at, const std::vector<SrcLine>& lines) {
+    if (enter(what, at)) run(lines);
+    open.pop_back();
+  }
+
   void run(const std::vector<SrcLine>& lines) {
-    if (++depth > 64) {
-      if (!lines.empty()) diags.error(lines[0].file, lines[0].fileLine, "nesting too deep");
-      depth--;
-      return;
-    }
     // Conditional state: each level is (active, seen-true, else-seen).
     struct Cond {
       bool active, taken, inElse;
@@ -100,6 +159,7 @@ struct Pre {
     };
     for (size_t i = 0; i < lines.size(); i++) {
       const SrcLine& ln = lines[i];
+      if (!spend(ln, ln.text.size())) return;
       LineParts p = SplitLine(ln.text);
       std::string op = Op(p);
       if (op == "if" || op == "ifne" || op == "ifeq") {
@@ -153,7 +213,11 @@ struct Pre {
           diags.error(ln.file, ln.fileLine, "rept count out of range");
           continue;
         }
-        for (int64_t k = 0; k < n; k++) run(body);
+        // The lines of each round count; a round of an empty body counts as one.
+        if (enter("rept", ln))
+          for (int64_t k = 0; k < n && !stopped && (!body.empty() || spend(ln, 0)); k++) run(body);
+        open.pop_back();
+        if (stopped) return;
         continue;
       }
       if (op == "include") {
@@ -166,12 +230,14 @@ struct Pre {
           continue;
         }
         out.push_back({ln.text, ln.file, ln.fileLine, true});
-        file(found, ln);
+        file(found, ln, "include " + Trim(p.args));
+        if (stopped) return;
         continue;
       }
       auto mit = macros.find(op);
       if (mit != macros.end() && !op.empty()) {
-        expand(mit->second, p, ln);
+        expand(mit->first, mit->second, p, ln);
+        if (stopped) return;
         continue;
       }
       // Constants for later conditions.
@@ -186,18 +252,21 @@ struct Pre {
     }
     if (!conds.empty() && !lines.empty())
       diags.error(lines.back().file, lines.back().fileLine, "missing endif");
-    depth--;
   }
 
-  void expand(const Macro& m, const LineParts& call, const SrcLine& at) {
+  void expand(const std::string& name, const Macro& m, const LineParts& call, const SrcLine& at) {
     std::vector<std::string> args = SplitArgs(call.args);
     std::string id = "_" + std::to_string(++uniq);
     out.push_back({at.text, at.file, at.fileLine, true});
     std::vector<SrcLine> body;
     if (!call.label.empty()) body.push_back({call.label + (call.labelColon ? ":" : ""), at.file, at.fileLine});
+    const std::string what = "macro " + name;
+    // Arguments can grow a line at every call: the text made here is bounded as it is made.
+    size_t made = 0;
     for (const SrcLine& l : m.body) {
       std::string t;
       for (size_t k = 0; k < l.text.size(); k++) {
+        if (!room(made + t.size(), what, at)) return;
         char c = l.text[k];
         if (c == '\\' && k + 1 < l.text.size()) {
           char n = l.text[k + 1];
@@ -215,9 +284,10 @@ struct Pre {
         }
         t += c;
       }
+      made += t.size() + 1;
       body.push_back({t, at.file, at.fileLine});
     }
-    run(body);
+    nest(what, at, body);
   }
 
   std::string find(const std::string& name, const std::string& from) {
@@ -231,12 +301,16 @@ struct Pre {
     return "";
   }
 
-  void file(const std::string& path, const SrcLine& at) {
+  // Reads and runs a file; `what` names the include that asks for it (none for the main file).
+  void file(const std::string& path, const SrcLine& at, const std::string& what) {
     std::ifstream f(path, std::ios::binary);
     if (!f) {
       diags.error(at.file, at.fileLine, "cannot open " + path);
       return;
     }
+    std::error_code ec;
+    uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && !room(size_t(std::min<uintmax_t>(size, SIZE_MAX)), what, at)) return;
     if (deps) deps->push_back(path);
     std::vector<SrcLine> lines;
     std::string t;
@@ -245,7 +319,10 @@ struct Pre {
       if (!t.empty() && t.back() == '\r') t.pop_back();
       lines.push_back({t, path, ++n});
     }
-    run(lines);
+    if (what.empty())
+      run(lines);
+    else
+      nest(what, at, lines);
   }
 };
 
@@ -256,7 +333,7 @@ std::vector<SrcLine> Preprocess(const std::string& path, const std::vector<std::
   Pre p(diags);
   p.incdirs = incdirs;
   p.deps = deps;
-  p.file(path, SrcLine{"", path, 0});
+  p.file(path, SrcLine{"", path, 0}, "");
   return std::move(p.out);
 }
 

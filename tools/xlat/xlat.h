@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct Diag {
 
 class Diagnostics {
  public:
+  // The same fault at the same line is kept once: the layout passes and the repeats of a
+  // rept or a macro would otherwise report it again and again.
   void error(const std::string& file, int line, const std::string& msg);
   bool failed() const { return !errors_.empty(); }
   const std::vector<Diag>& errors() const { return errors_; }
@@ -26,6 +29,7 @@ class Diagnostics {
 
  private:
   std::vector<Diag> errors_;
+  std::set<std::string> seen_;
 };
 
 // ---------------------------------------------------------------- source lines
@@ -185,6 +189,9 @@ struct Program {
 
 struct AsmOptions {
   uint32_t origin = 0x1c;
+  // The program must end at or below this address: the game's memory image. The vector
+  // programs stand anywhere in the 16 MiB of the 68000's address bus.
+  uint32_t memoryEnd = 0x110000;
   std::vector<std::string> incdirs;
 };
 
