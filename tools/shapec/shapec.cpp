@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "output_set.h"
 #include "shape_source.h"
 
 int main(int argc, char** argv) {
@@ -28,20 +29,8 @@ int main(int argc, char** argv) {
   std::string name = argv[1];
   const size_t slash = name.find_last_of('/');
   if (slash != std::string::npos) name = name.substr(slash + 1);
-  const std::string tmp = std::string(argv[2]) + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << ShapeTableAssembly(image, name);
-    if (!out) {
-      std::fprintf(stderr, "shapec: cannot write %s\n", tmp.c_str());
-      std::remove(tmp.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(tmp.c_str(), argv[2]) != 0) {
-    std::fprintf(stderr, "shapec: cannot write %s\n", argv[2]);
-    std::remove(tmp.c_str());
-    return 1;
-  }
+  tools::OutputSet files("shapec");
+  files.Add(argv[2], ShapeTableAssembly(image, name));
+  if (!files.Commit()) return 1;
   return 0;
 }
