@@ -45,10 +45,14 @@ CrossTerm macro
 
 ; a0 = a matrix (an ObjectRecord's, at +0). Rebuilt as a right-handed set of unit columns:
 ; column 2 keeps its direction, column 1 becomes column 2 x column 0 normalised, and column 0
-; column 1 x column 2. A zero column 2, or a column 0 along it, leaves every word 0. Changes
-; d0-d7; keeps a0-a6.
+; column 1 x column 2. A zero column 2, or a column 0 along it, leaves every word 0 (the
+; upper words of d3-d5 are cleared first, so that no remainder the caller left enters a
+; quotient). Changes d0-d7; keeps a0-a6.
 OrthonormaliseMatrix:
         move.l  a1,-(a7)
+        moveq   #0,d3
+        moveq   #0,d4
+        moveq   #0,d5
         move.w  0(a0),d0
         move.w  6(a0),d1
         move.w  12(a0),d2
