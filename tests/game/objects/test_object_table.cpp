@@ -94,9 +94,8 @@ TEST_F(Table, TheAllocatorsTakeTheHighestFreeSlotOrTakeOverATransientOne) {
       EXPECT_EQ(Status(want), c.status) << what;
       EXPECT_EQ(RecB(Rec(want), ownSlot), uint32_t(want)) << what << ": its own slot, not the template's";
       for (int s = 0; s < 115; s++) {
-        if (s != want) {
-          EXPECT_EQ(Status(s), before[size_t(s)]) << what << " slot " << s;
-        }
+        if (s == want) continue;
+        EXPECT_EQ(Status(s), before[size_t(s)]) << what << " slot " << s;
       }
     }
   }
@@ -108,7 +107,8 @@ TEST_F(Table, AnAllocationCopiesTheTemplateWhole) {
   const int slot = int(Regs[0] & 0xFFFF);
   ASSERT_EQ(slot, 114);
   for (uint32_t i = 0; i < 286; i++) {
-    if (i != ownSlot) ASSERT_EQ(RecB(Rec(slot), int(i)), RecB(kTemplate, int(i))) << "byte " << i;
+    if (i == ownSlot) continue;
+    ASSERT_EQ(RecB(Rec(slot), int(i)), RecB(kTemplate, int(i))) << "byte " << i;
   }
   // A direct initialisation copies the template's own slot as well, and reports it.
   Scribble({A0, A1, D1});
