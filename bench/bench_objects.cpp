@@ -124,7 +124,7 @@ void SaveShip() {
 void DestroyShip() {
   for (uint32_t i = 0; i < 115; i++) MemWriteByte(kTable + i, savedStatus[i]);
   for (uint32_t i = 0; i < 286; i++) MemWriteByte(Record(kShip) + i, savedShip[i]);
-  MemWriteLong(G + 548, 0x12345678);
+  MemWriteLong(G + 548, 0x5774784F);  // a state that makes the most cargo: 4 pieces, 4 canisters
   MemWriteLong(G + 552, 0x9ABCDEF0);
   Call(zt3_sym::ApplyObjectHit.addr, 0, kTable, Record(kShip), 1000);
 }
@@ -170,6 +170,9 @@ int main(int argc, char** argv) {
     printf("%-38s %10.4f %10.3f %14llu %12llu\n", w.name, median * 1e3, median / 0.020 * 100,
            (unsigned long long)instr, (unsigned long long)disp);
   }
+  int canisters = 0;
+  for (uint32_t slot = 1; slot <= 114; slot++) canisters += MemReadByte(kTable + slot) == 0x0F;
+  printf("the hit leaves a wreck and %d canisters; %llu sounds\n", canisters, (unsigned long long)sounds);
   printf("the two passes' own work: %.3f%% of the frame (budget 1%%)\n", passes / 0.020 * 100);
   return 0;
 }
