@@ -26,4 +26,5 @@ ContentStart:
         include "draw2d/tables.s"
         include "maths/tables.s"
         include "draw3d/tables.s"
+        include "objects/tables.s"
         include "text/tables.s"         ; the texts last

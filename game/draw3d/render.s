@@ -6,12 +6,12 @@ BaseColourOfEntries     equ     $0111
 NearPlane               equ     64
 OffScreen               equ     $80008000       ; screenPosition of an object not on the screen
 
-; a5 = the table at a5: a5 = the ModelHeader of model number \1 (a data register; an even
+; \2 = the table at \2: \2 = the ModelHeader of model number \1 (a data register; an even
 ; byte offset), whose table entry is an unsigned offset from the table. Changes d1.
 ModelOfTable macro
         moveq   #0,d1
-        move.w  0(a5,\1.w),d1
-        adda.l  d1,a5
+        move.w  0(\2,\1.w),d1
+        adda.l  d1,\2
         endm
 
 ; The 16 bytes of the current light's shade colours into the frame (changes d0-d3).
@@ -197,7 +197,7 @@ ClearCacheStates:
 RenderObject:
         move.w  modelNumber(a6),d0
         movea.l GVB+modelTableBase,a5
-        ModelOfTable d0
+        ModelOfTable d0,a5
         movea.l a6,a4
         link    a6,#-ModelRenderFrameSize
         bsr     GetRelativePositionOfA4
@@ -351,7 +351,7 @@ ViewPositionEntry:
         moveq   #0,d7                   ; the model's own vertex data
 ViewPositionModel:
         move.w  modelNumber(a6),d0
-        ModelOfTable d0
+        ModelOfTable d0,a5
         movem.l (a6),d0-d6/a0           ; matrix, +18, origin
         movea.l a6,a4
         link    a6,#-ModelRenderFrameSize

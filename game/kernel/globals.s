@@ -18,6 +18,8 @@ randomState             equ     548
 sceneLightBlock         equ     556
 lightVectorLocal        equ     556     ; the light in the viewer's own axes (3 words)
 lightVectorView         equ     562     ; the same with the viewer's composed matrix
+lightVectorWorld        equ     568     ; unit vector from the light source to the viewer
+lightCountdown          equ     574     ; scene passes before the light is chosen again
 lightRecord             equ     576     ; 8 shade colour words of the current light
 clickPosition           equ     592
 objectsReusableCount    equ     596
@@ -25,14 +27,28 @@ modeFlags               equ     598
 lastWeaponByte          equ     599
 targetClock             equ     600
 targetClockDay          equ     604
+hiddenObjectSlot        equ     608     ; the object the flight view is seen from (0: none)
+serviceWearClock        equ     610     ; seconds left in the service period
 realTimeCounter         equ     666
 playerSlot              equ     670
+shipAlertBits           equ     673     ; bit 0: the out-of-fuel message was shown
 playerObject            equ     674
+MoneyBalance            equ     734
+HoldCapacity            equ     738
+HoldUsed                equ     742
+HeldItemCounts          equ     754     ; 31 words, item kinds 0 to 30
+combatScore             equ     824
+systemServiceLevel      equ     870     ; a random byte above it knocks out a system
+driveServiceLevel       equ     872     ; a random byte above it loses the drive
+aimYawAngle             equ     882
+aimPitchAngle           equ     884     ; its sign also picks the aimed mount
+playerModelStatWords    equ     894     ; the player's copy of modelStatWords
 consoleOwnerOffset      equ     906
 titleKeyMask            equ     1081
 rightButtonFires        equ     10451
 keyClickEnabled         equ     10453
 optionToggleByte        equ     10458
+npcModuleFlags          equ     10476   ; bit 1: faster time steps refused until the next second
 contractsFlagByte       equ     11959
 shipActivateWord        equ     13880
 savedNameText           equ     14400

@@ -2,10 +2,6 @@
 ; loops run before those subsystems exist. Each is replaced where its subsystem is written
 ; (docs/kernel.md lists them).
 
-InitObjectSlots:                        ; objects
-UpdateAllObjects:                       ; objects
-ResetObjectScreenMarks:                 ; objects
-TickAllObjects:                         ; objects
 DrawModel:                              ; model interpreter
 DrawModelWithVertexData:                ; model interpreter
 ClipCircleToView:                       ; circles

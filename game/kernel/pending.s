@@ -13,24 +13,6 @@ Pending macro
         endm
 
 
-        Pending AllocateObject,76
-        Pending AllocateObjectHighSlot,77
-        Pending RemoveObject,78
-        Pending RemoveObjectSilently,79
-        Pending RemoveTransientObjects,80
-        Pending ApplyObjectHit,81
-        Pending StepObjectCounter,82
-        Pending DeductGlobalReserve,83
-        Pending InitObjectFromTemplate,84
-        Pending ObjectAddressToA0,86
-        Pending ObjectAddressToA6,87
-        Pending SetObjectSlotStatus,88
-        Pending RenderObjectsWithEffects,99
-        Pending RenderAllObjects,100
-        Pending RenderModelInFrontOfObject,102
-        Pending ForEachObject,103
-        Pending ForEachObjectOnScreen,104
-        Pending ClearObjectMarks,105
         Pending ApplyObjectRotations,112
         Pending SteeringTermsA,113
         Pending TurnTermsToMatchObject,114
@@ -46,8 +28,6 @@ Pending macro
         Pending NormaliseVector32To16,124
         Pending ComparePositionWithParent,125
         Pending TestParentRadius,126
-        Pending OrthonormaliseMatrix,127
-        Pending NormaliseVector16,128
         Pending RelativePositionVector,129
         Pending RelativePosition64,130
         Pending TestObjectCollisionMarked,131
@@ -55,7 +35,6 @@ Pending macro
         Pending FireObjectWeapon,133
         Pending CreateObjectForObject,134
         Pending LaunchObjectFromObject,135
-        Pending DepleteObjectReserve,136
         Pending TraceRayFromObject,137
         Pending TraceRayFromObjectChecked,138
         Pending MarkObjectState2,143

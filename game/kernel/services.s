@@ -98,8 +98,8 @@ ServiceJumpTable:
         Service   RemoveObjectSilently                      ; 79
         Service   RemoveTransientObjects                    ; 80
         Service   ApplyObjectHit                            ; 81
-        Service   StepObjectCounter                         ; 82
-        Service   DeductGlobalReserve                       ; 83
+        Service   StepShipSystems                           ; 82
+        Service   AgeShipSystems                            ; 83
         Service   InitObjectFromTemplate                    ; 84
         Service   InitObjectSlots                           ; 85
         Service   ObjectAddressToA0                         ; 86
@@ -152,7 +152,7 @@ ServiceJumpTable:
         Service   FireObjectWeapon                          ; 133
         Service   CreateObjectForObject                     ; 134
         Service   LaunchObjectFromObject                    ; 135
-        Service   DepleteObjectReserve                      ; 136
+        Service   BurnObjectFuel                            ; 136
         Service   TraceRayFromObject                        ; 137
         Service   TraceRayFromObjectChecked                 ; 138
         Service   ScaleVector32ToLength                     ; 139

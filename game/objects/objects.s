@@ -1,18 +1,22 @@
-; The object table's slot-to-record lookup. ObjectOffsetTable, right behind it, gives each
-; slot's record offset from a table's base; the same offsets serve every table.
+; The object table and the services on it: allocation and the slot lookups, vector and
+; matrix normalisation, the scene's light, the scene passes, the per-frame and per-second
+; passes, hits and removal, and ship upkeep. The record's fields are in record.s; the
+; content (light records, drive spaces, canister cargo, system names) is in tables.s.
 
-; d0.w slot. Out: a0 = the slot's record in the table that objectAreaBase names (read at its
-; absolute address: the renderer calls this while a6 holds its frame); d0.w doubled, the
-; flags of the doubling (Z for slot 0); nothing else changed.
-ObjectAddressToA0FromBase:
-        add.w   d0,d0
-        movea.l GVB+objectAreaBase,a0
-        adda.w  ObjectOffsetTable(pc,d0.w),a0
-        rts
+; The next slot at or below d0.w whose status byte (table a4) has bit \1; to \2 when none
+; is left (the counter then -1). A pass enters it with d0.w = 114 and goes on after each
+; slot with dbf d0 to the label before it.
+NextSlotWith macro
+.scan\@:
+        btst    #\1,0(a4,d0.w)
+        dbne    d0,.scan\@
+        beq     \2
+        endm
 
-ObjectOffsetTable:
-slotRecord      set     ObjectRecordsAt
-        rept    ObjectSlots
-        dc.w    slotRecord
-slotRecord      set     slotRecord+ObjectRecordSize
-        endr
+        include "objects/table.s"
+        include "objects/normalise.s"
+        include "objects/lighting.s"
+        include "objects/scene.s"
+        include "objects/passes.s"
+        include "objects/hits.s"
+        include "objects/upkeep.s"

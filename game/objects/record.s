@@ -1,11 +1,29 @@
 ; The object table and the object record as every subsystem reads them. A table is the 115
 ; status bytes, a pad byte, then the 115 records of 286 bytes, found through
 ; ObjectOffsetTable. Multi-byte fields are big-endian; positions are 64-bit, the three low
-; longs x, y, z first and the three high longs after them.
+; longs x, y, z first and the three high longs after them. Saved games hold the main table
+; as it stands, so these offsets are a file format.
 
 ObjectSlots             equ     115
+LastObjectSlot          equ     114
 ObjectRecordSize        equ     286
+ObjectTemplateSize      equ     286     ; a template has the record's layout (a record serves as one)
 ObjectRecordsAt         equ     116     ; the first record, after the status bytes and the pad
+ObjectTableSize         equ     33006
+HighSlotsFrom           equ     20      ; AllocateObjectHighSlot never gives a slot below this
+
+; The slotStatus bits (bit numbers) and the status values the object code's creators store.
+StatusUpdated           equ     0       ; UpdateAllObjects calls the controller's slot 5
+StatusTicked            equ     1       ; TickAllObjects calls its slot 6
+StatusCollides          equ     2       ; takes part in the collision and ray tests
+StatusDrawn             equ     3       ; drawn by the scene passes, seen by ForEachObjectOnScreen
+StatusBody              equ     4       ; a body: hits do it no damage
+StatusTransient         equ     5       ; counted in objectsReusableCount, may be taken over
+StatusScreenMarks       equ     6       ; ResetObjectScreenMarks forgets its screen marks
+StatusShip              equ     $4f
+StatusBodyObject        equ     $1d
+StatusCanister          equ     $0f
+StatusExplosion         equ     $09
 
 orientationMatrix       equ     0       ; 9 Q15 words, rows at +0, +6, +12
 worldPositionStamp      equ     19      ; frameCounter when the cache below was filled
@@ -18,14 +36,83 @@ drawSizeBias            equ     88
 modelNumber             equ     90      ; an even byte offset into the model table
 viewMatrixStamp         equ     92
 ownSlot                 equ     93
+controllerModule        equ     94      ; the module (0 to 17) whose slots 5 and 6 drive it
 drawSizeClass           equ     95
 updatePeriod            equ     96
-updateCountdown         equ     97
+updateCountdown         equ     97      ; frames to skip before the next update and drawing
 objectVelocity          equ     98      ; 3 longs
 screenPosition          equ     110     ; x, y words; $8000, $8000 when not on the screen
-modelParamWords         equ     114     ; the byte-code's object operands
+modelParamWords         equ     114     ; the byte-code's object operands (+114: the phase)
 vertexEntryCount        equ     122     ; the vertex data a caller hands RenderModelAtViewPositionB
-objectFlags             equ     280
+creationTime            equ     126     ; gameClock when made, low long first
+localSteerVector        equ     140     ; 3 words: steering and thrust in the object's axes
+modelStatWords          equ     146     ; 6 words: the limits of localSteerVector
+stateBits               equ     158     ; long: equipment and state; bits 0 to 18 systems
+damagedSystemBits       equ     162     ; long: the systems knocked out
+driveClass              equ     166     ; 0: no drive
+modelStatByte           equ     167
+mountEffectBytes        equ     168     ; 4 bytes: forward, rear, aimed A and B mounts
+shieldLevel             equ     180
+shieldCapacity          equ     182
+hullStrength            equ     184
+decayLevel              equ     190     ; falls with time
+aiTargetSlot            equ     210
+aiState                 equ     211
+steerLimitClass         equ     213     ; 0, 1 or 2 by the model's sideways limit
+cargoCapacity           equ     234
+kindByte                equ     236
+spareFuelUnits          equ     237
+bountyValue             equ     238
+fuelLevel               equ     242     ; long: FuelUnit a unit
+objectName              equ     246     ; 20 bytes, zero-terminated
+radiusA                 equ     266     ; 48 bits: the low long, then the high word at +270
+radiusB                 equ     272     ; the same, high word at +276
+collisionTimer          equ     278
+objectFlags             equ     280     ; bits 0-2 light record, 3 light source, 7 a hit script
+hitTimer                equ     282     ; seconds since a hit reached the hull (from 10)
+effectTimer             equ     283     ; flashes while non-zero
+rayCheckCountdown       equ     284
+effectFlags             equ     285     ; 0 shield, 1 mount effect (2-4 the mount), 5, 6 timed
+
+; objectFlags and effectFlags bits.
+LightSourceBit          equ     3
+HasHitScriptBit         equ     7
+ShieldEffectBit         equ     0
+MountEffectBit          equ     1
+ForwardMountBit         equ     2
+RearMountBit            equ     3
+AimedMountBit           equ     4
+TimedEffectBitA         equ     5
+TimedEffectBitB         equ     6
+
+; kindByte values.
+KindPlayerShip          equ     255
+KindBountyShip          equ     251     ; bountyValue is paid when the player destroys it
+KindCanister            equ     250
+
+FuelUnit                equ     $20000000
+
+; Models the object code draws or makes (even byte offsets into the model table).
+ModelLightStandIn       equ     32      ; a light source of this model lights from the slot below
+ModelInFront            equ     176     ; drawn 512 units ahead of the viewer
+ModelCanister           equ     184
+ModelExplosion          equ     188
+ModelMountEffect        equ     190
+ModelShield             equ     192
+ModelFlash              equ     200
+
+; The words of a ModelStatsRecord that the object code reads (offsets from the record).
+msUpperZLimit           equ     0       ; s0
+msSideLimit             equ     2       ; s1: the negative sideways and lower limit
+msStatByte              equ     4       ; low byte to modelStatByte
+msHullRating            equ     6       ; hullStrength is 4 times this
+msCapacity              equ     8
+msDrive                 equ     20      ; bit 15: a drive is fitted, low byte its class
+msScore                 equ     22      ; signed: added to combatScore when the player destroys it
+msForwardMount          equ     32      ; 4 pairs of words (along z, along y, 8 units a unit)
+msRearMount             equ     36
+msAimedMountA           equ     40
+msAimedMountB           equ     44
 
 ; d3:d0, d4:d1, d5:d2 \1 (add or sub) the six longs of a position at \2(\3), low longs
 ; first with the carry or borrow into the high ones. Changes d6.

@@ -29,7 +29,6 @@ enum FrameField : int {
   fSpare = -18,
   fViewOrigin = -16,
 };
-constexpr int lightVectorLocal = 556, lightVectorView = 562, lightRecord = 576, modelTableBase = 14470;
 constexpr uint32_t kStack = 0xF0000;
 constexpr uint32_t kFrame = kStack - 8;  // a6 inside an entry called with a7 = kStack
 constexpr uint32_t kModelTable = 0x80000, kHeader = kModelTable + 0x100;

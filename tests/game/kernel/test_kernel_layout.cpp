@@ -128,8 +128,8 @@ const char* const kEntries[145] = {
     "RemoveObjectSilently",
     "RemoveTransientObjects",
     "ApplyObjectHit",
-    "StepObjectCounter",
-    "DeductGlobalReserve",
+    "StepShipSystems",
+    "AgeShipSystems",
     "InitObjectFromTemplate",
     "InitObjectSlots",
     "ObjectAddressToA0",
@@ -182,7 +182,7 @@ const char* const kEntries[145] = {
     "FireObjectWeapon",
     "CreateObjectForObject",
     "LaunchObjectFromObject",
-    "DepleteObjectReserve",
+    "BurnObjectFuel",
     "TraceRayFromObject",
     "TraceRayFromObjectChecked",
     "ScaleVector32ToLength",
@@ -240,7 +240,7 @@ TEST(LayoutDeath, AnEntryWithoutItsRoutineStopsNamingTheEntry) {
     Harness_Load(ZT3_IMAGE);
     Harness_Call(Entry(k));
   };
-  for (int k : {99, 103, 144}) {
+  for (int k : {112, 137, 144}) {
     EXPECT_EXIT(stops(k), ::testing::ExitedWithCode(1),
                 "Service " + std::to_string(k) + " \\(" + kEntries[k] + "\\) is not written yet\\.");
   }
