@@ -8,7 +8,6 @@ ResetObjectScreenMarks:                 ; objects
 TickAllObjects:                         ; objects
 DrawModel:                              ; model interpreter
 DrawModelWithVertexData:                ; model interpreter
-ClipCircleToView:                       ; circles
         rts
 
 ; The built-in model table: no models until the model renderer's sources bring them.

@@ -25,6 +25,11 @@ objectVelocity          equ     98      ; 3 longs
 screenPosition          equ     110     ; x, y words; $8000, $8000 when not on the screen
 modelParamWords         equ     114     ; the byte-code's object operands
 vertexEntryCount        equ     122     ; the vertex data a caller hands RenderModelAtViewPositionB
+; A part list's words (the map's place records have them).
+partListOptions         equ     116     ; byte-code variable 1 of the list; bit 5 of +117: lines
+partLabelValue          equ     118     ; long: the part labels' first text values
+partListCount           equ     122     ; the parts + 1
+partTypes               equ     125     ; the type byte of part n at +125 + 2n (2 x the type)
 objectFlags             equ     280
 
 ; d3:d0, d4:d1, d5:d2 \1 (add or sub) the six longs of a position at \2(\3), low longs
