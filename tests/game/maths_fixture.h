@@ -88,6 +88,22 @@ inline Projected ProjectRef(int32_t x0, int32_t y0, int32_t z0) {
   return {int16_t(px), int16_t(py), uint16_t(m)};
 }
 
+struct Root {
+  uint16_t root, high;
+};
+
+// SquareRoot32 as defined: index j = x >> (21 - 2s), entry >> s, and the bits the range keeps
+// in the high word.
+inline Root SquareRootRef(uint32_t x) {
+  if (x < (1u << 18)) return {uint16_t(mathtables::SquareRoot(int(x >> 7)) >> 7), 0};
+  if (x < (1u << 22)) return {uint16_t(mathtables::SquareRoot(int(x >> 11)) >> 5), uint16_t((x & 0x3FF) << 6)};
+  if (x < (1u << 26))
+    return {uint16_t(mathtables::SquareRoot(int(x >> 15)) >> 3), uint16_t((x & 0x3FFF) << 2)};
+  if (x < (1u << 28)) return {uint16_t(mathtables::SquareRoot(int(x >> 17)) >> 2), uint16_t(x)};
+  if (x < (1u << 30)) return {uint16_t(mathtables::SquareRoot(int(x >> 19)) >> 1), uint16_t(x)};
+  return {mathtables::SquareRoot(int(x >> 21)), uint16_t(x)};
+}
+
 class Maths : public Kernel {
  protected:
   // Calls the routine at addr and expects every register outside `changed` (a mask of Reg

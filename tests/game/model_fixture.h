@@ -171,6 +171,14 @@ class ModelDraw : public Tree {
   uint16_t Shade(int n) const { return uint16_t(AbsW(draw.cache + 2 * uint32_t(n))); }
   void SetShade(int n, int v) { MemWriteWord(draw.cache + 2 * uint32_t(n), v); }
 
+  // A new frame for the draw tree and the palette: the colours listed this frame freed (as
+  // CommitExtPalette frees them), then ResetDrawTree.
+  void NewFrame() {
+    const uint32_t length = AbsW(0x40);
+    for (uint32_t e = 4; e < length && e < 248; e += 4)
+      MemWriteByte(zt3_sym::ColourSlotTable.addr + (AbsW(0x42 + e) & 0xFFF), 0);
+    ResetTree();
+  }
   // The draw buffer: its pointer, the node last inserted, a word of it.
   uint32_t Alloc() const { return Ptr(zt3_sym::drawNodeAllocPtr); }
   static int16_t Word(uint32_t a) { return int16_t(AbsW(a)); }
