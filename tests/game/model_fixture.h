@@ -150,11 +150,16 @@ class ModelDraw : public Tree {
     r.state = uint16_t(AbsW(a + 18));
     return r;
   }
-  // Record n's view position and screen point set directly, projected for this placement.
+  // Record n's view position and screen point set directly, projected for this placement,
+  // its rotated offset the view position less the origin.
   void PutRecord(int n, std::array<int32_t, 3> view, std::array<int, 2> screen) {
     const uint32_t a = RecAddr(n);
+    const auto o = Origin();
     MemWriteWord(a, screen[0]), MemWriteWord(a + 2, screen[1]);
-    for (uint32_t i = 0; i < 3; i++) MemWriteLong(a + 4 + 4 * i, view[i]);
+    for (uint32_t i = 0; i < 3; i++) {
+      MemWriteLong(a + 4 + 4 * i, view[i]);
+      MemWriteLong(a + 20 + 4 * i, int32_t(uint32_t(view[i]) - uint32_t(o[i])));
+    }
     MemWriteWord(a + 18, 0x0100 | Stamp());
   }
   // A record placed in view space with its screen point by the definition.
