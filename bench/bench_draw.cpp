@@ -235,13 +235,8 @@ void SetUpBarrel() {
   barrel = Barrel();
   standin::WriteModel(barrel, kBarrelHeader);
   MemWriteWord(kModelTable + 4, int(kBarrelHeader - kModelTable));
-  const double a = 0.3, b = -0.05;  // a little turned and tilted: half the barrel in view
-  const double r[3][3] = {{std::cos(a), 0, std::sin(a)},
-                          {std::sin(a) * std::sin(b), std::cos(b), -std::cos(a) * std::sin(b)},
-                          {-std::sin(a) * std::cos(b), std::sin(b), std::cos(a) * std::cos(b)}};
   int16_t matrix[9];
-  for (int row = 0; row < 3; row++)
-    for (int c = 0; c < 3; c++) matrix[3 * row + c] = int16_t(std::lround(32767 * r[c][row]));
+  standin::TurnedMatrix(0.3, -0.05, matrix);  // a little turned and tilted: half the barrel in view
   const int32_t origin[3] = {0, 0, 40000};
   standin::WriteRecord(kBarrelRecord, matrix, origin, 4);
   const int light[3] = {14630, -19507, 21458};

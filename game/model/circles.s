@@ -27,6 +27,20 @@ WideOperandValue:
         move.w  modelParamWords(a0,d0.w),d0
         rts
 
+; d0.l = a size S (0 to 32767) in 1/128 of a model unit, made D = S x 2^(e - 7) in view
+; units (shifted right when e is below 7). Changes d1.
+ScaledSize macro
+        move.w  mrfModelScaleExponent(a6),d1
+        subq.w  #7,d1
+        bmi.s   .finer\@
+        lsl.l   d1,d0
+        bra.s   .sized\@
+.finer\@:
+        neg.w   d1
+        lsr.l   d1,d0
+.sized\@:
+        endm
+
 ; The two exits of the circle: the near path's, which drops the colour field it kept on the
 ; stack, and the plain return.
 CircleExitWithColour:
@@ -52,14 +66,8 @@ DrawCircleOp:
         bsr     WideOperandValue
         lsr.w   #1,d0
         and.l   #$ffff,d0               ; S
-        move.w  mrfModelScaleExponent(a6),d1
-        subq.w  #7,d1
-        bmi.s   .finer
-        lsl.l   d1,d0
-        bra.s   .sized
-.finer: neg.w   d1
-        lsr.l   d1,d0
-.sized: move.l  viewZ(a2),d3            ; Z
+        ScaledSize
+        move.l  viewZ(a2),d3            ; Z
         cmp.l   #NearPlane,d3
         blt.s   CircleExit
         move.l  d0,mrfCircleDiameter(a6)
@@ -303,6 +311,19 @@ HeldQuotient macro
 .fits\@:
         endm
 
+; \1 = a component of the light's direction on the screen: the word in \1 as a high word
+; over a low word $FFFF when \2 is negative, halved, over L (d0), held (HeldQuotient).
+LightAcross macro
+        swap    \1
+        clr.w   \1
+        tst.w   \2
+        bpl.s   .high\@
+        move.w  #$ffff,\1
+.high\@:
+        asr.l   #1,\1
+        HeldQuotient \1
+        endm
+
 ; The point \1, \2 at +\3 of the entry at a1.
 SpherePoint macro
         move.w  \1,\3(a1)
@@ -342,23 +363,11 @@ TwoToneSphere:
         add.l   d1,d0
         bsr     SquareRoot32
         addq.w  #8,d0                   ; L
-        move.w  d3,d1                   ; nx = lx / 2L
-        swap    d1
-        clr.w   d1
-        tst.w   d3
-        bpl.s   .px
-        move.w  #$ffff,d1
-.px:    asr.l   #1,d1
-        HeldQuotient d1
-        move.w  d4,d7                   ; ny = -ly / 2L, y growing down the screen
+        move.w  d3,d1
+        LightAcross d1,d3               ; nx = lx / 2L
+        move.w  d4,d7
         neg.w   d7
-        swap    d7
-        clr.w   d7
-        tst.w   d4
-        bpl.s   .py
-        move.w  #$ffff,d7
-.py:    asr.l   #1,d7
-        HeldQuotient d7
+        LightAcross d7,d4               ; ny = -ly / 2L, y growing down the screen
         muls    d2,d1
         add.l   d1,d1
         swap    d1                      ; vx: the radius along the light

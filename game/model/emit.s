@@ -152,6 +152,15 @@ PlaceEntry macro
 .list\@:
         endm
 
+; The entry at a1 (just past its kind word) finished: the colour d6 made its palette slot at
+; \1(a1), drawNodeAllocPtr moved past the slot. Changes \2 (a data register) and a0.
+SlotAndClose macro
+        PaletteSlot d6,\2,a0
+        move.w  d6,\1(a1)
+        lea     \1+2(a1),a1
+        move.l  a1,drawNodeAllocPtr
+        endm
+
 ; d4 = VertexDepthKey of the view position of the record at a0. Changes d5.
 VertexDepthKey:
         DepthKey

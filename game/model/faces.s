@@ -16,18 +16,16 @@ CountOnView macro
 .off\@:
         endm
 
-; The face opcode: its long operand (vertices b0, b1, b2, normal b3) into d7.
-FaceOpcode:
-        move.l  (a5)+,d7
-; d6.w = the opcode word, d7.l = the operand long; the NormalShadeCache at 8(a7).
-DrawFaceOp:
-        moveq   #0,d0
-        move.b  d7,d0
-        add.w   d0,d0
+; The start of a face: d0.w = 2n of its normal, d7.l its vertex bytes b0 to b3. Nothing
+; more (a return) when the normal's shade word says turned away; otherwise d6 = the finished
+; colour, a1 and a2 = the records of b1 and b2 and a0 that of b0, fetched in that order.
+FaceStart macro
         lea     8(a7,d0.w),a0
         EnsureFaceShade
         tst.w   (a0)
-        bmi     FaceTurnedAway
+        bpl.s   .facing\@
+        rts
+.facing\@:
         PrimitiveColour d6,(a0)
         move.l  d7,d0
         swap    d0
@@ -42,6 +40,17 @@ DrawFaceOp:
         rol.l   #8,d0
         ext.w   d0
         FetchVertex                     ; b0
+        endm
+
+; The face opcode: its long operand (vertices b0, b1, b2, normal b3) into d7.
+FaceOpcode:
+        move.l  (a5)+,d7
+; d6.w = the opcode word, d7.l = the operand long; the NormalShadeCache at 8(a7).
+DrawFaceOp:
+        moveq   #0,d0
+        move.b  d7,d0
+        add.w   d0,d0
+        FaceStart                       ; b0 in a0
         moveq   #0,d7
         CountOnView a0
         CountOnView a1
@@ -65,11 +74,7 @@ DrawFaceOp:
         PlaceEntry
         move.w  #TriangleNode,(a1)+
         movem.l d0-d2,(a1)
-        PaletteSlot d6,d3,a0
-        move.w  d6,12(a1)
-        lea     14(a1),a1
-        move.l  a1,drawNodeAllocPtr
-FaceTurnedAway:
+        SlotAndClose 12,d3
         rts
 
 ; The quad opcode: its long operand (vertices b0 to b3) into d7, the normal word into d0.
@@ -80,24 +85,7 @@ QuadOpcode:
 ; b3, b1, b2, b0; the QuadNode takes b3, b1, b0, b2 (FillQuad's strip order), keyed by b3.
 DrawQuadOp:
         add.w   d0,d0
-        lea     8(a7,d0.w),a0
-        EnsureFaceShade
-        tst.w   (a0)
-        bmi.s   FaceTurnedAway
-        PrimitiveColour d6,(a0)
-        move.l  d7,d0
-        swap    d0
-        ext.w   d0
-        FetchVertex
-        movea.l a0,a1                   ; b1
-        move.w  d7,d0
-        asr.w   #8,d0
-        FetchVertex
-        movea.l a0,a2                   ; b2
-        move.l  d7,d0
-        rol.l   #8,d0
-        ext.w   d0
-        FetchVertex
+        FaceStart
         movea.l a0,a3                   ; b0
         move.b  d7,d0
         ext.w   d0
@@ -124,10 +112,7 @@ DrawQuadOp:
         PlaceEntry
         move.w  #QuadNode,(a1)+
         movem.l d0-d3,(a1)
-        PaletteSlot d6,d4,a0
-        move.w  d6,16(a1)
-        lea     18(a1),a1
-        move.l  a1,drawNodeAllocPtr
+        SlotAndClose 16,d4
         rts
 
 ; The mirrored pairs: the mirror face first, then the face from its operands read again.

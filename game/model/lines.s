@@ -51,10 +51,7 @@ DrawLineOpEmit:
 .emit:  PlaceEntry
         move.w  #LineNode,(a1)+
         movem.w d0-d3,(a1)
-        PaletteSlot d6,d4,a0
-        move.w  d6,8(a1)
-        lea     10(a1),a1
-        move.l  a1,drawNodeAllocPtr
+        SlotAndClose 8,d4
         rts
         ; Both ends off: dropped when beyond one edge in x or in y, or both behind the plane;
         ; otherwise the end behind (if any) is clipped first, then the other towards it.

@@ -39,14 +39,8 @@ DrawPointListOp:
         bclr    #15,d0
         bne.s   .place                  ; the mode as it stands
         and.l   #$ffff,d0
-        move.w  mrfModelScaleExponent(a6),d1
-        subq.w  #7,d1
-        bmi.s   .finer
-        lsl.l   d1,d0
-        bra.s   .sized
-.finer: neg.w   d1
-        asr.l   d1,d0
-.sized: move.l  mrfViewOrigin+8(a6),d2
+        ScaledSize                      ; a dot diameter in 1/128 model units: D
+        move.l  mrfViewOrigin+8(a6),d2
         ble     .passOver
 .depth: cmp.l   #$8000,d2
         blt.s   .divide

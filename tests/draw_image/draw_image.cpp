@@ -433,14 +433,8 @@ void DrawCourier(double yaw, double pitch, std::array<int32_t, 3> origin, bool c
   const int light[3] = {14630, -19507, 21458};
   for (uint32_t i = 0; i < 3; i++) MemWriteWord(0x148 + 556 + 2 * i, light[i]);
   for (uint32_t i = 0; i < 8; i++) MemWriteWord(0x148 + 576 + 2 * i, int(0x0111 * (8 - i)) & 0x0FFF);
-  // Row i of the matrix: model axis i in view axes, for v = Rx(pitch) Ry(yaw) v.
-  const double a = yaw * M_PI / 180, b = pitch * M_PI / 180;
-  const double r[3][3] = {{std::cos(a), 0, std::sin(a)},
-                          {std::sin(a) * std::sin(b), std::cos(b), -std::cos(a) * std::sin(b)},
-                          {-std::sin(a) * std::cos(b), std::sin(b), std::cos(a) * std::cos(b)}};
   int16_t matrix[9];
-  for (int row = 0; row < 3; row++)
-    for (int c = 0; c < 3; c++) matrix[3 * row + c] = int16_t(std::lround(32767 * r[c][row]));
+  standin::TurnedMatrix(yaw * M_PI / 180, pitch * M_PI / 180, matrix);
   standin::WriteRecord(kRecord, matrix, origin.data(), 2);
   Regs[14] = kRecord;
   Regs[15] = 0xF0000;

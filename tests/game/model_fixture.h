@@ -9,6 +9,7 @@
 
 #include "draw3d_fixture.h"
 #include "model_standin.h"
+#include "poly_fixture.h"
 
 namespace kt {
 
@@ -78,6 +79,16 @@ inline std::pair<int16_t, int16_t> ScreenRef(const int32_t v[3]) {
   if (v[2] < 64) return {int16_t(0x8002), int16_t(0x8002)};
   const Projected p = ProjectRef(v[0], v[1], v[2]);
   return {int16_t(160 + p.x), int16_t(84 - p.y)};
+}
+
+// A view position, and its screen point by the definition.
+struct View {
+  int32_t x, y, z;
+};
+inline pt::Pt ScreenOf(const View& v) {
+  const int32_t a[3] = {v.x, v.y, v.z};
+  const auto [x, y] = ScreenRef(a);
+  return {x, y};
 }
 
 // VertexDepthKey by the definition.

@@ -5,6 +5,7 @@
 // called as the interpreter calls it. Shared by the model tests, the reference pictures and
 // the benchmark, each with its own way of calling a game routine.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -152,6 +153,17 @@ inline void WriteRecord(uint32_t record, const int16_t matrix[9], const int32_t 
   for (uint32_t i = 0; i < 9; i++) MemWriteWord(record + 2 * i, matrix[i]);
   for (uint32_t i = 0; i < 3; i++) MemWriteLong(record + 20 + 4 * i, origin[i]);
   MemWriteWord(record + 90, model);
+}
+
+// The matrix of a model turned by `yaw` about y, then tilted by `pitch` about x (radians): row
+// i is model axis i in view axes, for v = Rx(pitch) Ry(yaw) v.
+inline void TurnedMatrix(double yaw, double pitch, int16_t m[9]) {
+  const double a = yaw, b = pitch;
+  const double r[3][3] = {{std::cos(a), 0, std::sin(a)},
+                          {std::sin(a) * std::sin(b), std::cos(b), -std::cos(a) * std::sin(b)},
+                          {-std::sin(a) * std::cos(b), std::sin(b), std::cos(a) * std::cos(b)}};
+  for (int row = 0; row < 3; row++)
+    for (int c = 0; c < 3; c++) m[3 * row + c] = int16_t(std::lround(32767 * r[c][row]));
 }
 
 }  // namespace standin

@@ -2,7 +2,6 @@
 // polygon) and wholly off it (the outcodes); the mirrored pairs; the depth key, the colour and
 // its palette slot; the entries in an open list.
 #include "model_fixture.h"
-#include "poly_fixture.h"
 
 namespace kt {
 namespace {
@@ -10,15 +9,6 @@ namespace {
 using namespace zt3_sym;
 using pt::Pt;
 
-struct View {
-  int32_t x, y, z;
-};
-
-Pt ScreenOf(const View& v) {
-  const int32_t a[3] = {v.x, v.y, v.z};
-  const auto [x, y] = ScreenRef(a);
-  return {x, y};
-}
 bool Front(const View& v) { return v.z >= 64; }
 Pt Crossing(const View& behind, const View& front) {
   const int32_t b[3] = {behind.x, behind.y, behind.z}, f[3] = {front.x, front.y, front.z};

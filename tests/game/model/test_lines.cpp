@@ -4,17 +4,12 @@
 #include <optional>
 
 #include "model_fixture.h"
-#include "poly_fixture.h"
 
 namespace kt {
 namespace {
 
 using namespace zt3_sym;
 using pt::Pt;
-
-struct View {
-  int32_t x, y, z;
-};
 
 bool OnView(Pt p) { return uint16_t(p.x) < 320 && uint16_t(p.y) < 168; }
 int Outcode(int v, int limit) {
@@ -24,11 +19,6 @@ int Outcode(int v, int limit) {
 }
 bool Rejected(int set) { return set == 0x02 || set == 0x08 || set == 0x10; }
 
-Pt ScreenOf(const View& v) {
-  const int32_t a[3] = {v.x, v.y, v.z};
-  const auto [x, y] = ScreenRef(a);
-  return {x, y};
-}
 
 // TestSegmentNearZ: the end e (its view position and point) brought onto the view along the
 // line to o; nothing when both lie behind or the end stays off.
