@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "bench_image.h"
 #include "host/hostcall.h"
 #include "host/main.h"
 #include "machine/body.h"
+#include "model_standin.h"
 #include "zt3_symbols.h"
 
 uint32_t harness_entry;
@@ -171,12 +173,119 @@ void RenderHundredObjects() {
   }
 }
 
+// A model of 200 faces on 120 vertices, drawn through the primitive handlers as the model
+// interpreter calls them: a barrel of six rings of 20 points (each ring 10 points and their
+// mirrors), its five bands of 40 triangles as 90 mirrored pairs and 20 single faces, each
+// with its outward normal; seen from the side, so that half its faces turn away.
+standin::Model Barrel() {
+  standin::Model m;
+  const double kPi = 3.14159265358979;
+  int coords[6][10][3];
+  for (int i = 0; i < 6; i++) {
+    const double r = 60 + 40 * std::sin(kPi * i / 5);
+    for (int j = 0; j < 10; j++) {
+      const double a = (j + 0.5) * kPi / 10;
+      coords[i][j][0] = int(std::lround(r * std::sin(a)));
+      coords[i][j][1] = -100 + 40 * i;
+      coords[i][j][2] = int(std::lround(r * std::cos(a)));
+      m.entries.push_back({0, coords[i][j][0], coords[i][j][1], coords[i][j][2]});
+    }
+  }
+  auto vertex = [](int i, int j, int mirror) { return 2 * (10 * i + j) + mirror; };
+  auto at = [&](int v, double p[3]) {
+    const int* c = coords[v / 20][(v / 2) % 10];
+    p[0] = (v & 1) ? -c[0] : c[0], p[1] = c[1], p[2] = c[2];
+  };
+  // A triangle's outward normal (away from the barrel's axis), its normal number.
+  auto normal = [&](int a, int b, int c) {
+    double p[3], q[3], r[3];
+    at(a, p), at(b, q), at(c, r);
+    const double u[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]}, w[3] = {r[0] - p[0], r[1] - p[1], r[2] - p[2]};
+    double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    if (n[0] * (p[0] + q[0] + r[0]) + n[2] * (p[2] + q[2] + r[2]) < 0) n[0] = -n[0], n[1] = -n[1], n[2] = -n[2];
+    const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    m.normals.push_back({a, int(std::lround(127 * n[0] / l)), int(std::lround(127 * n[1] / l)), int(std::lround(127 * n[2] / l))});
+    return int(2 * m.normals.size());
+  };
+  auto face = [&](const zt3_sym::Sym& op, int a, int b, int c) {
+    const int n = normal(a, b, c);
+    m.program.push_back({op, uint16_t(0x0446 << 4), {uint16_t(a << 8 | b), uint16_t(c << 8 | n)}});
+  };
+  for (int i = 0; i < 5; i++) {
+    for (int j = 0; j < 9; j++) {
+      face(zt3_sym::DrawMirroredFacePair, vertex(i, j, 0), vertex(i, j + 1, 0), vertex(i + 1, j + 1, 0));
+      face(zt3_sym::DrawMirroredFacePair, vertex(i, j, 0), vertex(i + 1, j + 1, 0), vertex(i + 1, j, 0));
+    }
+    for (int j : {0, 9}) {  // the strips across the mirror plane, in front and behind
+      face(zt3_sym::FaceOpcode, vertex(i, j, 0), vertex(i, j, 1), vertex(i + 1, j, 1));
+      face(zt3_sym::FaceOpcode, vertex(i, j, 0), vertex(i + 1, j, 1), vertex(i + 1, j, 0));
+    }
+  }
+  m.scale = 6;
+  return m;
+}
+
+constexpr uint32_t kBarrelHeader = 0x81000, kBarrelRecord = 0x88000, kByteCode = 0x8C000;
+standin::Model barrel;
+char barrelNote[160];
+
+void HarnessStyleCall(uint32_t addr) { CallOnStack(addr); }
+
+void SetUpBarrel() {
+  barrel = Barrel();
+  standin::WriteModel(barrel, kBarrelHeader);
+  MemWriteWord(kModelTable + 4, int(kBarrelHeader - kModelTable));
+  int16_t matrix[9];
+  standin::TurnedMatrix(0.3, -0.05, matrix);  // a little turned and tilted: half the barrel in view
+  const int32_t origin[3] = {0, 0, 40000};
+  standin::WriteRecord(kBarrelRecord, matrix, origin, 4);
+  const int light[3] = {14630, -19507, 21458};
+  for (uint32_t i = 0; i < 3; i++) MemWriteWord(0x148 + 556 + 2 * uint32_t(i), light[i]);
+  for (uint32_t i = 0; i < 8; i++) MemWriteWord(0x148 + 576 + 2 * i, int(0x0111 * (8 - i)) & 0x0FFF);
+}
+
+// The frame by the real view-position entry, the buffers of the model draw, every opcode.
+void DrawBarrel() {
+  Call(zt3_sym::ResetDrawTree.addr, {}, 0);
+  Regs[14] = kBarrelRecord;
+  Regs[15] = 0xF0000 - 4;
+  wrlong(Regs[15], HARNESS_SENTINEL);
+  harness_entry = zt3_sym::RenderModelAtViewPosition.addr;
+  start();
+  standin::Draw d = standin::Prepare(0xF0000 - 8, kBarrelHeader, HarnessStyleCall);
+  standin::RunProgram(d, barrel.program, kByteCode, HarnessStyleCall);
+  // What the draw did: records rotated (state set) and projected (this stamp), faces turned
+  // away (their normal's shade word), nodes linked into the tree.
+  int rotated = 0, projected = 0, away = 0, faces = 0;
+  for (uint32_t rec = d.a4; rec < d.a4 + 64 * barrel.entries.size(); rec += 32) {
+    rotated += MemReadWord(rec + 18) != 0;
+    projected += (MemReadByte(rec + 19) & 0xFF) == 2;
+  }
+  for (const standin::Op& op : barrel.program) {
+    const int n = op.operands[1] & 0xFF;
+    const bool pair = op.handler.addr == zt3_sym::DrawMirroredFacePair.addr;
+    for (int k = 0; k < (pair ? 2 : 1); k++, faces++) away += (MemReadWord(d.cache + 2 * uint32_t(n ^ k)) & 0x8000) != 0;
+  }
+  std::vector<uint32_t> pending = {uint32_t(MemReadLong(zt3_sym::drawTreeBase.addr))};
+  int nodes = -1;  // the sentinel is not one
+  while (!pending.empty()) {
+    const uint32_t node = pending.back();
+    pending.pop_back();
+    nodes++;
+    for (uint32_t link : {4u, 8u})
+      if (const uint32_t next = uint32_t(MemReadLong(node + link))) pending.push_back(next);
+  }
+  snprintf(barrelNote, sizeof barrelNote, "    %d vertices rotated, %d projected; %d of %d faces turned away; %d nodes written",
+           rotated, projected, away, faces, nodes);
+}
+
 const Workload kWorkloads[] = {
     {"full-screen quad", FullScreenQuad},
     {"1000 small triangles", SmallTriangles},
     {"100-point polygon", Polygon100},
     {"1000 random-key nodes", RandomKeyNodes},
     {"100 RenderObject", RenderHundredObjects},
+    {"200-face model", DrawBarrel},
 };
 
 }  // namespace
@@ -191,6 +300,7 @@ int main(int argc, char** argv) {
   hcalls[10] = [] { spanCalls++, real[10](); };
   hcalls[11] = [] { spanCalls++, real[11](); };
   SetUpObjects();
+  SetUpBarrel();
   printf("%-22s %10s %10s %14s %12s %10s\n", "workload", "median ms", "% frame", "68000 instr", "dispatches",
          "span calls");
   for (const Workload& w : kWorkloads) {
@@ -209,6 +319,8 @@ int main(int argc, char** argv) {
     const double median = t[t.size() / 2];
     printf("%-22s %10.3f %10.2f %14llu %12llu %10llu\n", w.name, median * 1e3, median / 0.020 * 100,
            (unsigned long long)instr, (unsigned long long)disp, (unsigned long long)calls);
+    if (w.run == nullptr) continue;
+    if (std::string(w.name) == "200-face model") puts(barrelNote);
   }
   return 0;
 }

@@ -15,6 +15,7 @@
         include "maths/maths.s"
         include "draw2d/draw2d.s"
         include "draw3d/draw3d.s"
+        include "model/model.s"
         include "objects/objects.s"
         include "modules/modules.s"
         include "kernel/pending.s"
@@ -27,4 +28,5 @@ ContentStart:
         include "maths/tables.s"
         include "draw3d/tables.s"
         include "objects/tables.s"
+        include "model/tables.s"
         include "text/tables.s"         ; the texts last

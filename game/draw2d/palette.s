@@ -1,29 +1,39 @@
 ; Extended-palette slots and the span handlers through which every filler draws.
 
-; d6.w ST colour. Out d6.w slot offset; d0, a5 and (for a new colour) a0 changed. A colour
-; above $0FFF is taken modulo $1000, so the probe stays inside the table.
+; \1 (a data register) = the slot offset of the colour word \1 in this frame: the byte of
+; ColourSlotTable for its low 12 bits (black keeps offset 0), or the next entry of
+; ExtPaletteList, or 0 when the list is full. Only the low 12 bits index the table, so no sum
+; of colour words can reach past it. Changes \2 (a data register) and \3 (an address
+; register, left at ColourSlotTable).
+PaletteSlot macro
+        and.w   #$0fff,\1
+        lea     ColourSlotTable,\3
+        moveq   #0,\2
+        move.b  0(\3,\1.w),\2
+        beq.s   .new\@
+        tst.w   \1
+        beq.s   .done\@                ; black keeps entry 0
+        move.w  \2,\1
+        bra.s   .done\@
+.new\@: move.w  ExtPaletteList,\2
+        cmp.w   #248,\2
+        blt.s   .take\@
+        moveq   #0,\1                  ; list full: drawn black
+        bra.s   .done\@
+.take\@:
+        move.b  \2,0(\3,\1.w)
+        lea     ExtPaletteList+2,\3
+        swap    \1
+        move.w  \2,\1                  ; colour.w, slot word.w = 4 x entry
+        move.l  \1,0(\3,\2.w)
+        addq.w  #4,ExtPaletteList
+        lea     ColourSlotTable,\3
+.done\@:
+        endm
+
+; d6.w ST colour. Out d6.w slot offset; d0 and a5 changed.
 AllocExtPaletteSlot:
-        and.w   #$0fff,d6
-        lea     ColourSlotTable,a5
-        moveq   #0,d0
-        move.b  0(a5,d6.w),d0
-        beq.s   .new
-        tst.w   d6
-        bne.s   .have
-        moveq   #0,d0                   ; black keeps entry 0
-.have:  move.w  d0,d6
-        rts
-.new:   lea     ExtPaletteList,a0
-        move.w  (a0),d0
-        cmp.w   #248,d0
-        blt.s   .take
-        moveq   #0,d6                   ; list full: drawn black
-        rts
-.take:  move.b  d0,0(a5,d6.w)
-        swap    d6
-        move.w  d0,d6                   ; colour.w, slot word.w = 4 x entry
-        move.l  d6,2(a0,d0.w)
-        addq.w  #4,(a0)
+        PaletteSlot d6,d0,a5
         rts
 
 ; a1 palette pair. Frees the frame's colours, then puts them into the picture palette when

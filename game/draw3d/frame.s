@@ -35,6 +35,10 @@ mrfShadeColours         equ     -104    ; 8 words of the current light
 mrfSharedVertexLinks    equ     -88     ; 5 longs: the parent's records of vertices -5 to -1
 mrfNestingDepth         equ     -64     ; word: byte-code variable 0
 mrfByteCodeVariables    equ     -64     ; words from here
+mrfPartOptions          equ     -62     ; variable 1: a part list's options word
+mrfPartTypeOffset       equ     -60     ; variable 2: 2 x the type of the part being drawn
+mrfPartCountdown        equ     -58     ; variable 3: the parts still to draw
+mrfPartIndex            equ     -56     ; variable 4: the part's number, a label's second value
 mrfEyeInModel           equ     -50     ; 3 words, in units of 2^eyeExponent
 mrfEyeExponent          equ     -44     ; word
 mrfLightInModel         equ     -42     ; 3 words

@@ -4,7 +4,6 @@
 
 DrawModel:                              ; model interpreter
 DrawModelWithVertexData:                ; model interpreter
-ClipCircleToView:                       ; circles
         rts
 
 ; The built-in model table: no models until the model renderer's sources bring them.

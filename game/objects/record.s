@@ -114,6 +114,12 @@ msRearMount             equ     36
 msAimedMountA           equ     40
 msAimedMountB           equ     44
 
+; A part list's words (the map's place records have them).
+partListOptions         equ     116     ; byte-code variable 1 of the list; bit 5 of +117: lines
+partLabelValue          equ     118     ; long: the part labels' first text values
+partListCount           equ     122     ; the parts + 1
+partTypes               equ     125     ; the type byte of part n at +125 + 2n (2 x the type)
+
 ; d3:d0, d4:d1, d5:d2 \1 (add or sub) the six longs of a position at \2(\3), low longs
 ; first with the carry or borrow into the high ones. Changes d6.
 Position64 macro

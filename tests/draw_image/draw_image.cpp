@@ -1,12 +1,15 @@
 // Test patterns drawn by every 2-D primitive through the real host drawing services and the
 // real display conversion, compared pixel for pixel with the reference pictures kept beside
 // this file: the fillers, discs, lines, palette and markers in draw_pattern.bmp, the polygons,
-// outlines and span lists in poly_pattern.bmp, the draw tree's nodes in tree_pattern.bmp.
+// outlines and span lists in poly_pattern.bmp, the draw tree's nodes in tree_pattern.bmp, and a
+// test model drawn by the model primitives from three viewpoints in model_*.bmp.
 // KESTRANE_WRITE_REFERENCE=dir writes the pictures there instead of comparing; a mismatch
 // leaves the picture drawn in the build tree for a look.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +22,7 @@
 #include "host/main.h"
 #include "host/screen.h"
 #include "machine/body.h"
+#include "model_standin.h"
 #include "zt3_symbols.h"
 
 
@@ -323,6 +327,138 @@ void DrawTree(const std::vector<uint8_t>&) {
   ASSERT_EQ(Regs[15], 0xF0000u);
 }
 
+// ---- A test model through the model primitives: a small ship of mirrored faces and quads,
+// a fin seen from both sides, an antenna and wing edges as lines, engine and radome spheres,
+// wing lights as a point list, and the top with its stripe in one list (drawn in that order).
+
+// The vertex entries: each gives a point and its mirror across x = 0.
+enum CourierVertex {
+  kNose = 0, kShoulderTop = 2, kShoulderLow = 4, kRearTop = 6, kRearLow = 8, kWingTip = 10, kFinTop = 12,
+  kEngine = 14, kRadome = 16, kWingRoot = 18, kWingLight = 20, kSpine = 22, kFinFoot = 24, kAntenna = 26,
+  kStripeFront = 28, kStripeRear = 30,
+};
+const standin::Vertex kCourierVertices[] = {
+    {0, 0, 0, 70},     {0, 18, 10, 10},  {0, 26, -8, 0},   {0, 14, 14, -50}, {0, 22, -10, -50}, {0, 70, -6, -40},
+    {0, 0, 34, -45},   {0, 10, 0, -56},  {0, 0, 16, 22},   {0, 30, -8, -20}, {0, 60, -6, -34},  {0, 0, 12, -10},
+    {0, 0, 14, -50},   {0, 0, 52, -42},  {0, 5, 12, 6},    {0, 5, 15, -44},
+};
+
+struct Vec {
+  double x, y, z;
+};
+Vec At(int v) {
+  const standin::Vertex& e = kCourierVertices[v / 2];
+  return {double((v & 1) ? -e.x : e.x), double(e.y), double(e.z)};
+}
+
+// A face's normal entry: its normal at unit 127, turned to the side of `out` (by default away
+// from the model's middle).
+standin::Normal NormalOf(int a, int b, int c, Vec out = {0, 0, 0}) {
+  const Vec p = At(a), q = At(b), r = At(c);
+  const Vec u{q.x - p.x, q.y - p.y, q.z - p.z}, w{r.x - p.x, r.y - p.y, r.z - p.z};
+  Vec n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+  if (out.x == 0 && out.y == 0 && out.z == 0) out = {(p.x + q.x + r.x) / 3, (p.y + q.y + r.y) / 3, (p.z + q.z + r.z) / 3 + 10};
+  if (n.x * out.x + n.y * out.y + n.z * out.z < 0) n = {-n.x, -n.y, -n.z};
+  const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  return {a, int(std::lround(127 * n.x / l)), int(std::lround(127 * n.y / l)), int(std::lround(127 * n.z / l))};
+}
+
+standin::Model Courier() {
+  using namespace zt3_sym;
+  standin::Model m;
+  m.entries.assign(std::begin(kCourierVertices), std::end(kCourierVertices));
+  m.scale = 4;  // a model unit is 16 view units
+  // Normals 2k (and 2k + 1, their mirrors), in the order the faces use them.
+  auto normal = [&m](int a, int b, int c, Vec out = {0, 0, 0}) {
+    m.normals.push_back(NormalOf(a, b, c, out));
+    return uint16_t(2 * m.normals.size());
+  };
+  auto face = [](const zt3_sym::Sym& op, int colour, int b0, int b1, int b2, int n) {
+    return standin::Op{op, uint16_t(colour << 4), {uint16_t(b0 << 8 | b1), uint16_t(b2 << 8 | n)}};
+  };
+  auto quad = [](const zt3_sym::Sym& op, int colour, int b0, int b1, int b2, int b3, int n) {
+    return standin::Op{op, uint16_t(colour << 4), {uint16_t(b0 << 8 | b1), uint16_t(b2 << 8 | b3), uint16_t(n)}};
+  };
+  const int hull = 0x0224 | 0x010, belly = 0x0202 | 0x010, wing = 0x0246, fin = 0x0c42 | 0x100;
+  const uint16_t nTop = normal(kNose, kRadome, kShoulderTop), nSaddle = normal(kRadome, kShoulderTop, kShoulderTop + 1);
+  const uint16_t nBack = normal(kShoulderTop, kRearTop, kShoulderTop + 1), nSide = normal(kNose, kShoulderTop, kShoulderLow);
+  const uint16_t nFlank = normal(kShoulderTop, kRearTop, kRearLow), nBelly = normal(kNose, kShoulderLow, kShoulderLow + 1);
+  const uint16_t nKeel = normal(kShoulderLow, kShoulderLow + 1, kRearLow), nRear = normal(kRearTop, kRearTop + 1, kRearLow);
+  const uint16_t nWingUp = normal(kWingRoot, kWingTip, kRearLow, {0, 1, 0});
+  const uint16_t nWingUnder = normal(kWingRoot, kWingTip, kRearLow, {0, -1, 0});
+  m.program = {
+      {SelectColourOp, uint16_t(0x0200 << 4 | 0x1000), {0x0000}},  // baseColour $0200, unshaded
+      face(DrawMirroredFacePair, hull, kNose, kRadome, kShoulderTop, nTop),
+      face(FaceOpcode, hull, kRadome, kShoulderTop, kShoulderTop + 1, nSaddle),
+      face(DrawMirroredFacePair, hull, kNose, kShoulderTop, kShoulderLow, nSide),
+      quad(DrawMirroredQuadPair, hull, kShoulderLow, kRearTop, kRearLow, kShoulderTop, nFlank),
+      face(FaceOpcode, belly, kNose, kShoulderLow, kShoulderLow + 1, nBelly),
+      quad(QuadOpcode, belly, kRearLow, kShoulderLow + 1, kRearLow + 1, kShoulderLow, nKeel),
+      quad(QuadOpcode, 0x0222, kRearLow, kRearTop + 1, kRearLow + 1, kRearTop, nRear),
+      face(DrawMirroredFacePair, wing, kWingRoot, kWingTip, kRearLow, nWingUp),
+      face(DrawMirroredFacePair, wing & 0x0EEE, kWingRoot, kRearLow, kWingTip, nWingUnder),
+      face(FaceOpcode, fin, kSpine, kFinTop, kFinFoot, 0),  // normal 0: both sides, a fixed shade
+      // The top and its stripe in one list keyed by the spine: the stripe over the top.
+      {OpenListNodeOp, uint16_t(kSpine << 5), {}},
+      quad(QuadOpcode, hull, kRearTop, kShoulderTop + 1, kRearTop + 1, kShoulderTop, nBack),
+      quad(QuadOpcode, 0x0e62 | 0x100, kStripeRear, kStripeFront + 1, kStripeRear + 1, kStripeFront, nBack),
+      {OpenListNodeOp, 0x0000, {}},
+      {LineOpcode, uint16_t((0x0aaa | 0x100) << 4), {uint16_t(kAntenna << 8 | kFinTop)}},
+      {LineOpcode, uint16_t(0x0688 << 4), {uint16_t(kWingTip << 8 | kWingRoot)}},
+      {LineOpcode, uint16_t(0x0688 << 4), {uint16_t((kWingTip + 1) << 8 | (kWingRoot + 1))}},
+      // Engines (radius 6 units) and the radome (radius 7): S = 256 x the radius.
+      {CircleOpcode, uint16_t(0x0c64 << 4), {uint16_t((1536 & 0xFF) << 8 | 1536 >> 8), uint16_t(kEngine << 8)}},
+      {CircleOpcode, uint16_t(0x0c64 << 4), {uint16_t((1536 & 0xFF) << 8 | 1536 >> 8), uint16_t((kEngine + 1) << 8)}},
+      {CircleOpcode, uint16_t(0x046c << 4), {uint16_t((1792 & 0xFF) << 8 | 1792 >> 8), uint16_t(kRadome << 8)}},
+      // Wing lights: crosses (mode 2 given).
+      {DrawPointListOp, uint16_t(0x0ee4 << 4), {0x0140, uint16_t(kWingTip << 8 | (kWingTip + 1)),
+                                                  uint16_t(kWingLight << 8 | (kWingLight + 1)), 0x7F7F}},
+  };
+  return m;
+}
+
+// The model drawn by the render entry, the stand-in interpreter and the real draw tree, seen
+// with the matrix of yaw and pitch (degrees) at `origin`.
+void DrawCourier(double yaw, double pitch, std::array<int32_t, 3> origin, bool crossesNearPlane = false) {
+  using namespace zt3_sym;
+  constexpr uint32_t kTable = 0x80000, kHeader = 0x80100, kRecord = 0x88000, kCode = 0x8C000;
+  Regs[14] = 0x148;
+  Regs[15] = 0xF0000;
+  Harness_Call(ResetDrawTree.addr);
+  MemWriteLong(0x148 + 14470, int(kTable));
+  MemWriteWord(kTable + 2, int(kHeader - kTable));
+  const standin::Model m = Courier();
+  standin::WriteModel(m, kHeader);
+  // The light from above, left and in front, and its shades from bright to dark.
+  const int light[3] = {14630, -19507, 21458};
+  for (uint32_t i = 0; i < 3; i++) MemWriteWord(0x148 + 556 + 2 * i, light[i]);
+  for (uint32_t i = 0; i < 8; i++) MemWriteWord(0x148 + 576 + 2 * i, int(0x0111 * (8 - i)) & 0x0FFF);
+  int16_t matrix[9];
+  standin::TurnedMatrix(yaw * M_PI / 180, pitch * M_PI / 180, matrix);
+  standin::WriteRecord(kRecord, matrix, origin.data(), 2);
+  Regs[14] = kRecord;
+  Regs[15] = 0xF0000;
+  Harness_Call(RenderModelAtViewPosition.addr);
+  standin::Draw d = standin::Prepare(0xF0000 - 8, kHeader, Harness_Call);
+  standin::RunProgram(d, m.program, kCode, Harness_Call);
+  int behind = 0;
+  for (uint32_t r = d.a4; r < d.a4 + 64 * m.entries.size(); r += 32)
+    if ((MemReadByte(r + 19) & 0xFF) == 2 && int32_t(MemReadLong(r + 12)) < 64) behind++;  // projected, behind
+  EXPECT_EQ(behind > 0, crossesNearPlane) << "vertices behind the near plane";
+  Regs[9] = kMainPal;
+  Regs[13] = ServiceJumpTable.addr;
+  Regs[14] = 0x148;
+  Regs[15] = 0xF0000;
+  Harness_Call(CommitExtPalette.addr);
+  Regs[15] = 0xF0000;
+  Harness_Call(RenderDrawTree.addr);
+  ASSERT_EQ(Regs[15], 0xF0000u);
+}
+
+void DrawModelFront(const std::vector<uint8_t>&) { DrawCourier(200, -15, {0, 100, 3000}); }
+void DrawModelRear(const std::vector<uint8_t>&) { DrawCourier(35, -40, {-150, 100, 2800}); }
+void DrawModelNear(const std::vector<uint8_t>&) { DrawCourier(150, -10, {700, -200, 1000}, true); }
+
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::vector<uint8_t> v;
   FILE* f = fopen(path.c_str(), "rb");
@@ -454,6 +590,12 @@ TEST(DrawImage, PolygonsOutlinesAndSpanListsMatchTheReference) {
 
 TEST(DrawImage, TheDrawTreeOfEveryKindMatchesTheReference) {
   CheckPicture(DrawTree, "tree_pattern");
+}
+
+TEST(DrawImage, ATestModelFromThreeViewpointsMatchesTheReferences) {
+  CheckPicture(DrawModelFront, "model_front");
+  CheckPicture(DrawModelRear, "model_rear");
+  CheckPicture(DrawModelNear, "model_near");
 }
 
 }  // namespace

@@ -164,6 +164,29 @@ inline Pt RefClipLine(Pt e, Pt other) {
   return {col, row};
 }
 
+// ClipSegmentToNearPlane: the halving search from the end behind (b) towards the end in front
+// (f) for the point next to z = 64, its x and y scaled by 4 when that fits a long, held within
+// +-7936 along their direction, made a screen point.
+inline Pt RefNearPlane(const int32_t b[3], const int32_t f[3]) {
+  int64_t x = b[0], y = b[1], z = b[2];
+  int32_t sx = f[0] - b[0], sy = f[1] - b[1];
+  uint32_t sz = uint32_t(f[2] - b[2]);
+  bool fwd = true;
+  for (;;) {
+    sx >>= 1, sy >>= 1, sz >>= 1;
+    if (!sz) break;
+    const int d = fwd ? 1 : -1;
+    x += d * sx, y += d * sy, z += d * int64_t(sz);
+    fwd = z <= 64;
+  }
+  int32_t X = int32_t(x), Y = int32_t(y);
+  if (int64_t(X) * 4 == int64_t(int32_t(uint32_t(X) << 2)) && int64_t(Y) * 4 == int64_t(int32_t(uint32_t(Y) << 2)))
+    X *= 4, Y *= 4;
+  while (X >= 0 ? X >= 7936 : X <= -7936) X >>= 1, Y >>= 1;
+  while (Y >= 0 ? Y >= 7936 : Y <= -7936) X >>= 1, Y >>= 1;
+  return {int16_t(X + 160), int16_t(84 - Y)};
+}
+
 inline Pt RefClipEdge(Pt e, Pt other) {
   int32_t col = i16(e.x), row = i16(e.y);
   if (uint16_t(row) >= 169) RowSearch(col, row, other, true);

@@ -258,9 +258,11 @@ TEST_F(Render, RenderObjectsFiveOutcomes) {
     EXPECT_EQ(ModelDrawn(), c.model) << c.what;
     EXPECT_EQ(DiscDrawn(), c.disc) << c.what;
   }
-  // The disc: its diameter 2 r over the depth in pixels, the colour and the circle kind.
+  // The disc: its diameter 2 r over the depth in pixels, the colour and the circle kind, as
+  // ClipCircleToView draws them: bit 7 of the kind asks for a ShapeNode, at the centre less 2.
   Header({0, 0, 0x3000, 100, 0x8ABC, 8});
   Object(2, {0, 0, 1 << 20});
+  const uint32_t node = AbsL(drawNodeAllocPtr.addr);
   Draw();
   ASSERT_TRUE(DiscDrawn());
   EXPECT_EQ(FL(fCircleDiameter), 2 * 0x3000);
@@ -268,11 +270,14 @@ TEST_F(Render, RenderObjectsFiveOutcomes) {
   // z = 2 * 32767 * 4096 >> 8, halved with the diameter until below $8000, then D * 256 / z.
   int32_t d = 2 * 0x3000, z = 2 * 32767 * 4096 >> 8;
   while (z >= 0x8000) d >>= 1, z >>= 1;
-  EXPECT_EQ(int16_t(Regs[2]), int16_t((d << 8) / z)) << "the screen diameter";
-  EXPECT_EQ(Regs[0] & 0xFFFF, 160u);
-  EXPECT_EQ(Regs[1] & 0xFFFF, 84u);
-  EXPECT_EQ(Regs[6] & 0xFFFF, 0xABCu) << "the colour word";
-  EXPECT_EQ(Regs[8], kFrame - 20) << "the key record: the origin's z at +12";
+  ASSERT_EQ(AbsL(drawNodeAllocPtr.addr), node + 24) << "one small circle";
+  EXPECT_EQ(int16_t(AbsW(node + 12)), int16_t(ShapeNodeHandler.addr - DrawNodeHandlers.addr));
+  EXPECT_EQ(AbsW(node + 16), 158u);
+  EXPECT_EQ(AbsW(node + 18), 82u);
+  EXPECT_EQ(int16_t(AbsW(node + 20)), int16_t((d << 8) / z)) << "the screen diameter";
+  // $ABC: bit 4 adds the base colour $111, and the light from the front shade word 0.
+  EXPECT_EQ(AbsW(0x42 + AbsW(node + 14)), 0xABCu - 0x10 + 0x111 + 0x0101) << "the colour";
+  EXPECT_EQ(AbsW(0x42 + AbsW(node + 22)), ((0xCBEu & 0xEEE) >> 1) + 0x222) << "the halo";
 }
 
 TEST_F(Render, TheSizeClassTakesTheBiasAndTheLargestComponent) {
@@ -516,7 +521,7 @@ TEST_F(ViewPosition, TheBuiltInModelsAreTheProgramsOwn) {
 
 TEST_F(ViewPosition, BDrawsWithTheCallersVerticesNoMoreThanTheModelReserves) {
   // A built-in model of 256 bytes of vertex records (four entries) for the test.
-  const uint32_t header = 0x20000;
+  const uint32_t header = BuiltInModelTable.addr + 0xF000;  // past the image, within a table word
   MemWriteWord(BuiltInModelTable.addr + 2, int(header - BuiltInModelTable.addr));
   Header({0, 0, 100, 0, 0, 0}, header);
   MemWriteWord(kRecord + modelNumber, 2);

@@ -7,22 +7,6 @@ namespace {
 
 using mathtables::SquareRoot;
 
-struct Root {
-  uint16_t root, high;
-};
-
-// The root as defined: index j = x >> (21 - 2s), entry >> s, and the bits the range keeps
-// in the high word.
-Root SquareRootRef(uint32_t x) {
-  if (x < (1u << 18)) return {uint16_t(SquareRoot(int(x >> 7)) >> 7), 0};
-  if (x < (1u << 22)) return {uint16_t(SquareRoot(int(x >> 11)) >> 5), uint16_t((x & 0x3FF) << 6)};
-  if (x < (1u << 26))
-    return {uint16_t(SquareRoot(int(x >> 15)) >> 3), uint16_t((x & 0x3FFF) << 2)};
-  if (x < (1u << 28)) return {uint16_t(SquareRoot(int(x >> 17)) >> 2), uint16_t(x)};
-  if (x < (1u << 30)) return {uint16_t(SquareRoot(int(x >> 19)) >> 1), uint16_t(x)};
-  return {SquareRoot(int(x >> 21)), uint16_t(x)};
-}
-
 class Roots : public Maths {
  protected:
   Root Sqrt(uint32_t x) {

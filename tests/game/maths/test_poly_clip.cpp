@@ -119,25 +119,7 @@ TEST_F(NearPlane, PointsNextToTheNearPlane) {
     for (int i = 8; i < 15; i++) Regs[i] = 0x1000u * uint32_t(i);
     Harness_Call(zt3_sym::ClipSegmentToNearPlane.addr);
     const Pt got{int16_t(Regs[0]), int16_t(Regs[1])};
-    // A model of the search, the scale and the clamp.
-    int64_t x = c.b[0], y = c.b[1], z = c.b[2];
-    int32_t sx = c.f[0] - c.b[0], sy = c.f[1] - c.b[1];
-    uint32_t sz = uint32_t(c.f[2] - c.b[2]);
-    bool fwd = true;
-    for (;;) {
-      sx >>= 1, sy >>= 1, sz >>= 1;
-      if (!sz) break;
-      const int d = fwd ? 1 : -1;
-      x += d * sx, y += d * sy, z += d * int64_t(sz);
-      fwd = z <= 64;
-    }
-    int32_t X = int32_t(x), Y = int32_t(y);
-    if (int64_t(X) * 4 == int64_t(int32_t(uint32_t(X) << 2)) &&
-        int64_t(Y) * 4 == int64_t(int32_t(uint32_t(Y) << 2)))
-      X *= 4, Y *= 4;
-    while (X >= 0 ? X >= 7936 : X <= -7936) X >>= 1, Y >>= 1;
-    while (Y >= 0 ? Y >= 7936 : Y <= -7936) X >>= 1, Y >>= 1;
-    const Pt model{int16_t(X + 160), int16_t(84 - Y)};
+    const Pt model = RefNearPlane(c.b, c.f);
     if (c.want == Pt{}) c.want = model;
     EXPECT_EQ(got, c.want) << c.b[0] << "," << c.b[1] << "," << c.b[2];
     EXPECT_EQ(model, c.want) << "model";
