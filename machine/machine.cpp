@@ -33,8 +33,8 @@ void Machine_Halted() {
 }
 
 void Call_ServiceNotWritten() {
-  // d0.w the entry, a0 its name: read through the checked accessors, bounded, so a wrong
-  // pointer still gives a line.
+  // d0.w the entry (-1: a routine of a table, no service), a0 its name: read through the
+  // checked accessors, bounded, so a wrong pointer still gives a line.
   char name[64];
   uint32_t a = Regs[8];
   size_t n = 0;
@@ -45,7 +45,10 @@ void Call_ServiceNotWritten() {
   }
   name[n] = 0;
   fflush(stdout);
-  fprintf(stderr, "Service %d (%s) is not written yet.\n", int(Regs[0] & 0xFFFF), name);
+  if ((Regs[0] & 0xFFFF) == 0xFFFF)
+    fprintf(stderr, "Routine %s is not written yet.\n", name);
+  else
+    fprintf(stderr, "Service %d (%s) is not written yet.\n", int(Regs[0] & 0xFFFF), name);
   exit(EXIT_FAILURE);
 }
 

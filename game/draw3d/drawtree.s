@@ -27,6 +27,8 @@ listEntryLength:
 drawBufferFullFlag:
         dc.b    0                       ; $ff once the model interpreter ran out of room
         dc.b    0
+drawFrameCount:
+        dc.w    0                       ; one up at every ResetDrawTree: the frames models are drawn in
 
 ; a1 node, d4.l key. Links the node under drawTreeRoot: right of every node with a smaller
 ; key, left of the others, so that equal keys are drawn in the order they came. Writes the
@@ -60,6 +62,7 @@ InsertDrawNode:
 ; palettes. Out: a0 = drawTreeBase + 14, d0 = d1 = d2 = 0; other registers kept.
 ResetDrawTree:
         clr.b   drawBufferFullFlag
+        addq.w  #1,drawFrameCount
         movea.l drawTreeBase,a0
         move.l  a0,drawTreeRoot
         move.l  a0,savedDrawTreeRoots

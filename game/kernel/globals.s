@@ -13,7 +13,10 @@ lastSecondMark          equ     532
 viewFlags               equ     536
 panelPaletteFlag        equ     537
 frameCounter            equ     538
-detailThresholds        equ     540
+detailThresholds        equ     540     ; the detail setting's three words:
+detailShift             equ     540     ; added to the scale by the distance skips (even p)
+detailShiftDouble       equ     542     ; twice it (odd p), and the body's subdivision
+haloDetailThreshold     equ     544     ; the body's halo bands drawn above it
 randomState             equ     548
 sceneLightBlock         equ     556
 lightVectorLocal        equ     556     ; the light in the viewer's own axes (3 words)

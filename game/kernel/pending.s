@@ -1,17 +1,5 @@
-; Services whose routines are not written yet. Each stops the program with a failure status
-; and the line "Service N (Name) is not written yet.", d0.w the entry and a0 its name. A
-; routine that is written replaces its line here.
-
-Pending macro
-\1:
-        move.w  #\2,d0
-        lea     .name\@,a0
-        hcall   hcServiceNotWritten     ; never returns
-.name\@:
-        dc.b    '\1',0
-        even
-        endm
-
+; Services whose routines are not written yet: each stops the program under the routine's
+; name (the Pending macro, kernel/stops.s). A routine that is written replaces its line here.
 
         Pending ApplyObjectRotations,112
         Pending SteeringTermsA,113

@@ -1,7 +1,8 @@
 ; The model renderer's first half: what the byte-code interpreter calls. The vertex cache and
 ; derived vertices, face shading, and the primitives and list opcodes that turn operands into
 ; draw nodes. emit.s holds the records and the rules every emitter shares; the content
-; (part-list tables, sub-pixel shapes) is model/tables.s.
+; (part-list tables, sub-pixel shapes, the models) is model/tables.s. The interpreter and its
+; own opcodes are model/program.s, after the objects.
 
         include "model/emit.s"
         include "model/vertices.s"
