@@ -8,6 +8,7 @@
         include "kernel/keys.s"         ; key values (equates only)
         include "objects/record.s"
         include "draw3d/frame.s"
+        include "models/ids.s"          ; mdl<name>: the model numbers (made by the build)
 
 ; ---- Code
         include "kernel/kernel.s"
@@ -17,6 +18,7 @@
         include "draw3d/draw3d.s"
         include "model/model.s"
         include "objects/objects.s"
+        include "model/program.s"
         include "modules/modules.s"
         include "kernel/pending.s"
 

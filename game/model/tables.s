@@ -1,5 +1,6 @@
-; The model renderer's content: the part-list tables of the map's sub-place classes and the
-; shapes of spheres smaller than a pixel.
+; The model renderer's content: the part-list tables of the map's sub-place classes, the
+; shapes of spheres smaller than a pixel, and the models with their tables (DefaultModelTable,
+; BuiltInModelTable), compiled by modelc from game/data/models/*.models.
 
 ; The sub-place classes of the place map, the part types of its place records (the low byte
 ; of a SubPlaceWord, & $7F, is 2 x the class). Each is drawn as a flat star or disc of its
@@ -59,3 +60,5 @@ PartLabelDepthTable:
 SubPixelSizeTable:
         dc.b    0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0
         dc.b    1,1,1,1,1,1,1,1,2,2,2,2,2,2,2,2
+
+        include "models/content.s"

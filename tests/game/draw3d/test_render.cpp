@@ -1,8 +1,8 @@
 // The render entries and their frame services: the eye and light in model axes, the sphere
 // test, the vertex-cache reset, RenderObject's five outcomes with its size class, update
 // period, screen position, light and matrix choices, and the view-position entries. The
-// model draw itself waits for the interpreter, so the frame is read from the stack after the
-// entry returns.
+// test models' programs are their headers' first two words, zeros, which end a program, so
+// the frame is read from the stack after the entry returns.
 #include "objects_fixture.h"
 
 namespace kt {
@@ -525,12 +525,18 @@ TEST_F(ViewPosition, BDrawsWithTheCallersVerticesNoMoreThanTheModelReserves) {
   MemWriteWord(BuiltInModelTable.addr + 2, int(header - BuiltInModelTable.addr));
   Header({0, 0, 100, 0, 0, 0}, header);
   MemWriteWord(kRecord + modelNumber, 2);
+  // The model's cache (256 bytes) lies right below the draw's return at a6 - 224: the
+  // records reset are those of the size handed on (the last one's state word lies among the
+  // frame's bytes the call blanks first).
+  const uint32_t cache = kFrame - 224 - 256;
   for (auto [count, size] : {std::pair{3, 192}, {4, 256}, {10, 256}, {0, 0}, {0xFFFF, 256}, {1, 64}}) {
     MemWriteWord(kRecord + vertexEntryCount, count);
+    for (uint32_t r = cache; r < cache + 224; r += 32) MemWriteWord(r + 18, 0x5555);
     CallEntry(RenderModelAtViewPositionB.addr, kRecord, Rec(1), 0x8C000);
     ASSERT_TRUE(ModelDrawn());
-    EXPECT_EQ(Regs[0] & 0xFFFF, uint32_t(size)) << "entries " << count;
-    EXPECT_EQ(Regs[8], 0x8C000u) << "the caller's vertex entries";
+    for (uint32_t r = cache; r < cache + 224; r += 32)
+      EXPECT_EQ(MemReadWord(r + 18) & 0xFFFF, r < cache + uint32_t(size) ? 0u : 0x5555u) << "entries " << count;
+    EXPECT_EQ(uint32_t(FL(-216)), 0x8C000u) << "the caller's vertex entries";
   }
 }
 

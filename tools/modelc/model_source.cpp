@@ -1,0 +1,1540 @@
+// The model language (docs/models.md): parsed a model at a time, checked against every limit
+// the renderer's data must keep, laid out and encoded with the numbers of opcodes.h.
+#include "model_source.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "opcodes.h"
+
+namespace modelc {
+namespace {
+
+using namespace modeldef;
+
+// ---- The limits the renderer's data keep (docs/model.md, docs/drawtree.md, docs/objects.md).
+constexpr int kMaxScaleExponent = 23;       // the rotation shift 23 - e
+constexpr int kMaxRadiusExponent = 55;      // +10 + +12: the radii kept to 48 bits
+constexpr int kMaxMantissa = 0x7FFF;        // +14, +22, +24
+constexpr int kMaxPoints = 4096;            // one point-list entry
+constexpr int kMaxSubTrees = 3;             // sub-trees open at once
+constexpr int kMaxSample = 32;              // the sound effects 0 to 32
+constexpr int kVariables = 32;              // byte-code variables inside the frame
+constexpr int kWritableVariables = 8;       // the arithmetic opcode writes 0 to 7
+constexpr int kObjectWords = 64;            // modelParamWords an operand byte reaches
+constexpr int kStatsWords = 24;             // the stats record, +0 to +46
+constexpr int kMaxDriveClass = 14;          // DriveSpaceTable
+constexpr int kNever = 0x7FFF;              // a size class never reached
+
+std::string Hex(unsigned v, int digits = 4) {
+  char b[16];
+  snprintf(b, sizeof b, "$%0*x", digits, v);
+  return b;
+}
+
+// ---- Tokens: blanks separate them; '=', '[', ']' and ',' stand alone; '#' followed by a
+// blank (or first on a line, or last) starts a comment, so '#5' is an operand.
+std::vector<std::string> Tokenise(const std::string& line) {
+  std::vector<std::string> t;
+  std::string cur;
+  auto flush = [&] {
+    if (!cur.empty()) t.push_back(cur), cur.clear();
+  };
+  for (size_t i = 0; i < line.size(); i++) {
+    const char c = line[i];
+    if (c == '#' && cur.empty() && (i + 1 >= line.size() || line[i + 1] == ' ' || line[i + 1] == '\t' ||
+                                    line[i + 1] == '#'))
+      break;
+    if (c == ' ' || c == '\t' || c == '\r') {
+      flush();
+    } else if (c == '=' || c == '[' || c == ']' || c == ',') {
+      flush();
+      t.push_back(std::string(1, c));
+    } else {
+      cur += c;
+    }
+  }
+  flush();
+  if (!t.empty() && t[0][0] == '#' && t[0].size() > 1 && !isdigit(uint8_t(t[0][1]))) t.clear();
+  return t;
+}
+
+bool ParseInt(const std::string& s, long long& v) {
+  if (s.empty()) return false;
+  size_t i = 0;
+  bool neg = false;
+  if (s[0] == '-' || s[0] == '+') neg = s[0] == '-', i = 1;
+  int base = 10;
+  if (s.compare(i, 1, "$") == 0) base = 16, i += 1;
+  else if (s.compare(i, 2, "0x") == 0 || s.compare(i, 2, "0X") == 0) base = 16, i += 2;
+  if (i >= s.size()) return false;
+  long long r = 0;
+  for (; i < s.size(); i++) {
+    const char c = char(tolower(uint8_t(s[i])));
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else return false;
+    r = r * base + d;
+    if (r > (1ll << 40)) return false;
+  }
+  v = neg ? -r : r;
+  return true;
+}
+
+bool ParseReal(const std::string& s, double& v) {
+  long long i;
+  if (ParseInt(s, i)) {
+    v = double(i);
+    return true;
+  }
+  char* end = nullptr;
+  v = strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == 0 && std::isfinite(v) && (isdigit(uint8_t(s[0])) || s[0] == '-' || s[0] == '.');
+}
+
+// ---- Faults: each is reported with its file and line; a model with one is not written.
+struct Fault {
+  int line;
+  std::string message;
+};
+
+struct Failure {};  // unwinds the statement being read
+
+// ---- What a model is made of before it is laid out.
+
+enum class VKind { Plain, ScreenMid, Negate, Jitter, Foot, Midpoint, ScreenMidNear, Parallelogram, Sum, Lerp, Radial };
+
+struct VKindInfo {
+  VKind kind;
+  const char* word;  // the language's name of the rule
+  int entryKind;     // the entry's kind byte
+  int operands;      // vertex operands
+  bool both;         // both records built at once
+  bool screen;       // a screen-space kind (no rotated offset)
+  bool rotated;      // uses its operands' rotated offsets
+};
+const VKindInfo kVKinds[] = {
+    {VKind::Plain, "", 0, 0, true, false, false},
+    {VKind::ScreenMid, "screenmid", 3, 2, true, true, false},
+    {VKind::Negate, "negate", 5, 1, true, false, true},
+    {VKind::Jitter, "jitter", 7, 1, true, false, true},
+    {VKind::Foot, "foot", 9, 0, true, false, false},
+    {VKind::Midpoint, "midpoint", 11, 2, false, false, true},
+    {VKind::ScreenMidNear, "screenmidnear", 13, 2, false, true, false},
+    {VKind::Parallelogram, "parallelogram", 15, 3, false, false, true},
+    {VKind::Sum, "sum", 17, 2, false, false, true},
+    {VKind::Lerp, "lerp", 19, 2, false, false, true},
+    {VKind::Radial, "radial", 21, 0, true, false, false},
+};
+const VKindInfo& InfoOf(VKind k) { return kVKinds[int(k)]; }
+
+struct VertexDef {
+  std::string name;
+  int line = 0;
+  VKind kind = VKind::Plain;
+  int x = 0, y = 0, z = 0;            // plain, foot and radial entries
+  std::vector<std::string> operands;  // vertex names, in the rule's order
+  int shift = 0;                      // jitter
+  uint8_t spec = 0;                   // lerp's ModelOperandSpec
+};
+
+struct NormalDef {
+  std::string name;
+  int line = 0;
+  std::vector<std::string> plane;  // three vertices: the plane through them
+  std::string anchor;
+  double dx = 0, dy = 0, dz = 0;  // or a direction at the anchor
+};
+
+// The language's statements of a program.
+enum class SKind {
+  End, Goto, If, Let, Sound, Colour, Face, Quad, MirroredFace, MirroredQuad, Line, Sphere, Points,
+  List, SubTree, EndSubTree, Window, PartList, RestoreMatrix, Label
+};
+
+struct Stmt {
+  int line = 0;
+  std::string text;
+  SKind kind = SKind::End;
+  std::vector<std::string> toks;  // the statement's tokens after its keyword(s)
+  int words = 0;                  // its size
+  std::string target;             // a skip's label; "end" ends the program when true
+  bool fallsThrough = true;       // may go on to the next statement
+  int windowDelta = 0;
+  bool windowLost = false;  // the part list: the window then depends on the object
+  int subTreeDelta = 0;
+};
+
+struct ModelSource {
+  std::string name, file;
+  int line = 0;
+  std::vector<std::pair<std::string, int>> placements;
+  std::map<std::string, std::pair<int, std::vector<std::string>>> fields;  // header: line, values
+  std::map<std::string, std::pair<int, std::vector<std::string>>> stats;
+  std::vector<VertexDef> vertices;
+  std::vector<NormalDef> normals;
+  std::vector<Stmt> program;
+  std::map<std::string, std::pair<int, int>> labels;  // name: statement index, line
+};
+
+// ---- Tables of the language.
+
+struct TableName {
+  const char* name;
+  const char* label;
+};
+const TableName kTables[] = {{"default", "DefaultModelTable"}, {"builtin", "BuiltInModelTable"}};
+
+struct HeaderField {
+  const char* name;
+  int values;  // how many tokens follow (-1: 1 or 2)
+};
+const HeaderField kHeaderFields[] = {
+    {"scale", 1}, {"depthshift", 1}, {"radius", 1}, {"hide", 1}, {"disc", 1}, {"far", -1},
+    {"light", -1}, {"radiusA", 1}, {"radiusB", 1}, {"cache", 1},
+};
+
+struct StatField {
+  const char* name;
+  int offset;  // bytes into the record
+  int words;
+};
+const StatField kStatFields[] = {
+    {"upperZLimit", 0, 1},   {"sideLimit", 2, 1},   {"statByte", 4, 1},      {"hullRating", 6, 1},
+    {"capacity", 8, 1},      {"price", 10, 1},      {"pageScale", 12, 1},    {"targetLine", 14, 1},
+    {"crew", 16, 1},         {"mountCount", 18, 1}, {"drive", 20, 1},        {"score", 22, 1},
+    {"frontEye", 24, 2},     {"rearEye", 28, 2},    {"forwardMount", 32, 2}, {"rearMount", 36, 2},
+    {"aimedMountA", 40, 2},  {"aimedMountB", 44, 2},
+};
+
+struct ArithToken {
+  const char* token;
+  Arith op;
+};
+const ArithToken kArithTokens[] = {
+    {"+", Arith::Add},          {"-", Arith::Subtract},   {"*", Arith::Multiply},
+    {"/", Arith::Divide},       {"shr", Arith::ShiftRight}, {"shl", Arith::ShiftLeft},
+    {"asr", Arith::ShiftRightSigned}, {"max", Arith::Maximum}, {"below", Arith::Below},
+    {"atleast", Arith::AtLeast}, {"atmost", Arith::AtMost}, {"and", Arith::And},
+};
+
+// ---- Reading a source.
+
+class Reader {
+ public:
+  Reader(const Source& s, std::vector<ModelSource>& models, std::vector<Error>& errors)
+      : src_(s), models_(models), errors_(errors) {}
+
+  void Run() {
+    std::istringstream in(src_.text);
+    std::string raw;
+    int n = 0;
+    while (std::getline(in, raw)) {
+      n++;
+      const std::vector<std::string> t = Tokenise(raw);
+      if (t.empty()) continue;
+      try {
+        Line(n, raw, t);
+      } catch (Failure&) {
+      }
+    }
+  }
+
+ private:
+  [[noreturn]] void Fail(int line, const std::string& m) {
+    errors_.push_back({src_.path, line, m});
+    throw Failure{};
+  }
+  ModelSource& Current(int line) {
+    if (!current_) Fail(line, "a statement outside a model (begin one with 'model NAME in TABLE NUMBER')");
+    return models_.back();
+  }
+
+  void Line(int n, const std::string& raw, const std::vector<std::string>& t) {
+    const std::string& w = t[0];
+    if (w == "model") return ModelLine(n, t);
+    ModelSource& m = Current(n);
+    if (w.back() == ':' && t.size() == 1) {
+      const std::string name = w.substr(0, w.size() - 1);
+      if (!ValidName(name)) Fail(n, "a label is a name: " + w);
+      if (name == "end") Fail(n, "'end' is no label: it stands for the end of the program");
+      if (!m.labels.insert({name, {int(m.program.size()), n}}).second) Fail(n, "the label " + name + " is defined twice");
+      return;
+    }
+    for (const HeaderField& f : kHeaderFields)
+      if (w == f.name) {
+        const int got = int(t.size()) - 1;
+        if (f.values > 0 ? got != f.values : (got < 1 || got > 2))
+          Fail(n, std::string(f.name) + " takes " + (f.values > 0 ? std::to_string(f.values) : "1 or 2") +
+                      " value" + (f.values == 1 ? "" : "s"));
+        if (m.fields.count(w)) Fail(n, std::string(f.name) + " is given twice");
+        m.fields[w] = {n, {t.begin() + 1, t.end()}};
+        return;
+      }
+    if (w == "stat") {
+      if (t.size() < 3) Fail(n, "stat FIELD VALUE...");
+      const StatField* f = nullptr;
+      for (const StatField& s : kStatFields)
+        if (t[1] == s.name) f = &s;
+      if (!f) Fail(n, "unknown name: no stats field is called " + t[1]);
+      if (t[1] != "drive" && int(t.size()) - 2 != f->words)
+        Fail(n, "the stats field " + t[1] + " takes " + std::to_string(f->words) + " value" + (f->words == 1 ? "" : "s"));
+      if (m.stats.count(t[1])) Fail(n, "the stats field " + t[1] + " is given twice");
+      m.stats[t[1]] = {n, {t.begin() + 2, t.end()}};
+      return;
+    }
+    if (w == "vertex") return VertexLine(m, n, t);
+    if (w == "normal") return NormalLine(m, n, t);
+    return ProgramLine(m, n, raw, t);
+  }
+
+  static bool ValidName(const std::string& s) {
+    if (s.empty() || !(isalpha(uint8_t(s[0])) || s[0] == '_')) return false;
+    for (char c : s)
+      if (!(isalnum(uint8_t(c)) || c == '_')) return false;
+    return true;
+  }
+
+  void ModelLine(int n, const std::vector<std::string>& t) {
+    // model NAME in TABLE NUMBER... [, TABLE NUMBER...]...
+    if (t.size() < 5 || t[2] != "in") Fail(n, "model NAME in TABLE NUMBER");
+    if (!ValidName(t[1])) Fail(n, "a model's name is a name: " + t[1]);
+    ModelSource m;
+    m.name = t[1], m.file = src_.path, m.line = n;
+    for (size_t i = 3; i < t.size();) {
+      bool known = false;
+      for (const TableName& tn : kTables) known |= t[i] == tn.name;
+      if (!known) Fail(n, "unknown name: no model table is called " + t[i]);
+      const std::string table = t[i++];
+      long long v;
+      if (i >= t.size() || !ParseInt(t[i], v)) Fail(n, "a model number follows the table's name");
+      for (; i < t.size() && t[i] != ","; i++) {
+        if (!ParseInt(t[i], v) || v < 0 || v > 65534 || (v & 1))
+          Fail(n, "a model number is an even byte offset, 0 to 65534: " + t[i]);
+        m.placements.push_back({table, int(v)});
+      }
+      if (i < t.size()) i++;  // the ','
+    }
+    models_.push_back(m);
+    current_ = true;
+  }
+
+  void VertexLine(ModelSource& m, int n, const std::vector<std::string>& t) {
+    if (t.size() < 3 || !ValidName(t[1])) Fail(n, "vertex NAME X Y Z, or vertex NAME = RULE ...");
+    VertexDef v;
+    v.name = t[1], v.line = n;
+    auto coords = [&](size_t at) {
+      if (t.size() != at + 3) Fail(n, "three coordinates follow");
+      int c[3];
+      for (int i = 0; i < 3; i++) {
+        long long x;
+        if (!ParseInt(t[at + size_t(i)], x)) Fail(n, "a coordinate is a whole number: " + t[at + size_t(i)]);
+        if (x < -128 || x > 127) Fail(n, "a coordinate lies from -128 to 127: " + t[at + size_t(i)]);
+        c[i] = int(x);
+      }
+      v.x = c[0], v.y = c[1], v.z = c[2];
+    };
+    if (t[2] != "=") {
+      coords(2);
+    } else {
+      if (t.size() < 4) Fail(n, "a rule follows '='");
+      const VKindInfo* info = nullptr;
+      for (const VKindInfo& k : kVKinds)
+        if (*k.word && t[3] == k.word) info = &k;
+      if (!info) Fail(n, "unknown name: no vertex rule is called " + t[3]);
+      v.kind = info->kind;
+      if (v.kind == VKind::Foot || v.kind == VKind::Radial) {
+        coords(4);
+      } else {
+        const size_t extra = v.kind == VKind::Jitter || v.kind == VKind::Lerp ? 1 : 0;
+        if (t.size() != 4 + size_t(info->operands) + extra)
+          Fail(n, std::string(info->word) + " takes " + std::to_string(info->operands) + " vertices" +
+                      (v.kind == VKind::Jitter ? " and a shift" : v.kind == VKind::Lerp ? " and an operand" : ""));
+        for (int i = 0; i < info->operands; i++) v.operands.push_back(t[4 + size_t(i)]);
+        const std::string& last = t.back();
+        if (v.kind == VKind::Jitter) {
+          long long s;
+          if (!ParseInt(last, s) || s < 0 || s > 63) Fail(n, "the jitter's shift is 0 to 63: " + last);
+          v.shift = int(s);
+        }
+        if (v.kind == VKind::Lerp) v.spec = OperandSpec(n, {last});
+      }
+    }
+    m.vertices.push_back(v);
+  }
+
+  void NormalLine(ModelSource& m, int n, const std::vector<std::string>& t) {
+    // normal NAME A B C | normal NAME at V X Y Z
+    if (t.size() < 2 || !ValidName(t[1])) Fail(n, "normal NAME A B C, or normal NAME at V X Y Z");
+    NormalDef d;
+    d.name = t[1], d.line = n;
+    if (t.size() == 5) {
+      d.plane = {t[2], t[3], t[4]};
+      d.anchor = t[2];
+    } else if (t.size() == 7 && t[2] == "at") {
+      d.anchor = t[3];
+      if (!ParseReal(t[4], d.dx) || !ParseReal(t[5], d.dy) || !ParseReal(t[6], d.dz))
+        Fail(n, "a normal's direction is three numbers");
+      if (d.dx == 0 && d.dy == 0 && d.dz == 0) Fail(n, "a normal has a direction");
+    } else {
+      Fail(n, "normal NAME A B C, or normal NAME at V X Y Z");
+    }
+    m.normals.push_back(d);
+  }
+
+ public:
+  // A ModelOperandSpec: #n (0 to 63), #n*1024 or a multiple of 1024 up to 64512, var n (0
+  // to 31), obj n (0 to 63).
+  static bool Spec(const std::vector<std::string>& t, size_t& i, uint8_t& b, std::string& why) {
+    if (i >= t.size()) return why = "an operand is missing", false;
+    const std::string& s = t[i];
+    if (s == "var" || s == "obj") {
+      long long v;
+      if (i + 1 >= t.size() || !ParseInt(t[i + 1], v)) return why = s + " takes a number", false;
+      if (s == "var" && (v < 0 || v >= kVariables))
+        return why = "var " + t[i + 1] + ": the program's variables are 0 to 31", false;
+      if (s == "obj" && (v < 0 || v >= kObjectWords))
+        return why = "obj " + t[i + 1] + ": an operand reaches the object's words 0 to 63", false;
+      b = uint8_t((s == "var" ? 0xC0 : 0x80) | v);
+      i += 2;
+      return true;
+    }
+    if (s.size() > 1 && s[0] == '#') {
+      std::string body = s.substr(1);
+      long long v;
+      const size_t star = body.find('*');
+      if (star != std::string::npos) {
+        long long k;
+        if (!ParseInt(body.substr(0, star), v) || !ParseInt(body.substr(star + 1), k) || k != 1024)
+          return why = "an immediate is #n or #n*1024: " + s, false;
+        v *= 1024;
+      } else if (!ParseInt(body, v)) {
+        return why = "an immediate is #n or #n*1024: " + s, false;
+      }
+      if (v >= 0 && v <= 63) b = uint8_t(v);
+      else if (v > 0 && v % 1024 == 0 && v / 1024 <= 63) b = uint8_t(0x40 | (v / 1024));
+      else return why = "an immediate is 0 to 63 or a multiple of 1024 up to 64512: " + s, false;
+      i++;
+      return true;
+    }
+    return why = "an operand is #n, #n*1024, var n or obj n: " + s, false;
+  }
+  uint8_t OperandSpec(int n, const std::vector<std::string>& t) {
+    size_t i = 0;
+    uint8_t b = 0;
+    std::string why;
+    if (!Spec(t, i, b, why)) Fail(n, why);
+    if (i != t.size()) Fail(n, "more than one operand");
+    return b;
+  }
+
+ private:
+  void ProgramLine(ModelSource& m, int n, const std::string& raw, const std::vector<std::string>& t) {
+    Stmt s;
+    s.line = n;
+    size_t a = raw.find_first_not_of(" \t");
+    s.text = raw.substr(a);
+    const size_t hash = s.text.find(" #");
+    if (hash != std::string::npos) s.text = s.text.substr(0, hash);
+    while (!s.text.empty() && (s.text.back() == ' ' || s.text.back() == '\r')) s.text.pop_back();
+    const std::string& w = t[0];
+    s.toks.assign(t.begin() + 1, t.end());
+    auto none = [&] {
+      if (!s.toks.empty()) Fail(n, w + " takes no operands");
+    };
+    if (w == "end") {
+      none();
+      s.kind = SKind::End, s.words = 2, s.target = "end";
+    } else if (w == "goto") {
+      if (s.toks.size() != 1) Fail(n, "goto LABEL");
+      s.kind = SKind::Goto, s.words = 2, s.target = s.toks[0];
+    } else if (w == "if" || w == "unless") {
+      // if|unless CONDITION goto LABEL | end
+      s.kind = SKind::If;
+      s.toks.insert(s.toks.begin(), w);
+      const size_t k = s.toks.size();
+      if (k >= 2 && s.toks[k - 1] == "end") {
+        s.target = "end";
+        s.toks.pop_back();
+      } else if (k >= 3 && s.toks[k - 2] == "goto") {
+        s.target = s.toks[k - 1];
+        s.toks.resize(k - 2);
+      } else {
+        Fail(n, w + " CONDITION goto LABEL, or " + w + " CONDITION end");
+      }
+      s.words = s.toks.size() >= 2 && (s.toks[1] == "small" || s.toks[1] == "large") ? 3 : 2;
+    } else if (w == "let") {
+      s.kind = SKind::Let, s.words = 2;
+    } else if (w == "sound") {
+      s.kind = SKind::Sound, s.words = 1;
+    } else if (w == "colour") {
+      s.kind = SKind::Colour;
+      s.words = 2 + (std::find(s.toks.begin(), s.toks.end(), "by") != s.toks.end() ? 7 : 0);
+    } else if (w == "face") {
+      s.kind = SKind::Face, s.words = 3;
+    } else if (w == "quad") {
+      s.kind = SKind::Quad, s.words = 4;
+    } else if (w == "mirrored") {
+      if (s.toks.empty() || (s.toks[0] != "face" && s.toks[0] != "quad")) Fail(n, "mirrored face ..., or mirrored quad ...");
+      s.kind = s.toks[0] == "face" ? SKind::MirroredFace : SKind::MirroredQuad;
+      s.words = s.toks[0] == "face" ? 3 : 4;
+      s.toks.erase(s.toks.begin());
+    } else if (w == "line") {
+      s.kind = SKind::Line, s.words = 2;
+    } else if (w == "sphere") {
+      s.kind = SKind::Sphere, s.words = 3;
+    } else if (w == "points") {
+      s.kind = SKind::Points;
+      // points COLOUR MODE... VERTICES: the size is worked out once the mode is read
+      const size_t modeWords = s.toks.size() >= 2 && (s.toks[1] == "discs" || s.toks[1] == "dots" ||
+                                                      s.toks[1] == "var" || s.toks[1] == "obj") ? 2 : 1;
+      const int count = int(s.toks.size()) - 1 - int(modeWords);
+      if (count < 1) Fail(n, "points COLOUR MODE VERTEX...");
+      if (count > kMaxPoints) Fail(n, "a point list holds at most 4096 points");
+      s.words = 2 + (count + 1) / 2 + (count % 2 == 0 ? 1 : 0);
+    } else if (w == "list") {
+      s.kind = SKind::List;
+      s.words = 1;
+      if (!s.toks.empty() && (s.toks[0] == "farthest" || s.toks[0] == "nearest")) {
+        if (s.toks.size() < 3) Fail(n, "list " + s.toks[0] + " VERTEX VERTEX...");
+        s.words += int(s.toks.size()) - 2;
+      }
+      if (s.toks.size() == 4 && s.toks[0] == "at" && s.toks[2] == "bias") s.words = 2;
+      if (s.toks.size() == 2 && s.toks[0] == "depth") s.words = 2;
+    } else if (w == "subtree") {
+      s.kind = SKind::SubTree, s.words = 1, s.subTreeDelta = 1;
+    } else if (w == "endsubtree") {
+      none();
+      s.kind = SKind::EndSubTree, s.words = 1, s.subTreeDelta = -1;
+    } else if (w == "window") {
+      s.kind = SKind::Window, s.words = 1;
+      long long v;
+      if (s.toks.size() != 1 || !ParseInt(s.toks[0], v) || v < 0 || v > 63)
+        Fail(n, "window N: the vertex entries to move on, 0 to 63");
+      s.windowDelta = int(v);
+    } else if (w == "partlist") {
+      none();
+      s.kind = SKind::PartList, s.words = 1, s.windowLost = true;
+    } else if (w == "restorematrix") {
+      none();
+      s.kind = SKind::RestoreMatrix, s.words = 1;
+    } else if (w == "label") {
+      s.kind = SKind::Label, s.words = 2;
+    } else {
+      Fail(n, "unknown name: no statement is called " + w);
+    }
+    s.fallsThrough = s.kind != SKind::End && s.kind != SKind::Goto;
+    m.program.push_back(s);
+  }
+
+  const Source& src_;
+  std::vector<ModelSource>& models_;
+  std::vector<Error>& errors_;
+  bool current_ = false;
+};
+
+// ---- One model: its names resolved, its limits checked, its words made.
+
+struct Colour {
+  int rgb = 0;
+  bool rel = false, flat = false;
+};
+
+class ModelCompiler {
+ public:
+  ModelCompiler(const ModelSource& m, std::vector<Error>& errors) : m_(m), errors_(errors) {}
+
+  bool Run(Model& out) {
+    out.name = m_.name, out.file = m_.file, out.line = m_.line, out.placements = m_.placements;
+    Try([&] { Names(); });
+    if (failed_) return false;
+    Try([&] { Header(out); });
+    Try([&] { Vertices(out); });
+    Try([&] { Normals(out); });
+    Try([&] { Stats(out); });
+    if (failed_) return false;
+    Layout();
+    if (failed_) return false;
+    for (size_t i = 0; i < m_.program.size(); i++) Try([&] { out.program.push_back(Encode(i)); });
+    if (failed_) return false;
+    Try([&] { Sizes(out); });
+    return !failed_;
+  }
+
+ private:
+  void Try(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (Failure&) {
+    }
+  }
+  [[noreturn]] void Fail(int line, const std::string& m) {
+    errors_.push_back({m_.file, line, m});
+    failed_ = true;
+    throw Failure{};
+  }
+  void Report(int line, const std::string& m) {
+    errors_.push_back({m_.file, line, m});
+    failed_ = true;
+  }
+
+  // ---- Names: vertices (NAME and its mirror NAME'), normals, labels.
+
+  void Names() {
+    for (size_t k = 0; k < m_.vertices.size(); k++) {
+      const VertexDef& v = m_.vertices[k];
+      if (!vertexByName_.insert({v.name, int(k)}).second) Report(v.line, "the vertex " + v.name + " is defined twice");
+    }
+    for (size_t k = 0; k < m_.normals.size(); k++) {
+      const NormalDef& d = m_.normals[k];
+      if (d.name == "always" || !normalByName_.insert({d.name, int(k)}).second)
+        Report(d.line, "the normal " + d.name + " is defined twice");
+    }
+  }
+
+  // Record R = 2 x entry (+ 1 for NAME') of a vertex name; parent1 to parent5 are refused.
+  int Record(int line, const std::string& tok) {
+    if (tok.rfind("parent", 0) == 0 && tok.size() == 7 && tok[6] >= '1' && tok[6] <= '5')
+      Fail(line, tok + ": the parent's vertices are for models drawn as children, which come later");
+    std::string name = tok;
+    int mirror = 0;
+    if (!name.empty() && name.back() == '\'') name.pop_back(), mirror = 1;
+    auto it = vertexByName_.find(name);
+    if (it == vertexByName_.end()) Fail(line, "unknown name: no vertex is called " + name);
+    return 2 * it->second + mirror;
+  }
+  // Normal number of a name (NAME' its mirror); always and always' are the head's 0 and 1.
+  int NormalNumber(int line, const std::string& tok) {
+    std::string name = tok;
+    int mirror = 0;
+    if (!name.empty() && name.back() == '\'') name.pop_back(), mirror = 1;
+    if (name == "always") return mirror;
+    auto it = normalByName_.find(name);
+    if (it == normalByName_.end()) Fail(line, "unknown name: no normal is called " + name);
+    return 2 * (it->second + 1) + mirror;
+  }
+
+  // ---- The header.
+
+  long long FieldInt(const std::string& f, long long def, long long lo, long long hi, bool never = false) {
+    auto it = m_.fields.find(f);
+    if (it == m_.fields.end()) return def;
+    const auto& [line, vals] = it->second;
+    if (never && vals[0] == "never") return kNever;
+    long long v;
+    if (!ParseInt(vals[0], v)) Fail(line, f + " is a whole number: " + vals[0]);
+    if (v < lo || v > hi)
+      Fail(line, f + " " + vals[0] + ": from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                     (f == "radiusA" || f == "radiusB" ? " (a mantissa that reads the same signed or unsigned)" : ""));
+    return v;
+  }
+
+  void Header(Model& out) {
+    scale_ = int(FieldInt("scale", 0, 0, kMaxScaleExponent));
+    depthShift_ = int(FieldInt("depthshift", 0, -64, 64));
+    if (scale_ + depthShift_ > kMaxRadiusExponent || scale_ + depthShift_ < -8)
+      Fail(m_.fields.count("depthshift") ? m_.fields.at("depthshift").first : m_.line,
+           "scale + depthshift is the radii's exponent: -8 to 55");
+    hide_ = int(FieldInt("hide", kNever, 0, kNever, true));
+    disc_ = int(FieldInt("disc", kNever, 0, kNever, true));
+    out.header[11] = uint16_t(FieldInt("radiusA", 0, 0, kMaxMantissa));
+    out.header[12] = uint16_t(FieldInt("radiusB", 0, 0, kMaxMantissa));
+    cacheEntries_ = int(FieldInt("cache", 0, 1, 511));
+    // +18: the far disc's colour and style, and the light source's nibble.
+    int farWord = 0;
+    bool shapes = false, styleGiven = false;
+    if (auto it = m_.fields.find("far"); it != m_.fields.end()) {
+      const auto& [line, vals] = it->second;
+      const Colour c = ColourOf(line, vals[0]);
+      CheckColour(line, c, true, true, true, "the far disc");
+      farWord = c.rgb | (c.rel ? 0x10 : 0) | (c.flat ? 0x100 : 0);
+      if (vals.size() == 2) {
+        if (vals[1] != "shapes" && vals[1] != "disc") Fail(line, "the far disc's style is shapes or disc: " + vals[1]);
+        shapes = vals[1] == "shapes";
+        styleGiven = true;
+      }
+    }
+    int nibble = 0;
+    if (auto it = m_.fields.find("light"); it != m_.fields.end()) {
+      const auto& [line, vals] = it->second;
+      long long r;
+      if (vals[0] == "none" && vals.size() == 1) {
+        nibble = 0;
+      } else if (vals[0] == "source" && vals.size() == 2 && ParseInt(vals[1], r) && r >= 0 && r <= 7) {
+        nibble = 8 | int(r);
+      } else {
+        Fail(line, "light none, or light source R (a light record 0 to 7)");
+      }
+    }
+    const int farLine = m_.fields.count("far") ? m_.fields.at("far").first : m_.line;
+    // Bit 15 is both the light source's bit and the far disc's shapes style.
+    if (styleGiven && shapes != bool(nibble & 8))
+      Fail(farLine, shapes ? "a far disc drawn as shapes is the mark of a light source: give 'light source R'"
+                           : "a light source's far disc is drawn as shapes (bit 15 is both)");
+    out.header[9] = uint16_t(nibble << 12 | farWord);
+  }
+
+  // ---- Vertices and their entries.
+
+  void Vertices(Model& out) {
+    const int n = int(m_.vertices.size());
+    kinds_.assign(size_t(n), VKind::Plain);
+    for (int k = 0; k < n; k++) kinds_[size_t(k)] = m_.vertices[size_t(k)].kind;
+    // Operands: vertex numbers relative to the window at the draw's start (no window may be
+    // moved by a model with derived vertices, see Layout).
+    deps_.assign(size_t(2 * n), {});
+    for (int k = 0; k < n; k++) {
+      const VertexDef& v = m_.vertices[size_t(k)];
+      const VKindInfo& info = InfoOf(v.kind);
+      uint8_t e[4] = {uint8_t(info.entryKind), uint8_t(v.x), uint8_t(v.y), uint8_t(v.z)};
+      std::vector<int> ops;
+      for (const std::string& o : v.operands) ops.push_back(Record(v.line, o));
+      for (int r : ops) {
+        if (info.rotated && InfoOf(kinds_[size_t(r / 2)]).screen)
+          Report(v.line, "the rule " + std::string(info.word) + " takes rotated vertices: " + m_.vertices[size_t(r / 2)].name +
+                             " is a screen-space one");
+        if (v.kind != VKind::Negate && v.kind != VKind::Jitter && r > 127)
+          Report(v.line, "a vertex operand is a byte: record " + std::to_string(r) + " is too far (127 at most)");
+      }
+      switch (v.kind) {
+        case VKind::Plain:
+        case VKind::Foot:
+        case VKind::Radial:
+          break;
+        case VKind::Negate:
+        case VKind::Jitter:
+          e[1] = v.kind == VKind::Jitter ? uint8_t(v.shift) : 0;
+          e[2] = uint8_t(ops[0] >> 8), e[3] = uint8_t(ops[0]);
+          break;
+        case VKind::Parallelogram:
+          e[1] = uint8_t(ops[0]), e[2] = uint8_t(ops[1]), e[3] = uint8_t(ops[2]);
+          break;
+        case VKind::Lerp:
+          e[1] = v.spec, e[2] = uint8_t(ops[0]), e[3] = uint8_t(ops[1]);
+          break;
+        default:
+          e[1] = 0, e[2] = uint8_t(ops[0]), e[3] = uint8_t(ops[1]);
+          break;
+      }
+      out.vertices.insert(out.vertices.end(), e, e + 4);
+      // The records each record needs first: a pair built at once fetches the operands of both.
+      for (int r : ops) {
+        deps_[size_t(2 * k)].push_back(r);
+        deps_[size_t(2 * k + 1)].push_back(r ^ 1);
+        if (info.both) deps_[size_t(2 * k)].push_back(r ^ 1), deps_[size_t(2 * k + 1)].push_back(r);
+      }
+    }
+    // No chain of operands may come back to the record being built.
+    std::vector<int> state(deps_.size(), 0);
+    std::function<bool(int)> visit = [&](int r) {
+      state[size_t(r)] = 1;
+      for (int d : deps_[size_t(r)]) {
+        if (d < 0 || d >= int(deps_.size())) continue;
+        if (state[size_t(d)] == 1 || (state[size_t(d)] == 0 && visit(d))) return true;
+      }
+      state[size_t(r)] = 2;
+      return false;
+    };
+    for (int r = 0; r < int(deps_.size()); r++)
+      if (state[size_t(r)] == 0 && visit(r)) {
+        const VertexDef& v = m_.vertices[size_t(r / 2)];
+        Report(v.line, "the operands of " + v.name + " come back to it");
+        break;
+      }
+    entries_ = n;
+  }
+
+  // A vertex's position in model units where the rules give one (for the radius).
+  bool Position(int r, double p[3], int depth = 0) {
+    if (depth > 64) return false;
+    const VertexDef& v = m_.vertices[size_t(r / 2)];
+    const int mirror = r & 1;
+    auto operand = [&](int i, double q[3]) {
+      const int o = Record(v.line, v.operands[size_t(i)]);
+      return Position(mirror ? o ^ 1 : o, q, depth + 1);
+    };
+    double a[3], b[3], c[3];
+    switch (v.kind) {
+      case VKind::Plain:
+        p[0] = mirror ? -v.x : v.x, p[1] = v.y, p[2] = v.z;
+        return true;
+      case VKind::Foot:
+        p[0] = mirror ? 0 : v.x, p[1] = v.y, p[2] = v.z;
+        return true;
+      case VKind::Negate:
+      case VKind::Jitter:
+        if (!operand(0, a)) return false;
+        for (int i = 0; i < 3; i++) p[i] = v.kind == VKind::Negate ? -a[i] : a[i];
+        return true;
+      case VKind::Midpoint:
+      case VKind::Sum:
+        if (!operand(0, a) || !operand(1, b)) return false;
+        for (int i = 0; i < 3; i++) p[i] = v.kind == VKind::Sum ? a[i] + b[i] : (a[i] + b[i]) / 2;
+        return true;
+      case VKind::Parallelogram:
+        if (!operand(0, c) || !operand(1, a) || !operand(2, b)) return false;
+        for (int i = 0; i < 3; i++) p[i] = c[i] + a[i] - b[i];
+        return true;
+      case VKind::Lerp:  // somewhere from A to B: the farther end counts
+        if (!operand(0, a) || !operand(1, b)) return false;
+        for (int i = 0; i < 3; i++) p[i] = a[i];
+        if (std::hypot(b[0], b[1], b[2]) > std::hypot(a[0], a[1], a[2]))
+          for (int i = 0; i < 3; i++) p[i] = b[i];
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // ---- Normals.
+
+  void Normals(Model& out) {
+    for (const NormalDef& d : m_.normals) {
+      const int anchor = Record(d.line, d.anchor);
+      const VertexDef& av = m_.vertices[size_t(anchor / 2)];
+      if (av.kind != VKind::Plain) Fail(d.line, "a normal's point is a plain vertex: " + av.name + " is derived");
+      if (anchor > 255) Fail(d.line, "a normal's point is a vertex 0 to 255");
+      double n[3];
+      if (!d.plane.empty()) {
+        double p[3][3];
+        for (int i = 0; i < 3; i++) {
+          const int r = Record(d.line, d.plane[size_t(i)]);
+          if (!Position(r, p[i])) Fail(d.line, "the plane's vertex " + d.plane[size_t(i)] + " has no fixed place in the model");
+        }
+        const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+        const double w[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        // A, B, C anticlockwise seen from the side the face looks to (x right, y up, z away
+        // from the eye): the normal is (C - A) x (B - A).
+        n[0] = w[1] * u[2] - w[2] * u[1], n[1] = w[2] * u[0] - w[0] * u[2], n[2] = w[0] * u[1] - w[1] * u[0];
+      } else {
+        n[0] = d.dx, n[1] = d.dy, n[2] = d.dz;
+      }
+      const double l = std::hypot(n[0], n[1], n[2]);
+      if (l == 0) Fail(d.line, "the plane's three vertices lie on one line");
+      out.normals.push_back(uint8_t(anchor));
+      for (double c : n) out.normals.push_back(uint8_t(int8_t(std::lround(127 * c / l))));
+    }
+  }
+
+  // ---- The stats record.
+
+  void Stats(Model& out) {
+    if (m_.stats.empty()) return;
+    out.stats.assign(kStatsWords, 0);
+    for (const auto& [name, lv] : m_.stats) {
+      const auto& [line, vals] = lv;
+      const StatField* f = nullptr;
+      for (const StatField& s : kStatFields)
+        if (name == s.name) f = &s;
+      if (name == "drive") {
+        // drive builtin C: a fitted drive of class C; drive C1 C2: the classes NPC ships get
+        long long a, b;
+        if (vals.size() == 2 && vals[0] == "builtin" && ParseInt(vals[1], a) && a >= 0 && a <= kMaxDriveClass)
+          out.stats[10] = uint16_t(0x8000 | a);
+        else if (vals.size() == 2 && ParseInt(vals[0], a) && ParseInt(vals[1], b) && a >= 0 && a <= kMaxDriveClass &&
+                 b >= 0 && b <= kMaxDriveClass)
+          out.stats[10] = uint16_t(b << 8 | a);
+        else if (vals.size() == 1 && vals[0] == "none")
+          out.stats[10] = 0;
+        else
+          Fail(line, "drive builtin C, drive C1 C2 or drive none, with classes 0 to 14");
+        continue;
+      }
+      for (size_t i = 0; i < vals.size(); i++) {
+        long long v;
+        if (!ParseInt(vals[i], v) || v < -32768 || v > 65535) Fail(line, "a stats value is a word: " + vals[i]);
+        out.stats[size_t(f->offset / 2) + i] = uint16_t(v);
+      }
+    }
+  }
+
+  // ---- The program's layout, paths, window and sub-trees.
+
+  struct State {
+    int window = 0;  // entries the window has moved on
+    bool lost = false;
+    int subTrees = 0;
+    bool operator==(const State& o) const { return window == o.window && lost == o.lost && subTrees == o.subTrees; }
+  };
+
+  void Layout() {
+    const auto& p = m_.program;
+    offsets_.assign(p.size() + 1, 0);
+    for (size_t i = 0; i < p.size(); i++) offsets_[i + 1] = offsets_[i] + 2 * p[i].words;
+    if (p.empty()) return Report(m_.line, "the model has no program: give it at least 'end'");
+    for (const Stmt& s : p)
+      if (!s.target.empty() && s.target != "end" && !m_.labels.count(s.target))
+        Report(s.line, "unknown name: no label is called " + s.target);
+    if (failed_) return;
+    // Every path from the start: the window and the open sub-trees the same wherever paths
+    // meet, nothing run past the last statement, no sub-tree left open at an end.
+    std::vector<bool> seen(p.size(), false);
+    states_.assign(p.size(), {});
+    std::vector<size_t> work{0};
+    seen[0] = true;
+    auto reach = [&](size_t from, size_t to, const State& st, bool skip) {
+      if (to >= p.size()) {
+        if (skip) return Report(p[from].line, "the skip to " + p[from].target + " leaves the program (its label is past the end)");
+        return Report(p[from].line, "a path runs off the end of the program (end it with 'end' or 'goto')");
+      }
+      if (!seen[to]) {
+        seen[to] = true, states_[to] = st;
+        work.push_back(to);
+      } else if (!(states_[to] == st)) {
+        const int line = p[to].line;
+        if (states_[to].subTrees != st.subTrees) Report(line, "the paths that meet here have different sub-trees open");
+        else Report(line, "the paths that meet here have the vertex window in different places");
+      }
+    };
+    while (!work.empty() && !failed_) {
+      const size_t i = work.back();
+      work.pop_back();
+      const Stmt& s = p[i];
+      State st = states_[i];
+      st.window += s.windowDelta;
+      st.lost |= s.windowLost;
+      st.subTrees += s.subTreeDelta;
+      if (st.subTrees < 0) Report(s.line, "endsubtree without an open sub-tree");
+      if (st.subTrees > kMaxSubTrees) Report(s.line, "more than three sub-trees open at once");
+      auto exits = [&] {
+        if (st.subTrees != 0) Report(s.line, "the program ends here with a sub-tree open (close it with endsubtree)");
+      };
+      if (!s.target.empty()) {
+        if (s.target == "end") exits();
+        else reach(i, size_t(m_.labels.at(s.target).first), st, true);
+      }
+      if (s.fallsThrough) reach(i, i + 1, st, false);
+    }
+  }
+
+  // The skip's distance field: words from after the statement to its label.
+  int Distance(size_t i) {
+    const Stmt& s = m_.program[i];
+    if (s.target == "end") return 0;
+    const size_t to = size_t(m_.labels.at(s.target).first);
+    const int d = (offsets_[to] - offsets_[i + 1]) / 2;
+    if (d == 0) Fail(s.line, "a skip to the statement right after it would end the program instead");
+    if (d < -1024 || d > 1023) Fail(s.line, "the skip to " + s.target + " is " + std::to_string(d) + " words: -1024 to 1023");
+    return d;
+  }
+
+  // ---- Operands in their own terms.
+
+  Colour ColourOf(int line, const std::string& tok) {
+    Colour c;
+    std::string s = tok;
+    for (;;) {
+      const size_t dot = s.rfind('.');
+      if (dot == std::string::npos) break;
+      const std::string flag = s.substr(dot + 1);
+      if (flag == "rel") c.rel = true;
+      else if (flag == "flat") c.flat = true;
+      else Fail(line, "a colour's flags are .rel and .flat: " + tok);
+      s = s.substr(0, dot);
+    }
+    long long v;
+    if ((s.empty() || (s[0] != '$' && s.rfind("0x", 0) != 0)) || !ParseInt(s, v) || v < 0 || v > 0xFFF)
+      Fail(line, "a colour is $RGB (0 to $fff): " + tok);
+    c.rgb = int(v);
+    return c;
+  }
+  // The opcode's field keeps components whose lowest bit is free only when even.
+  void CheckColour(int line, const Colour& c, bool evenRed, bool evenGreen, bool evenBlue, const std::string& what) {
+    const char* odd = nullptr;
+    if (evenRed && (c.rgb & 0x100)) odd = "red";
+    else if (evenGreen && (c.rgb & 0x010)) odd = "green";
+    else if (evenBlue && (c.rgb & 0x001)) odd = "blue";
+    if (odd)
+      Fail(line, std::string("the colour ") + Hex(unsigned(c.rgb), 3) + " cannot be held by " + what + ": its " + odd +
+                     " must be even");
+  }
+  // The colour field c of a primitive's word (bits 4 to 15): the colour, bit 4 relative, bit
+  // 8 unshaded.
+  static int Field(const Colour& c) { return c.rgb | (c.rel ? 0x10 : 0) | (c.flat ? 0x100 : 0); }
+
+  int Number(int line, const std::string& tok, long long lo, long long hi, const std::string& what) {
+    long long v;
+    if (!ParseInt(tok, v)) Fail(line, what + " is a whole number: " + tok);
+    if (v < lo || v > hi) Fail(line, what + " " + tok + ": from " + std::to_string(lo) + " to " + std::to_string(hi));
+    return int(v);
+  }
+
+  // A vertex number at the statement's window, checked against the cache.
+  int VertexAt(size_t i, const std::string& tok, int lo = -128, int hi = 127) {
+    const Stmt& s = m_.program[i];
+    const State& st = states_[i];
+    if (st.lost) Fail(s.line, "after a part list the vertex window depends on the object: no vertex may follow");
+    const int r = Record(s.line, tok);
+    if (st.window && InfoOf(kinds_[size_t(r / 2)]).kind != VKind::Plain)
+      Fail(s.line, "derived vertices are for models whose window does not move: " + tok);
+    if (r >= 2 * CacheEntries()) Fail(s.line, "the vertex " + tok + " lies outside the model's vertex cache");
+    const int n = r - 2 * st.window;
+    if (n < 0) Fail(s.line, "the vertex " + tok + " lies behind the moved window");
+    if (n < lo || n > hi)
+      Fail(s.line, "the vertex " + tok + " is number " + std::to_string(n) + " here: this operand holds " + std::to_string(lo) +
+                       " to " + std::to_string(hi));
+    return n;
+  }
+  int NormalAt(size_t i, const std::string& tok, int hi) {
+    const Stmt& s = m_.program[i];
+    if (states_[i].window) Fail(s.line, "normals are for models whose window does not move");
+    const int n = NormalNumber(s.line, tok);
+    if (n > hi) Fail(s.line, "the normal " + tok + " is number " + std::to_string(n) + ": this operand holds 0 to " + std::to_string(hi));
+    return n;
+  }
+  uint8_t SpecAt(size_t i, const std::vector<std::string>& t, size_t& at) {
+    uint8_t b;
+    std::string why;
+    if (!Reader::Spec(t, at, b, why)) Fail(m_.program[i].line, why);
+    return b;
+  }
+
+  int CacheEntries() const { return std::max({1, entries_, cacheEntries_}); }
+
+  // ---- Encoding.
+
+  static Word W(int v) { return {uint16_t(v), ""}; }
+  static uint16_t Op(Opcode o, bool odd = false) { return uint16_t(modeldef::Number(o, odd)); }
+  static uint16_t WideImmediate(int v) { return uint16_t((v << 7 | v >> 9) & 0xFFFF); }
+  // A WideOperandSpec of var n or obj n, or nothing (-1) for other tokens.
+  int WideIndirect(size_t i, const std::vector<std::string>& t, size_t at) {
+    if (at >= t.size() || (t[at] != "var" && t[at] != "obj")) return -1;
+    const int line = m_.program[i].line;
+    if (at + 1 >= t.size()) Fail(line, t[at] + " takes a number");
+    const int n = Number(line, t[at + 1], 0, t[at] == "var" ? kVariables - 1 : kObjectWords - 1,
+                         t[at] == "var" ? "var" : "obj");
+    return (t[at] == "var" ? 0xC0 : 0x80) | n;
+  }
+
+  Statement Encode(size_t i) {
+    const Stmt& s = m_.program[i];
+    Statement out;
+    out.line = s.line, out.text = s.text;
+    std::vector<Word>& w = out.words;
+    const auto& t = s.toks;
+    auto need = [&](size_t n, const char* form) {
+      if (t.size() != n) Fail(s.line, form);
+    };
+    auto colourOf = [&](size_t at) { return ColourOf(s.line, t.at(at)); };
+    switch (s.kind) {
+      case SKind::End:
+      case SKind::Goto:
+        w = {W(Distance(i) << 5 | Op(Opcode::SkipUnlessBitSet)), W(0)};
+        break;
+      case SKind::If:
+        EncodeIf(i, w);
+        break;
+      case SKind::Let:
+        EncodeLet(i, w);
+        break;
+      case SKind::Sound: {
+        need(1, "sound SAMPLE");
+        const int sample = Number(s.line, t[0], 0, 2047, "a sample");
+        if (sample > kMaxSample) Fail(s.line, "the sample " + t[0] + " is no sound effect: 0 to 32");
+        w = {W(sample << 5 | Op(Opcode::PlayModelSound))};
+        break;
+      }
+      case SKind::Colour: {
+        // colour COLOUR [NORMAL] [cache] [by OPERAND C1 ... C7]
+        if (t.empty()) Fail(s.line, "colour COLOUR [NORMAL] [cache] [by OPERAND C1 ... C7]");
+        const Colour c = colourOf(0);
+        CheckColour(s.line, c, true, true, true, "the colour opcode");
+        size_t at = 1;
+        int normal = 0;
+        bool cache = false;
+        if (at < t.size() && t[at] != "cache" && t[at] != "by") normal = NormalAt(i, t[at++], 127);
+        if (at < t.size() && t[at] == "cache") cache = true, at++;
+        int selector = 0;
+        std::vector<Word> table;
+        if (at < t.size() && t[at] == "by") {
+          at++;
+          selector = SpecAt(i, t, at);
+          if (selector == 0) Fail(s.line, "the selector #0 would mean no colour table");
+          for (int k = 0; k < 7; k++) {
+            if (at >= t.size()) Fail(s.line, "seven colours follow the selector");
+            const Colour a = colourOf(at++);
+            CheckColour(s.line, a, true, true, false, "a colour of the table");
+            table.push_back(W(Field(a)));
+          }
+        }
+        if (at != t.size()) Fail(s.line, "colour COLOUR [NORMAL] [cache] [by OPERAND C1 ... C7]: " + t[at] + " is not expected");
+        w = {W(Field(c) << 4 | Op(Opcode::SelectColour)), W(selector << 8 | (cache ? 0x80 : 0) | normal)};
+        w.insert(w.end(), table.begin(), table.end());
+        break;
+      }
+      case SKind::Face:
+      case SKind::MirroredFace: {
+        need(5, "face COLOUR A B C NORMAL");
+        const Colour c = colourOf(0);
+        CheckColour(s.line, c, true, true, true, "a face");
+        const int a = VertexAt(i, t[1]), b = VertexAt(i, t[2]), d = VertexAt(i, t[3]);
+        const int n = NormalAt(i, t[4], 255);
+        const Opcode op = s.kind == SKind::Face ? Opcode::Face : Opcode::MirroredFacePair;
+        w = {W(Field(c) << 4 | Op(op)), W((a & 0xFF) << 8 | (b & 0xFF)), W((d & 0xFF) << 8 | n)};
+        break;
+      }
+      case SKind::Quad:
+      case SKind::MirroredQuad: {
+        // The corners in outline order c0 c1 c2 c3: the operands b3 = c0, b1 = c1, b2 = c2,
+        // b0 = c3 (the QuadNode's outline is b3, b1, b2, b0).
+        need(6, "quad COLOUR A B C D NORMAL (the corners in order round the edge)");
+        const Colour c = colourOf(0);
+        CheckColour(s.line, c, true, true, true, "a quad");
+        const int c0 = VertexAt(i, t[1]), c1 = VertexAt(i, t[2]), c2 = VertexAt(i, t[3]), c3 = VertexAt(i, t[4]);
+        const int n = NormalAt(i, t[5], 255);
+        const Opcode op = s.kind == SKind::Quad ? Opcode::Quad : Opcode::MirroredQuadPair;
+        w = {W(Field(c) << 4 | Op(op)), W((c3 & 0xFF) << 8 | (c1 & 0xFF)), W((c2 & 0xFF) << 8 | (c0 & 0xFF)), W(n)};
+        break;
+      }
+      case SKind::Line: {
+        need(3, "line COLOUR A B");
+        const Colour c = colourOf(0);
+        CheckColour(s.line, c, true, true, true, "a line");
+        const int a = VertexAt(i, t[1]), b = VertexAt(i, t[2]);
+        w = {W(Field(c) << 4 | Op(Opcode::Line)), W((b & 0xFF) << 8 | (a & 0xFF))};
+        break;
+      }
+      case SKind::Sphere: {
+        // sphere COLOUR CENTRE RADIUS [shapes]: the radius in model units (S = 256 r), or var n / obj n
+        if (t.size() < 3) Fail(s.line, "sphere COLOUR CENTRE RADIUS [shapes]");
+        const Colour c = colourOf(0);
+        CheckColour(s.line, c, true, true, true, "a sphere");
+        const int centre = VertexAt(i, t[1]);
+        size_t at = 2;
+        int wide = WideIndirect(i, t, at);
+        uint16_t size;
+        if (wide >= 0) {
+          size = uint16_t(wide);
+          at += 2;
+        } else {
+          double r;
+          if (!ParseReal(t[at], r) || r < 0) Fail(s.line, "a sphere's radius is a number of model units: " + t[at]);
+          const long S = std::lround(256 * r);
+          if (S > 32767) Fail(s.line, "a sphere's radius is below 128 model units: " + t[at]);
+          size = WideImmediate(int(2 * S));
+          at++;
+        }
+        bool shapes = false;
+        if (at < t.size() && t[at] == "shapes") shapes = true, at++;
+        if (at != t.size()) Fail(s.line, "sphere COLOUR CENTRE RADIUS [shapes]");
+        w = {W(Field(c) << 4 | Op(Opcode::Circle)), W(size), W((centre & 0xFF) << 8 | (shapes ? 0x80 : 0))};
+        break;
+      }
+      case SKind::Points:
+        EncodePoints(i, w);
+        break;
+      case SKind::List:
+        EncodeList(i, w);
+        break;
+      case SKind::SubTree: {
+        need(1, "subtree VERTEX");
+        const int v = VertexAt(i, t[0]);
+        w = {W((v & 0xFF) << 5 | Op(Opcode::SubTreeNode))};
+        break;
+      }
+      case SKind::EndSubTree:
+        w = {W(0x8000 | Op(Opcode::SubTreeNode))};
+        break;
+      case SKind::Window:
+        w = {W(s.windowDelta << 5 | Op(Opcode::ShiftVertexWindow))};
+        break;
+      case SKind::PartList:
+        w = {W(0x8000 | Op(Opcode::ShiftVertexWindow))};
+        break;
+      case SKind::RestoreMatrix:
+        w = {W(0xC000 | Op(Opcode::ShiftVertexWindow))};
+        break;
+      case SKind::Label: {
+        need(2, "label VERTEX TEXT (a text id or a text's name)");
+        const int v = VertexAt(i, t[0], 0, 255);
+        w = {W(v << 5 | Op(Opcode::VertexLabel))};
+        long long id;
+        if (ParseInt(t[1], id)) {
+          if (id < 0 || id > 0xFFFF) Fail(s.line, "a text id is a word: " + t[1]);
+          w.push_back(W(int(id)));
+        } else {
+          w.push_back({0, "txt" + t[1]});
+        }
+        break;
+      }
+    }
+    if (int(w.size()) != s.words) Fail(s.line, "the statement does not have the form its operands ask for");
+    return out;
+  }
+
+  void EncodeIf(size_t i, std::vector<Word>& w) {
+    const Stmt& s = m_.program[i];
+    const auto& t = s.toks;  // t[0] if|unless, then the condition
+    const bool unless = t[0] == "unless";
+    const int d = Distance(i) << 5;
+    auto tail = [&](size_t at) {
+      if (at != t.size()) Fail(s.line, "'" + t[at] + "' is not expected here");
+    };
+    if (t.size() < 2) Fail(s.line, "a condition follows " + t[0]);
+    const std::string& c = t[1];
+    if (c == "away" || c == "facing") {
+      if (unless) Fail(s.line, "say 'if facing' for 'unless away', and 'if away' for 'unless facing'");
+      if (t.size() != 3) Fail(s.line, "if " + c + " NORMAL");
+      const int n = NormalAt(i, t[2], 255);
+      const Opcode op = c == "away" ? Opcode::SkipIfFacingAwayOrFar : Opcode::SkipIfFacingOrNear;
+      w = {W(d | Op(op)), W(0x8000 | n)};
+      return;
+    }
+    if (c == "far" || c == "near") {
+      if (unless) Fail(s.line, "say 'if near' for 'unless far', and 'if far' for 'unless near'");
+      if (t.size() < 3 || t.size() > 4) Fail(s.line, "if " + c + " DISTANCE [double]");
+      const int p = Number(s.line, t[2], 0, 32766, "a distance in model units");
+      if (p & 1) Fail(s.line, "a distance is even: its bit 0 picks the detail shift (say 'double')");
+      const bool dbl = t.size() == 4 && t[3] == "double";
+      if (t.size() == 4 && !dbl) Fail(s.line, "if " + c + " DISTANCE [double]");
+      const Opcode op = c == "far" ? Opcode::SkipIfFacingAwayOrFar : Opcode::SkipIfFacingOrNear;
+      w = {W(d | Op(op)), W(p | (dbl ? 1 : 0))};
+      return;
+    }
+    if (c == "small" || c == "large") {
+      if (unless) Fail(s.line, "say 'if large' for 'unless small', and 'if small' for 'unless large'");
+      if (t.size() != 5) Fail(s.line, "if " + c + " A B PIXELS");
+      const int a = VertexAt(i, t[2]), b = VertexAt(i, t[3]);
+      const int px = Number(s.line, t[4], 0, 32767, "a size in pixels");
+      const uint32_t l = (c == "large" ? 0x80000000u : 0) | uint32_t(px) << 16 | uint32_t(b & 0xFF) << 8 | uint32_t(a & 0xFF);
+      w = {W(d | Op(Opcode::SkipIfSmall)), W(int(l >> 16)), W(int(l & 0xFFFF))};
+      return;
+    }
+    // if|unless [bit K of] OPERAND
+    size_t at = 1;
+    int k = 0;
+    if (c == "bit") {
+      if (t.size() < 4 || t[3] != "of") Fail(s.line, t[0] + " bit K of OPERAND");
+      const int bit = Number(s.line, t[2], 0, 15, "a bit number");
+      k = bit + 1;
+      at = 4;
+    }
+    const uint8_t b = SpecAt(i, t, at);
+    tail(at);
+    const Opcode op = unless ? Opcode::SkipUnlessBitSet : Opcode::SkipIfBitSet;
+    w = {W(d | Op(op)), W(k << 8 | b)};
+  }
+
+  void EncodeLet(size_t i, std::vector<Word>& w) {
+    const Stmt& s = m_.program[i];
+    const auto& t = s.toks;
+    // let var D = A [OP B] | let var D = A * sin|cos B | let var D = obj[A + B]
+    if (t.size() < 4 || t[0] != "var" || t[2] != "=") Fail(s.line, "let var D = A OPERATION B");
+    const int dest = Number(s.line, t[1], 0, kVariables - 1, "a variable");
+    if (dest >= kWritableVariables) Fail(s.line, "var " + t[1] + " cannot be written: the arithmetic writes variables 0 to 7");
+    size_t at = 3;
+    Arith op = Arith::Copy;
+    uint8_t a = 0, b = 0;
+    if (t[at] == "obj" && at + 1 < t.size() && t[at + 1] == "[") {
+      at += 2;
+      a = SpecAt(i, t, at);
+      if (at >= t.size() || t[at] != "+") Fail(s.line, "obj[A + B]");
+      at++;
+      b = SpecAt(i, t, at);
+      if (at >= t.size() || t[at] != "]") Fail(s.line, "obj[A + B]");
+      at++;
+      op = Arith::ObjectWord;
+    } else {
+      a = SpecAt(i, t, at);
+      if (at < t.size()) {
+        const std::string o = t[at++];
+        if (o == "*" && at < t.size() && (t[at] == "sin" || t[at] == "cos")) {
+          op = t[at] == "sin" ? Arith::Sine : Arith::Cosine;
+          at++;
+        } else {
+          bool known = false;
+          for (const ArithToken& x : kArithTokens)
+            if (o == x.token) op = x.op, known = true;
+          if (!known) Fail(s.line, "unknown name: no operation is called " + o);
+        }
+        b = SpecAt(i, t, at);
+        if (op == Arith::Divide && b < 0x80 && (b & 0x3F) == 0) Fail(s.line, "a division by the constant 0");
+      }
+    }
+    if (at != t.size()) Fail(s.line, "'" + t[at] + "' is not expected here");
+    const int k = OperationNumber(op);
+    const int word = dest << 8 | k << 4 | (modeldef::Number(Opcode::Arithmetic) & 15);
+    if ((word & 31) != modeldef::Number(Opcode::Arithmetic, k & 1)) Fail(s.line, "the arithmetic's twin numbers disagree");
+    w = {W(word), W(b << 8 | a)};
+  }
+
+  void EncodePoints(size_t i, std::vector<Word>& w) {
+    const Stmt& s = m_.program[i];
+    const auto& t = s.toks;
+    // points COLOUR MODE VERTEX...: MODE pixels | crosses | discs N | dots D | var n | obj n
+    const Colour c = ColourOf(s.line, t[0]);
+    if (c.flat) Fail(s.line, "a point list is never shaded: .flat means nothing to it");
+    CheckColour(s.line, c, true, true, true, "a point list");
+    size_t at = 1;
+    uint16_t size;
+    const std::string& m = t[at];
+    int wide = WideIndirect(i, t, at);
+    if (wide >= 0) {
+      size = uint16_t(wide);
+      at += 2;
+    } else if (m == "pixels" || m == "crosses") {
+      size = WideImmediate(0x8000 | (m == "pixels" ? 0 : 2));
+      at++;
+    } else if (m == "discs") {
+      const int d = Number(s.line, t.at(at + 1), 4, 32766, "a disc's diameter in pixels");
+      if (d & 1) Fail(s.line, "a disc's diameter in pixels is even here");
+      size = WideImmediate(0x8000 | d);
+      at += 2;
+    } else if (m == "dots") {
+      double r;
+      if (!ParseReal(t.at(at + 1), r) || r < 0) Fail(s.line, "a dot's diameter is a number of model units");
+      long S = std::lround(128 * r);
+      S &= ~1L;
+      if (S > 32766) Fail(s.line, "a dot's diameter is below 256 model units");
+      size = WideImmediate(int(S));
+      at += 2;
+    } else {
+      Fail(s.line, "a point list's mode is pixels, crosses, discs N, dots D, var n or obj n: " + m);
+    }
+    std::vector<int> v;
+    for (; at < t.size(); at++) {
+      const int n = VertexAt(i, t[at]);
+      if (n == 127 && !v.empty()) Fail(s.line, "vertex 127 ends a point list: it may only come first");
+      v.push_back(n);
+    }
+    w = {W(Field(c) << 4 | Op(Opcode::PointList)), W(size)};
+    for (size_t k = 0; k < v.size(); k += 2) {
+      const int hi = v[k] & 0xFF, lo = k + 1 < v.size() ? v[k + 1] & 0xFF : 0x7F;
+      w.push_back(W(hi << 8 | lo));
+    }
+    if (v.size() % 2 == 0) w.push_back(W(0x7F7F));
+  }
+
+  void EncodeList(size_t i, std::vector<Word>& w) {
+    const Stmt& s = m_.program[i];
+    const auto& t = s.toks;
+    auto word = [&](int g) { return W(g << 5 | Op(Opcode::OpenListNode)); };
+    auto bias = [&](const std::string& tok) { return W(Number(s.line, tok, -32768, 32767, "a bias in model units")); };
+    const std::string form = "list close | back | origin | depth B | at V [bias B] | farthest V V... | nearest V V...";
+    if (t.empty()) Fail(s.line, form);
+    if (t[0] == "close" && t.size() == 1) {
+      w = {word(0)};
+    } else if (t[0] == "back" && t.size() == 1) {
+      w = {word(2046)};
+    } else if (t[0] == "origin" && t.size() == 1) {
+      w = {word(2047)};
+    } else if (t[0] == "depth" && t.size() == 2) {
+      w = {word(2045), bias(t[1])};
+    } else if (t[0] == "at" && t.size() == 2) {
+      w = {word(VertexAt(i, t[1]) & 0xFF)};
+    } else if (t[0] == "at" && t.size() == 4 && t[2] == "bias") {
+      const int v = VertexAt(i, t[1]);
+      if (v >= -3 && v <= -1) Fail(s.line, "a list at a vertex with a bias takes vertices but -3 to -1");
+      w = {word(0x700 | (v & 0xFF)), bias(t[3])};
+    } else if ((t[0] == "farthest" || t[0] == "nearest") && t.size() >= 3) {
+      w = {word((t[0] == "farthest" ? 0x100 : 0x300) | (VertexAt(i, t[1]) & 0xFF))};
+      for (size_t k = 2; k < t.size(); k++) w.push_back(W((k + 1 < t.size() ? 0x8000 : 0) | (VertexAt(i, t[k]) & 0xFF)));
+    } else {
+      Fail(s.line, form);
+    }
+  }
+
+  // ---- The header's sizes, and the parts within a signed word of it.
+
+  void Sizes(Model& out) {
+    const int cache = CacheEntries();
+    if (cacheEntries_ && cacheEntries_ < entries_)
+      Fail(m_.fields.at("cache").first, "the cache holds fewer entries than the model has vertices");
+    // The radius: given, or the farthest vertex and sphere the rules place.
+    int radius;
+    if (m_.fields.count("radius")) {
+      radius = int(FieldInt("radius", 0, 0, kMaxMantissa));
+    } else {
+      double r = 0, p[3];
+      for (int k = 0; k < 2 * entries_; k++)
+        if (Position(k, p)) r = std::max(r, std::hypot(p[0], p[1], p[2]));
+      for (size_t i = 0; i < m_.program.size(); i++) {
+        const Stmt& s = m_.program[i];
+        double rr;
+        if (s.kind == SKind::Sphere && s.toks.size() >= 3 && ParseReal(s.toks[2], rr)) {
+          const int c = Record(s.line, s.toks[1]);
+          if (Position(c, p)) r = std::max(r, std::hypot(p[0], p[1], p[2]) + rr);
+        }
+      }
+      radius = std::min(kMaxMantissa, int(std::ceil(r)));
+    }
+    const int radiusLine = m_.fields.count("radius") ? m_.fields.at("radius").first : m_.line;
+    if ((int64_t(radius) << scale_) >= (int64_t(1) << 31))
+      Fail(radiusLine, "the radius shifted by the scale passes 31 bits");
+    // The far disc's diameter over its depth must fit a word: 512 r 2^e over the least depth
+    // of an object of the disc's size class, about 2^(12 + class - depthshift).
+    if (disc_ != kNever) {
+      const double zmin = std::ldexp(1.0, 12 + disc_ - depthShift_);
+      if (512.0 * std::ldexp(double(radius), scale_) >= 32768.0 * std::max(1.0, zmin - 2 * std::ldexp(double(radius), scale_)))
+        Fail(m_.fields.at("disc").first, "at this disc size class the far disc's diameter over its depth would not fit a word");
+    }
+    int at = 2 * kHeaderWords;
+    const int vertices = at;
+    at += int(out.vertices.size());
+    const int normals = at;
+    at += int(out.normals.size());
+    const int program = at;
+    at += offsets_.back();
+    const int stats = out.stats.empty() ? 0 : at;
+    at += 2 * int(out.stats.size());
+    out.size = at;
+    if (at > 32767) Fail(m_.line, "the model is " + std::to_string(at) + " bytes: its parts must lie within a signed word of its header");
+    const int shadeBytes = 4 + int(out.normals.size());
+    uint16_t* h = out.header;
+    h[0] = uint16_t(program), h[1] = uint16_t(vertices), h[2] = uint16_t(64 * cache), h[3] = uint16_t(normals);
+    h[4] = uint16_t(shadeBytes), h[5] = uint16_t(scale_), h[6] = uint16_t(depthShift_), h[7] = uint16_t(radius);
+    h[8] = uint16_t(hide_), h[10] = uint16_t(disc_), h[13] = 0, h[14] = uint16_t(stats);
+    if (64 * cache > 32767) Fail(m_.line, "the vertex cache is " + std::to_string(64 * cache) + " bytes: at most 32767");
+  }
+
+  const ModelSource& m_;
+  std::vector<Error>& errors_;
+  bool failed_ = false;
+  std::map<std::string, int> vertexByName_, normalByName_;
+  std::vector<VKind> kinds_;
+  std::vector<std::vector<int>> deps_;
+  std::vector<int> offsets_;
+  std::vector<State> states_;
+  int entries_ = 0, cacheEntries_ = 0, scale_ = 0, depthShift_ = 0, hide_ = kNever, disc_ = kNever;
+};
+
+}  // namespace
+
+bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Error>& errors) {
+  const size_t before = errors.size();
+  std::vector<ModelSource> models;
+  for (const Source& s : sources) Reader(s, models, errors).Run();
+  std::map<std::string, const ModelSource*> byName;
+  for (const ModelSource& m : models)
+    if (!byName.insert({m.name, &m}).second)
+      errors.push_back({m.file, m.line, "the model " + m.name + " is defined twice"});
+  out = {};
+  for (const ModelSource& m : models) {
+    Model compiled;
+    if (ModelCompiler(m, errors).Run(compiled)) out.models.push_back(compiled);
+  }
+  if (errors.size() != before) return false;
+  // The tables: every number a model names; the gaps and the ends take model 0.
+  for (const TableName& tn : kTables) {
+    Table t;
+    t.name = tn.name, t.label = tn.label;
+    std::map<int, std::pair<int, const Model*>> at;
+    for (size_t k = 0; k < out.models.size(); k++)
+      for (const auto& [table, number] : out.models[k].placements)
+        if (table == tn.name) {
+          auto [it, fresh] = at.insert({number, {int(k), &out.models[k]}});
+          if (!fresh)
+            errors.push_back({out.models[k].file, out.models[k].line,
+                              "model number " + std::to_string(number) + " of the " + tn.name + " table is taken by " +
+                                  it->second.second->name});
+        }
+    if (at.empty()) continue;
+    if (!at.count(0)) {
+      const Model& m = *at.begin()->second.second;
+      errors.push_back({m.file, m.line, "the " + std::string(tn.name) + " table has no model 0, which stands for the numbers no model takes"});
+      continue;
+    }
+    t.entries.assign(size_t(at.rbegin()->first / 2 + 1), at[0].first);
+    for (const auto& [number, km] : at) t.entries[size_t(number / 2)] = km.first;
+    out.tables.push_back(t);
+  }
+  // The content: the tables, then the models; every offset from a table is an unsigned word.
+  int pos = 0;
+  std::vector<int> tableAt, modelAt;
+  for (const Table& t : out.tables) tableAt.push_back(pos), pos += 2 * int(t.entries.size());
+  for (const Model& m : out.models) modelAt.push_back(pos), pos += m.size + (m.size & 1);
+  for (size_t k = 0; k < out.tables.size(); k++)
+    for (int e : out.tables[k].entries)
+      if (modelAt[size_t(e)] + out.models[size_t(e)].size - tableAt[k] > 65535) {
+        const Model& m = out.models[size_t(e)];
+        errors.push_back({m.file, m.line, "the " + out.tables[k].name + " table would pass 65,535 bytes with " + m.name});
+        break;
+      }
+  return errors.size() == before;
+}
+
+std::string ContentAssembly(const Compiled& c) {
+  std::ostringstream o;
+  o << "; Written by modelc from the model sources (game/data/models/*.models): edit those.\n";
+  o << "; The model tables (unsigned offsets from each table by model number), then the models.\n";
+  for (const Table& t : c.tables) {
+    o << "\n" << t.label << ":\n";
+    for (size_t n = 0; n < t.entries.size(); n++)
+      o << "        dc.w    " << c.models[size_t(t.entries[n])].name << "Model-" << t.label << " ; " << 2 * n << "\n";
+  }
+  for (const Model& m : c.models) {
+    o << "\n; " << m.name << " (" << m.file.substr(m.file.find_last_of('/') + 1) << ":" << m.line << ")\n";
+    o << "        even\n" << m.name << "Model:\n";
+    static const char* const kNames[kHeaderWords] = {"program", "vertices", "vertex cache bytes", "normals",
+                                                     "shade cache bytes", "scale exponent", "depth shift",
+                                                     "radius", "hidden from size class", "far disc",
+                                                     "disc from size class", "radius mantissa A",
+                                                     "radius mantissa B", "hit test", "stats"};
+    for (int i = 0; i < kHeaderWords; i++)
+      o << "        dc.w    " << Hex(m.header[i]) << "                   ; +" << 2 * i << " " << kNames[i] << "\n";
+    auto bytes = [&](const std::vector<uint8_t>& v, const char* what) {
+      if (v.empty()) return;
+      o << "        ; " << what << "\n";
+      for (size_t k = 0; k < v.size(); k += 4)
+        o << "        dc.b    " << Hex(v[k], 2) << "," << Hex(v[k + 1], 2) << "," << Hex(v[k + 2], 2) << "," << Hex(v[k + 3], 2)
+          << "     ; " << k / 4 << "\n";
+    };
+    bytes(m.vertices, "vertex entries");
+    bytes(m.normals, "face normals");
+    o << "        ; program\n";
+    for (const Statement& s : m.program) {
+      o << "        dc.w    ";
+      for (size_t k = 0; k < s.words.size(); k++)
+        o << (k ? "," : "") << (s.words[k].symbol.empty() ? Hex(s.words[k].value) : s.words[k].symbol);
+      o << "   ; " << s.line << ": " << s.text << "\n";
+    }
+    if (!m.stats.empty()) {
+      o << "        ; stats\n";
+      for (size_t k = 0; k < m.stats.size(); k += 8) {
+        o << "        dc.w    ";
+        for (size_t j = k; j < k + 8 && j < m.stats.size(); j++) o << (j > k ? "," : "") << Hex(m.stats[j]);
+        o << "\n";
+      }
+    }
+  }
+  o << "        even\n";
+  return o.str();
+}
+
+std::string IdsAssembly(const Compiled& c) {
+  std::ostringstream o;
+  o << "; Written by modelc: the number of every model in the first table that names it.\n\n";
+  for (const Model& m : c.models)
+    if (!m.placements.empty()) o << "mdl" << m.name << " equ " << m.placements[0].second << "\n";
+  return o.str();
+}
+
+std::string CodeTablesAssembly() {
+  std::ostringstream o;
+  o << "; Written by modelc from tools/modelc/opcodes.h, the one definition of the byte code's\n"
+       "; numbers: the words of the renderer's tables, each the distance of a routine from its\n"
+       "; table. The code places each table right beside the code that indexes it.\n\n";
+  o << "ModelOpcodeWords macro\n";
+  for (int n = 0; n < 32; n++) {
+    const Opcode op = kOpcodeTable[n];
+    const char* label = op == Opcode::Count ? kProgramExitLabel : HandlerOf(op).label;
+    o << "        dc.w    " << label << "-ModelOpcodeTable ; " << n << "\n";
+  }
+  o << "        endm\n\nEdgeCommandWords macro\n";
+  for (int k = 0; k < 7; k++) o << "        dc.w    " << kEdgeCommands[k].label << "-EdgeCommandTable ; " << 2 * k << "\n";
+  o << "        endm\n\nEdgeSkipWords macro\n";
+  for (int k = 0; k < 7; k++) o << "        dc.w    " << SkipLabel(kEdgeCommands[k]) << "-EdgeSkipTable ; " << 2 * k << "\n";
+  o << "        endm\n\nModelArithmeticWords macro\n";
+  for (int k = 0; k < 16; k++) o << "        dc.w    " << kArithmetic[k].label << "-ModelArithmeticTable ; " << k << "\n";
+  o << "        endm\n";
+  return o.str();
+}
+
+}  // namespace modelc

@@ -1,0 +1,71 @@
+// Model sources: the game's 3-D models in a readable language (docs/models.md), compiled
+// and checked against the renderer's limits into the words of their headers, vertex and
+// normal tables, byte-code programs and stats records, and the model tables that name them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace modelc {
+
+struct Source {
+  std::string path, text;
+};
+
+struct Error {
+  std::string file;
+  int line;
+  std::string message;
+};
+
+// A word of the output: a number, or an assembler symbol (a text id by its name).
+struct Word {
+  uint16_t value = 0;
+  std::string symbol;
+};
+
+// One statement of a program as encoded, with its source line for the listing.
+struct Statement {
+  int line = 0;
+  std::string text;
+  std::vector<Word> words;
+};
+
+constexpr int kHeaderWords = 15;
+
+struct Model {
+  std::string name, file;
+  int line = 0;
+  std::vector<std::pair<std::string, int>> placements;  // (table, model number)
+  uint16_t header[kHeaderWords] = {};
+  std::vector<uint8_t> vertices;  // ModelVertexEntry, 4 bytes each
+  std::vector<uint8_t> normals;   // FaceNormalEntry 1 up, 4 bytes each
+  std::vector<Statement> program;
+  std::vector<uint16_t> stats;  // the ModelStatsRecord's words; empty: none
+  int size = 0;                 // bytes from the header to the end of the model
+};
+
+struct Table {
+  std::string name, label;
+  std::vector<int> entries;  // the model of each number / 2, an index into Compiled::models
+};
+
+struct Compiled {
+  std::vector<Model> models;
+  std::vector<Table> tables;
+};
+
+// Compiles every source together (model names and table numbers are one space). On a
+// fault returns false with every fault found, each at its file and line.
+bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Error>& errors);
+
+// The assembler source of the content: the tables, then the models, each model at a label
+// <Name>Model.
+std::string ContentAssembly(const Compiled& c);
+// The equates mdl<Name> = the model's number in the first table that names it.
+std::string IdsAssembly(const Compiled& c);
+// The words of the renderer's tables, as macros, from the one definition of the numbers.
+std::string CodeTablesAssembly();
+
+}  // namespace modelc

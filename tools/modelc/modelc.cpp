@@ -1,0 +1,57 @@
+// Compiles the game's model sources (*.models) into 68000 source that the game includes, and
+// writes the renderer's tables from the one definition of the byte code's numbers.
+//
+// Usage: modelc --tables FILE              the words of ModelOpcodeTable, EdgeCommandTable,
+//                                          EdgeSkipTable and ModelArithmeticTable, as macros
+//        modelc --out DIR FILE.models...   DIR/content.s (the model tables and the models)
+//                                          and DIR/ids.s (mdl<Name> equates)
+//
+// Every fault of a source is reported as "file:line: message"; nothing is written unless
+// all sources compile. docs/models.md describes the language.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "model_source.h"
+#include "output_set.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--tables") == 0) {
+    tools::OutputSet files("modelc");
+    files.Add(argv[2], modelc::CodeTablesAssembly(), true);
+    return files.Commit() ? 0 : 1;
+  }
+  if (argc < 4 || std::strcmp(argv[1], "--out") != 0) {
+    std::fprintf(stderr, "usage: modelc --tables FILE | modelc --out DIR FILE.models...\n");
+    return 2;
+  }
+  const fs::path outDir = argv[2];
+  std::vector<modelc::Source> sources;
+  for (int i = 3; i < argc; i++) {
+    std::ifstream in(argv[i], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "%s: cannot read it\n", argv[i]);
+      return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    sources.push_back({argv[i], text.str()});
+  }
+  modelc::Compiled compiled;
+  std::vector<modelc::Error> errors;
+  if (!modelc::Compile(sources, compiled, errors)) {
+    for (const modelc::Error& e : errors) std::fprintf(stderr, "%s:%d: %s\n", e.file.c_str(), e.line, e.message.c_str());
+    return 1;
+  }
+  std::error_code ec;
+  fs::create_directories(outDir, ec);
+  // All the outputs or none; an unchanged file is left alone, so that it rebuilds nothing.
+  tools::OutputSet files("modelc");
+  files.Add((outDir / "content.s").string(), modelc::ContentAssembly(compiled), true);
+  files.Add((outDir / "ids.s").string(), modelc::IdsAssembly(compiled), true);
+  return files.Commit() ? 0 : 1;
+}
