@@ -248,6 +248,13 @@ struct Emitter {
     }
     return true;
   }
+  // The displacement from the extension word to a pc-relative target, as the machine adds
+  // them: modulo 2^32, so that $fffff6f0(pc) near address 0 is a small step back.
+  bool pcDisplacement(int64_t target, int64_t& d) {
+    if (!fits(target, -0x80000000LL, 0xFFFFFFFFLL, "pc-relative target")) return false;
+    d = int32_t(uint32_t(uint64_t(target) - here()));
+    return true;
+  }
   // Extension words of one effective address.
   bool ext(const Operand& o, Size s) {
     int64_t v = o.val.v;
@@ -275,14 +282,14 @@ struct Emitter {
         w32(uint32_t(v));
         return true;
       case Mode::PCD: {
-        int64_t d = v - int64_t(here());
-        if (!fits(d, -32768, 32767, "pc-relative displacement")) return false;
+        int64_t d;
+        if (!pcDisplacement(v, d) || !fits(d, -32768, 32767, "pc-relative displacement")) return false;
         w16(uint32_t(d));
         return true;
       }
       case Mode::PCX: {
-        int64_t d = v - int64_t(here());
-        if (!fits(d, -128, 127, "pc-relative index displacement")) return false;
+        int64_t d;
+        if (!pcDisplacement(v, d) || !fits(d, -128, 127, "pc-relative index displacement")) return false;
         w16(uint32_t((o.xreg >= 8 ? 0x8000 : 0) | (o.xreg & 7) << 12 | (o.xlong ? 0x800 : 0) | (d & 0xFF)));
         return true;
       }

@@ -12,11 +12,20 @@ void Usage() {
   fprintf(stderr,
           "usage: xlat SOURCE.s --out PREFIX [--shards N] [--all-flags] [--namespace NS] [--inline-bodies] [-I DIR] [--depfile F]\n"
           "writes PREFIX.s.bin, PREFIX.s (flattened), PREFIX.cpp, PREFIX_bodies_K.cpp,\n"
-          "PREFIX_symbols.h and PREFIX.lst\n");
+          "PREFIX_symbols.h, PREFIX_symbols.cpp and PREFIX.lst; a file whose content is\n"
+          "unchanged is not written again\n");
 }
 
-// Writes through a temporary and a rename, so that a failed run never leaves half a file.
+// Writes through a temporary and a rename, so that a failed run never leaves half a file. A
+// file whose content would not change is left alone, so that its dependents are not rebuilt.
 bool WriteFile(const std::string& path, const void* data, size_t n) {
+  if (FILE* old = fopen(path.c_str(), "rb")) {
+    std::string have;
+    char buf[1 << 16];
+    for (size_t got; (got = fread(buf, 1, sizeof buf, old)) > 0;) have.append(buf, got);
+    fclose(old);
+    if (have.size() == n && memcmp(have.data(), data, n) == 0) return true;
+  }
   std::string tmp = path + ".tmp";
   FILE* f = fopen(tmp.c_str(), "wb");
   if (!f) {
@@ -89,10 +98,10 @@ int main(int argc, char** argv) {
   std::string flat;
   for (auto& l : prog.src) flat += l.comment ? "; " + l.text + "\n" : l.text + "\n";
   bool ok = WriteFile(out + ".s.bin", image.data(), image.size()) && WriteText(out + ".s", flat) &&
-            WriteText(out + ".cpp", g.mainCpp) && WriteText(out + "_symbols.h", g.symbolsH) &&
-            WriteText(out + ".lst", g.listing);
-  for (size_t k = 0; ok && k < g.bodyCpp.size(); k++)
-    ok = WriteText(out + "_bodies_" + std::to_string(k) + ".cpp", g.bodyCpp[k]);
+            WriteText(out + ".cpp", g.native.main) && WriteText(out + "_symbols.h", g.symbols.header) &&
+            WriteText(out + "_symbols.cpp", g.symbols.source) && WriteText(out + ".lst", g.listing);
+  for (size_t k = 0; ok && k < g.native.shards.size(); k++)
+    ok = WriteText(out + "_bodies_" + std::to_string(k) + ".cpp", g.native.shards[k]);
   if (ok && !depfile.empty()) {
     std::string d = out + ".cpp:";
     for (auto& p : deps) d += " " + p;
@@ -100,7 +109,7 @@ int main(int argc, char** argv) {
   }
   if (!ok) return 1;
   fprintf(stderr, "xlat: %s: %zu lines, 0x%x bytes, %d labels (dispatch <= %d compares), %d bodies, %zu fixups\n",
-          src.c_str(), prog.src.size(), unsigned(image.size()), g.labels, g.maxCompares, g.bodies,
+          src.c_str(), prog.src.size(), unsigned(image.size()), g.labels, g.native.maxCompares, g.native.bodies,
           prog.relocs.size());
   return 0;
 }
