@@ -64,7 +64,7 @@ function(xlat_program target source)
   # third of the compile time of Start680x0.
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   if(X_FAST_BUILD)
-    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
   endif()
   if(X_HARNESS)
     target_compile_definitions(${target} PUBLIC M68K_TEST_HARNESS)
