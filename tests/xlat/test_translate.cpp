@@ -206,18 +206,21 @@ TEST(LineCode, NamesRegistersFlagsAndSourceLines) {
   }
 }
 
-// A program of routines over more than the shards' ranges; each instruction has its own code.
+// A program of routines over more than the shards' ranges, each instruction with its own code,
+// and each routine using a table after the code (whose address moves with any insertion).
 std::string Routines(int insertAt) {
   std::string s;
   for (int r = 0; r < 40; r++) {
     s += "Routine" + std::to_string(r) + ":\n";
+    s += " move.w Table+" + std::to_string(2 * r) + ",d" + std::to_string(r % 8) + "\n";
+    s += " move.l #Table+" + std::to_string(2 * r) + ",Table\n";
     for (int i = 0; i < 200; i++) {
       s += " addi.l #" + std::to_string(r * 1000 + i) + ",d" + std::to_string(i % 8) + "\n";
       if (r == insertAt && i == 100) s += " addi.l #999999,d1\n";
     }
     s += " rts\n";
   }
-  return s;
+  return s + "Table: dcb.w 40,0\n";
 }
 
 TEST(Shards, OneInsertedInstructionChangesOneShard) {
@@ -237,7 +240,10 @@ TEST(Shards, OneInsertedInstructionChangesOneShard) {
   std::string all;
   for (auto& s : b.gen.native.shards) all += s;
   EXPECT_EQ(int(Count(all, "\nvoid __F")), b.gen.native.bodies);
-  EXPECT_EQ(b.gen.native.bodies, 40 * 200 + 1);  // rts has no body
+  // The table reads share one body each: the address is the body's argument.
+  EXPECT_EQ(b.gen.native.bodies, 40 * 200 + 1 + 8 + 1);  // rts has no body
+  EXPECT_NE(b.gen.native.main.find("(0x" + xlat::Hex(b.prog.symbols["Table"].val.v) + "u, 0x"),
+            std::string::npos);
 }
 
 TEST(Symbols, TheHeaderDeclaresAndTheSourceHoldsTheValues) {

@@ -116,14 +116,26 @@ uint32_t Target(const Operand& o) {
 }
 std::string Label(uint32_t addr) { return "L" + Hex(addr); }
 
-// The code of one statement: C++ statements, temporaries t0, t1, ...
+// The code of one statement: C++ statements, temporaries t0, t1, ... With `args`, the
+// addresses that labels give (which move when code is inserted before them) become the
+// parameters k0, k1, ... of the body and their values go to args, so that the body's code
+// stays the same.
 struct Code {
   std::ostringstream o;
   Diagnostics& diags;
+  std::vector<uint32_t>* args;
   int tmp = 0;
-  explicit Code(Diagnostics& d) : diags(d) {}
+  Code(Diagnostics& d, std::vector<uint32_t>* a = nullptr) : diags(d), args(a) {}
 
   std::string var() { return "t" + std::to_string(tmp++); }
+
+  // A constant of an operand: a parameter when it is an address from a label.
+  std::string Const(const Operand& op, uint64_t v) {
+    bool address = op.val.reloc || op.mode == Mode::PCD || op.mode == Mode::PCX;
+    if (!args || !address) return U(v);
+    args->push_back(uint32_t(v));
+    return "k" + std::to_string(args->size() - 1);
+  }
 
   // Address of a memory operand, with the step of (An)+ and -(An) applied once.
   std::string Addr(const Operand& op, int bytes) {
@@ -139,17 +151,17 @@ struct Code {
         o << "  uint32_t " << v << " = " << A(op.reg) << ";\n";
         break;
       case Mode::DI:
-        o << "  uint32_t " << v << " = " << A(op.reg) << " + " << U(uint64_t(op.val.v)) << ";\n";
+        o << "  uint32_t " << v << " = " << A(op.reg) << " + " << Const(op, uint64_t(op.val.v)) << ";\n";
         break;
       case Mode::IX:
-        o << "  uint32_t " << v << " = " << A(op.reg) << " + " << U(uint64_t(op.val.v)) << " + "
+        o << "  uint32_t " << v << " = " << A(op.reg) << " + " << Const(op, uint64_t(op.val.v)) << " + "
           << Index(op) << ";\n";
         break;
       case Mode::AbsW:
       case Mode::AbsL:
-      case Mode::PCD: o << "  uint32_t " << v << " = " << U(Target(op)) << ";\n"; break;
+      case Mode::PCD: o << "  uint32_t " << v << " = " << Const(op, Target(op)) << ";\n"; break;
       case Mode::PCX:
-        o << "  uint32_t " << v << " = " << U(uint64_t(op.val.v)) << " + " << Index(op) << ";\n";
+        o << "  uint32_t " << v << " = " << Const(op, uint64_t(op.val.v)) << " + " << Index(op) << ";\n";
         break;
       default: diags.error("", 0, "internal: no address for operand"); break;
     }
@@ -168,7 +180,7 @@ struct Code {
       }
       case Mode::Imm: {
         uint64_t mask = bits == 8 ? 0xFF : bits == 16 ? 0xFFFF : 0xFFFFFFFF;
-        o << "  uint32_t " << v << " = " << U(uint64_t(op.val.v) & mask) << ";\n";
+        o << "  uint32_t " << v << " = " << Const(op, uint64_t(op.val.v) & mask) << ";\n";
         break;
       }
       default: {
@@ -197,15 +209,15 @@ struct Code {
   }
 
   // Effective address of a control operand (lea, pea, jmp, jsr, movem).
-  static std::string CtrlAddr(const Operand& op) {
+  std::string CtrlAddr(const Operand& op) {
     switch (op.mode) {
       case Mode::AI: return A(op.reg);
-      case Mode::DI: return "(" + A(op.reg) + " + " + U(uint64_t(op.val.v)) + ")";
-      case Mode::IX: return "(" + A(op.reg) + " + " + U(uint64_t(op.val.v)) + " + " + Index(op) + ")";
+      case Mode::DI: return "(" + A(op.reg) + " + " + Const(op, uint64_t(op.val.v)) + ")";
+      case Mode::IX: return "(" + A(op.reg) + " + " + Const(op, uint64_t(op.val.v)) + " + " + Index(op) + ")";
       case Mode::AbsW:
       case Mode::AbsL:
-      case Mode::PCD: return U(Target(op));
-      case Mode::PCX: return "(" + U(uint64_t(op.val.v)) + " + " + Index(op) + ")";
+      case Mode::PCD: return Const(op, Target(op));
+      case Mode::PCX: return "(" + Const(op, uint64_t(op.val.v)) + " + " + Index(op) + ")";
       default: return "0u";
     }
   }
@@ -219,7 +231,7 @@ struct Code {
         std::string r = op.mode == Mode::Dn ? D(op.reg) : A(op.reg);
         return word ? "uint32_t(int32_t(int16_t(" + r + ")))" : r;
       }
-      case Mode::Imm: return U(word ? uint64_t(int64_t(int16_t(op.val.v))) : uint64_t(op.val.v));
+      case Mode::Imm: return Const(op, word ? uint64_t(int64_t(int16_t(op.val.v))) : uint64_t(op.val.v));
       default: {
         const char* rd = word ? "M68K_RDWORD(" : "M68K_RDLONG(";
         if (op.mode == Mode::PI) {
@@ -343,13 +355,13 @@ void EmitAddress(Code& c, const Stmt& st, const OpRecord& r) {
   const Operand& a = st.ops[0];
   if (r.assign == Assign::Push) {  // pea
     std::string v = c.var();
-    c.o << "  uint32_t " << v << " = " << Code::CtrlAddr(a) << ";\n";
+    c.o << "  uint32_t " << v << " = " << c.CtrlAddr(a) << ";\n";
     c.o << "  " << Reg(m68k::A7) << " -= 4;\n  M68K_WRLONG(" << Reg(m68k::A7) << ", " << v << ");\n";
     return;
   }
   std::string dst = A(st.ops[1].reg);
   if (r.source == Source::Effective) {  // lea
-    c.o << "  " << dst << " = " << Code::CtrlAddr(a) << ";\n";
+    c.o << "  " << dst << " = " << c.CtrlAddr(a) << ";\n";
     return;
   }
   // addq/subq to an address register work on all 32 bits whatever the size.
@@ -381,7 +393,7 @@ void EmitMovem(Code& c, const Stmt& st, Size s) {
     c.o << "  " << A(mem.reg) << " = p;\n";
     return;
   }
-  std::string start = mem.mode == Mode::PI ? A(mem.reg) : Code::CtrlAddr(mem);
+  std::string start = mem.mode == Mode::PI ? A(mem.reg) : c.CtrlAddr(mem);
   c.o << "  uint32_t p = " << start << ";\n";
   for (int k = 0; k < 16; k++) {
     if (!(mask & (1 << k))) continue;
@@ -418,8 +430,8 @@ void EmitUnlk(Code& c, const Stmt& st) {
 
 }  // namespace
 
-std::string Emitter::Body(const Stmt& st, unsigned flags) {
-  Code c(diags_);
+std::string Emitter::Body(const Stmt& st, unsigned flags, std::vector<uint32_t>* args) {
+  Code c(diags_, args);
   const OpRecord& r = Record(st.form->op);
   switch (r.shape) {
     case Shape::Move: EmitMove(c, st, r, flags); break;
@@ -448,6 +460,7 @@ std::string Emitter::Inline(const Stmt& st) {
 
 std::string Emitter::Control(const Stmt& st) {
   const OpRecord& r = Record(st.form->op);
+  Code c(diags_);
   std::ostringstream o;
   const Operand* a = st.ops.empty() ? nullptr : &st.ops[0];
   uint32_t next = st.addr + st.len;
@@ -461,7 +474,7 @@ std::string Emitter::Control(const Stmt& st) {
     }
     case Transfer::Jump: {
       if (!IsDirect(*a)) {
-        o << "  dispatchTarget = " << Code::CtrlAddr(*a) << ";\n  goto m68k_dispatch;\n";
+        o << "  dispatchTarget = " << c.CtrlAddr(*a) << ";\n  goto m68k_dispatch;\n";
         break;
       }
       uint32_t t = Target(*a);
@@ -473,7 +486,7 @@ std::string Emitter::Control(const Stmt& st) {
     }
     case Transfer::Call: {
       if (!IsDirect(*a)) {
-        o << "  dispatchTarget = " << Code::CtrlAddr(*a) << ";\n";
+        o << "  dispatchTarget = " << c.CtrlAddr(*a) << ";\n";
         o << "  " << sp << " -= 4;\n  M68K_WRLONG(" << sp << ", " << ret << ");\n  goto m68k_dispatch;\n";
         break;
       }

@@ -2,7 +2,9 @@
 // semantics.h. The code names the registers (Regs[A6]) and the flag groups (WNVC|WZ), so the
 // file that includes it says `using namespace m68k;`.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "xlat.h"
 
@@ -13,8 +15,9 @@ class Emitter {
   explicit Emitter(Diagnostics& diags) : diags_(diags) {}
 
   // The C++ statements of a body: a straight-line instruction that computes the flag groups
-  // `flags` (m68k::FlagGroup bits) of those it defines.
-  std::string Body(const Stmt& st, unsigned flags);
+  // `flags` (m68k::FlagGroup bits) of those it defines. With `args`, the addresses that come
+  // from labels are the body's parameters k0, k1, ... and their values are appended to args.
+  std::string Body(const Stmt& st, unsigned flags, std::vector<uint32_t>* args = nullptr);
   // The C++ statements of an inline operation (address-register arithmetic, no flags).
   std::string Inline(const Stmt& st);
   // The line code of a control operation: gotos to the labels L<address> of direct

@@ -1,6 +1,8 @@
 // The native code: Start680x0 with its dispatcher and line code, and the bodies. A body is
 // named by a hash of its code, so that instructions with the same code share one and a body
-// keeps its name when code before it moves; bodies are dealt to the shards by address range.
+// keeps its name when code before it moves; the addresses it uses that come from labels are
+// its arguments, given by the line code, so that moving code changes no body. Bodies are
+// dealt to the shards by address range.
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -111,7 +113,8 @@ bool WriteNative(const Program& prog, const Analysis& an, const GenOptions& opt,
       code << emit.Control(s);
       continue;
     }
-    std::string body = emit.Body(s, an.flags[i]);
+    std::vector<uint32_t> args;
+    std::string body = emit.Body(s, an.flags[i], &args);
     auto found = names.find(body);
     if (found == names.end()) {
       char hex[16];
@@ -120,16 +123,20 @@ bool WriteNative(const Program& prog, const Analysis& an, const GenOptions& opt,
       while (owner.count(name)) name += "_";  // two bodies whose hashes meet
       owner[name] = body;
       found = names.emplace(body, name).first;
-      std::string def = "void " + name + "() {  // " + text + "\n" + body + "}\n";
+      std::string params;
+      for (size_t k = 0; k < args.size(); k++) params += (k ? ", uint32_t k" : "uint32_t k") + std::to_string(k);
+      std::string def = "void " + name + "(" + params + ") {  // " + text + "\n" + body + "}\n";
       if (opt.inlineBodies) {
         decls << "[[gnu::always_inline]] static inline " << def;
       } else {
-        decls << "void " << name << "();\n";
+        decls << "void " << name << "(" << params << ");\n";
         size_t k = size_t(std::upper_bound(starts.begin(), starts.end(), s.addr) - starts.begin());
         shards[k] << def;
       }
     }
-    code << "  " << found->second << "();\n";
+    code << "  " << found->second << "(";
+    for (size_t k = 0; k < args.size(); k++) code << (k ? ", " : "") << U(args[k]);
+    code << ");\n";
   }
   if (diags.failed()) return false;
   out.bodies = int(names.size());
