@@ -2,6 +2,10 @@
 // code, the bodies and their shards, and the symbols.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 
@@ -206,25 +210,45 @@ TEST(LineCode, NamesRegistersFlagsAndSourceLines) {
   }
 }
 
-// A program of routines over more than the shards' ranges, each instruction with its own code,
-// and each routine using a table after the code (whose address moves with any insertion).
-std::string Routines(int insertAt) {
-  std::string s;
+// A program of 40 source files over more than the shards' ranges, each instruction with its
+// own code, and each file using a table after the code (whose address moves with any
+// insertion). Returns the main file's path.
+std::string WriteRoutines(const std::string& dir, int insertAt) {
+  std::filesystem::create_directories(dir);
+  std::ofstream main(dir + "/main.s");
   for (int r = 0; r < 40; r++) {
-    s += "Routine" + std::to_string(r) + ":\n";
-    s += " move.w Table+" + std::to_string(2 * r) + ",d" + std::to_string(r % 8) + "\n";
-    s += " move.l #Table+" + std::to_string(2 * r) + ",Table\n";
+    std::string name = "r" + std::to_string(r) + ".s";
+    main << " include \"" << name << "\"\n";
+    std::ofstream f(dir + "/" + name);
+    f << "Routine" << r << ":\n";
+    f << " move.w Table+" << 2 * r << ",d" << r % 8 << "\n";
+    f << " move.l #Table+" << 2 * r << ",Table\n";
     for (int i = 0; i < 200; i++) {
-      s += " addi.l #" + std::to_string(r * 1000 + i) + ",d" + std::to_string(i % 8) + "\n";
-      if (r == insertAt && i == 100) s += " addi.l #999999,d1\n";
+      f << " addi.l #" << r * 1000 + i << ",d" << i % 8 << "\n";
+      if (r == insertAt && i == 100) f << " addi.l #999999,d1\n";
     }
-    s += " rts\n";
+    f << " rts\n";
   }
-  return s + "Table: dcb.w 40,0\n";
+  main << "Table: dcb.w 40,0\n";
+  return dir + "/main.s";
+}
+
+Out TranslateFile(const std::string& path, int shards) {
+  Out o;
+  o.prog.src = xlat::Preprocess(path, {}, o.diags, nullptr);
+  xlat::AsmOptions opt;
+  if (!o.diags.failed()) xlat::Assemble(o.prog, opt, o.diags);
+  xlat::GenOptions g;
+  g.shards = shards;
+  if (!o.diags.failed()) xlat::Translate(o.prog, g, o.gen, o.diags);
+  return o;
 }
 
 TEST(Shards, OneInsertedInstructionChangesOneShard) {
-  Out a = Translate(Routines(-1), false, 8), b = Translate(Routines(17), false, 8);
+  std::string dir = std::filesystem::temp_directory_path() / ("xlat-shards-" + std::to_string(getpid()));
+  Out a = TranslateFile(WriteRoutines(dir + "/a", -1), 8);
+  Out b = TranslateFile(WriteRoutines(dir + "/b", 17), 8);
+  std::filesystem::remove_all(dir);
   ASSERT_FALSE(a.diags.failed());
   ASSERT_FALSE(b.diags.failed());
   ASSERT_EQ(a.gen.native.shards.size(), 8u);
@@ -240,7 +264,7 @@ TEST(Shards, OneInsertedInstructionChangesOneShard) {
   std::string all;
   for (auto& s : b.gen.native.shards) all += s;
   EXPECT_EQ(int(Count(all, "\nvoid __F")), b.gen.native.bodies);
-  // The table reads share one body each: the address is the body's argument.
+  // The table's users share one body each: the address is the body's argument.
   EXPECT_EQ(b.gen.native.bodies, 40 * 200 + 1 + 8 + 1);  // rts has no body
   EXPECT_NE(b.gen.native.main.find("(0x" + xlat::Hex(b.prog.symbols["Table"].val.v) + "u, 0x"),
             std::string::npos);

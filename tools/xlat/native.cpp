@@ -43,27 +43,28 @@ uint64_t Fnv1a(const std::string& s) {
 }
 
 // The first address of each shard but the first. The instructions are cut into equal runs,
-// their length rounded up to a multiple of 256, and each cut moves on to the next routine
-// label: an edit that adds or removes a few instructions keeps every cut (and so every other
-// shard) where it was.
+// their length rounded up to a multiple of 256, and each cut moves on to the start of the
+// next source file: an edit that adds or removes a few instructions keeps every cut (and so
+// every other shard) where it was, unless a cut fell on the first instructions of a file.
 std::vector<uint32_t> ShardStarts(const Program& prog, int shards) {
-  std::vector<uint32_t> instr;
-  for (const Stmt& s : prog.stmts)
-    if (s.kind == Kind::Instr) instr.push_back(s.addr);
+  std::vector<uint32_t> instr, fileStarts;
+  const std::string* file = nullptr;
+  for (const Stmt& s : prog.stmts) {
+    if (s.kind != Kind::Instr) continue;
+    const std::string& f = prog.src[size_t(s.line - 1)].file;
+    if (!file || f != *file) fileStarts.push_back(s.addr);
+    file = &f;
+    instr.push_back(s.addr);
+  }
   const size_t quantum = 256;
   size_t run = (instr.size() + size_t(shards) - 1) / size_t(shards);
   run = std::max(quantum, (run + quantum - 1) / quantum * quantum);
   std::vector<uint32_t> starts;
-  for (int k = 1; k < shards; k++) {
+  for (size_t k = 1; k < size_t(shards); k++) {
     uint32_t at = UINT32_MAX;
-    size_t first = size_t(k) * run;
-    for (size_t i = 0; first < instr.size() && i < prog.stmts.size(); i++) {
-      const Stmt& s = prog.stmts[i];
-      if (s.addr < instr[first] || s.label.empty() || s.label[0] == '.') continue;
-      auto it = prog.symbols.find(s.label);
-      if (it == prog.symbols.end() || !it->second.label) continue;  // an equ
-      at = s.addr;
-      break;
+    if (k * run < instr.size()) {
+      auto f = std::lower_bound(fileStarts.begin(), fileStarts.end(), instr[k * run]);
+      if (f != fileStarts.end()) at = *f;
     }
     starts.push_back(at);
   }
