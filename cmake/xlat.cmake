@@ -58,7 +58,12 @@ function(xlat_program target source)
   add_dependencies(${target} ${target}_xlat)
   target_include_directories(${target} PUBLIC ${outdir})
   # One function of many labels: no jump tables for the dispatcher, no label warnings.
-  set_source_files_properties(${prefix}.cpp PROPERTIES COMPILE_OPTIONS "-fno-jump-tables;-Wno-unused-label")
+  # Start680x0 never returns (every way out is a call that does not return), and GCC's static
+  # branch prediction then takes all of it for cold code and optimises it for size: no
+  # inlined memory check, no inlined flag template. Without the guess it is optimised for
+  # speed. RTL GCSE takes half the time of compiling this one function for no measurable gain.
+  set_source_files_properties(${prefix}.cpp PROPERTIES COMPILE_OPTIONS
+    "-fno-jump-tables;-Wno-unused-label;-fno-guess-branch-probability;-fno-gcse")
   target_compile_options(${target} PRIVATE -Wno-unused-variable -Wno-unused-but-set-variable)
   # Line tables are what a debugger needs of generated code; the variables' locations cost a
   # third of the compile time of Start680x0.
