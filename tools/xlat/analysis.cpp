@@ -8,14 +8,6 @@ namespace xlat {
 
 namespace {
 
-uint32_t Target(const Operand& o) {
-  return o.mode == Mode::AbsW ? uint32_t(int32_t(int16_t(o.val.v))) : uint32_t(o.val.v);
-}
-
-bool IsDirect(const Operand& o) {
-  return o.mode == Mode::AbsW || o.mode == Mode::AbsL || o.mode == Mode::PCD;
-}
-
 // The instruction that runs after statement i when it falls through; -1 when data follows.
 long NextInstr(const std::vector<Stmt>& st, size_t i) {
   for (size_t j = i + 1; j < st.size(); j++) {

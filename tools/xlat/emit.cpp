@@ -108,12 +108,6 @@ std::string Index(const Operand& op) {
 // Bytes an (An)+ or -(An) moves: a byte on a7 still keeps the stack even.
 int Step(const Operand& op, int bytes) { return (bytes == 1 && op.reg == 7) ? 2 : bytes; }
 
-bool IsDirect(const Operand& o) {
-  return o.mode == Mode::AbsW || o.mode == Mode::AbsL || o.mode == Mode::PCD;
-}
-uint32_t Target(const Operand& o) {
-  return o.mode == Mode::AbsW ? uint32_t(int32_t(int16_t(o.val.v))) : uint32_t(o.val.v);
-}
 std::string Label(uint32_t addr) { return "L" + Hex(addr); }
 
 // The code of one statement: C++ statements, temporaries t0, t1, ... With `args`, the

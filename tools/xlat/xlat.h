@@ -135,6 +135,15 @@ struct Operand {
   uint16_t regmask = 0;  // register list: bit k = d k (k < 8), a (k-8)
 };
 
+// The address an absolute, pc-relative or immediate operand names (a short absolute is
+// sign-extended), and whether a transfer through it goes straight to that address.
+inline uint32_t Target(const Operand& o) {
+  return o.mode == Mode::AbsW ? uint32_t(int32_t(int16_t(o.val.v))) : uint32_t(o.val.v);
+}
+inline bool IsDirect(const Operand& o) {
+  return o.mode == Mode::AbsW || o.mode == Mode::AbsL || o.mode == Mode::PCD;
+}
+
 // ---------------------------------------------------------------- statements
 enum class Size : uint8_t { None, B, W, L, S };  // S = short branch written
 
