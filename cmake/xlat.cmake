@@ -11,6 +11,9 @@
 # program includes, and AFTER the targets that make them.
 # xlat leaves a file alone when its content is unchanged, so an edit that changes no C++ (a
 # comment) compiles nothing.
+option(KESTRANE_XLAT_GCSE
+  "Compile Start680x0 with RTL GCSE: a quarter faster on dispatch-bound code, twice the compile time" OFF)
+
 function(xlat_program target source)
   cmake_parse_arguments(X "HARNESS;ALL_FLAGS;COUNT;INLINE_BODIES;FAST_BUILD" "PREFIX;SHARDS;NAMESPACE"
                         "INCLUDE;DEPENDS;AFTER" ${ARGN})
@@ -61,9 +64,12 @@ function(xlat_program target source)
   # Start680x0 never returns (every way out is a call that does not return), and GCC's static
   # branch prediction then takes all of it for cold code and optimises it for size: no
   # inlined memory check, no inlined flag template. Without the guess it is optimised for
-  # speed. RTL GCSE takes half the time of compiling this one function for no measurable gain.
-  set_source_files_properties(${prefix}.cpp PROPERTIES COMPILE_OPTIONS
-    "-fno-jump-tables;-Wno-unused-label;-fno-guess-branch-probability;-fno-gcse")
+  # speed. RTL GCSE takes half the time of compiling this one function; see KESTRANE_XLAT_GCSE.
+  set(opts -fno-jump-tables -Wno-unused-label -fno-guess-branch-probability)
+  if(NOT KESTRANE_XLAT_GCSE)
+    list(APPEND opts -fno-gcse)
+  endif()
+  set_source_files_properties(${prefix}.cpp PROPERTIES COMPILE_OPTIONS "${opts}")
   target_compile_options(${target} PRIVATE -Wno-unused-variable -Wno-unused-but-set-variable)
   # Line tables are what a debugger needs of generated code; the variables' locations cost a
   # third of the compile time of Start680x0.
