@@ -128,7 +128,7 @@ bool WriteNative(const Program& prog, const Analysis& an, const GenOptions& opt,
       for (size_t k = 0; k < args.size(); k++) params += (k ? ", uint32_t k" : "uint32_t k") + std::to_string(k);
       std::string def = "void " + name + "(" + params + ") {  // " + text + "\n" + body + "}\n";
       if (opt.inlineBodies) {
-        decls << "[[gnu::always_inline]] static inline " << def;
+        decls << "static inline " << def;  // the compiler chooses: forcing every one in is slower
       } else {
         decls << "void " << name << "(" << params << ");\n";
         size_t k = size_t(std::upper_bound(starts.begin(), starts.end(), s.addr) - starts.begin());
