@@ -41,6 +41,15 @@ std::string Quote(const std::string& s) {
   return o + "\"";
 }
 
+// A rebuilt translator that writes the same code leaves the file, and its object, alone.
+void WriteIfChanged(const char* path, const std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.is_open() && old == text) return;
+  in.close();
+  std::ofstream(path, std::ios::binary) << text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,8 +141,8 @@ int main(int argc, char** argv) {
   }
   cpp << "}  // namespace\n\n";
   cpp << "extern const VectorCode vectors_" << id << "[] = {\n" << table.str() << "    {nullptr, nullptr, nullptr, nullptr},\n};\n";
-  std::ofstream(argv[3]) << cpp.str();
-  std::ofstream(argv[4]) << asmList.str();
+  WriteIfChanged(argv[3], cpp.str());
+  WriteIfChanged(argv[4], asmList.str());
   if (ignoredHighBytes)
     fprintf(stderr, "vecgen: %s: %d byte immediates with a non-zero high byte\n", argv[1], ignoredHighBytes);
   if (failures) fprintf(stderr, "vecgen: %s: %d of %zu vectors do not round-trip\n", argv[1], failures, vs.size());
