@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "bench_image.h"
+#include "harness.h"
 #include "host/hostcall.h"
 #include "machine/body.h"
 #include "zt3_symbols.h"
 
-uint32_t harness_entry;
 uint64_t m68k_icount, m68k_dcount;
 
 namespace bench_zt3 {
@@ -47,7 +47,7 @@ void Call(uint32_t addr, uint32_t a3 = 0, uint32_t a4 = kTable, uint32_t a1 = 0,
   Regs[15] = 0xF0000 - 4;
   wrlong(Regs[15], HARNESS_SENTINEL);
   harness_entry = addr;
-  start();
+  Harness_Run(start);
 }
 
 // A model header at `at`: scale, size-scale and radius words, the size class from which it
