@@ -206,6 +206,25 @@ TEST(Directives, EquSetMacroReptIf) {
   EXPECT_EQ(HexBytes(r.prog.image), "323c000551c8fffe" "343c000651c8fffe" "000102aa");
 }
 
+// Blank and comment-only lines do not count, in a file and in a macro's body, so that adding
+// one moves no line number of the flattened source (nor the native code that stores them).
+TEST(Directives, OnlyStatementLinesCount) {
+  xlat::Diagnostics d;
+  const std::string body = " nop ; the first\n";
+  const auto plain = xlat::PreprocessText(body + " rts\n", "t.s", d);
+  const auto commented = xlat::PreprocessText(
+      "; a comment\n\n" + body + "   ; another\n\t\n rts\n", "t.s", d);
+  ASSERT_FALSE(d.failed());
+  ASSERT_EQ(commented.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); i++) EXPECT_EQ(commented[i].text, plain[i].text);
+  EXPECT_EQ(commented[1].fileLine, 6) << "each line still knows where it stands in its file";
+  const auto macro = xlat::PreprocessText("M macro\n ; inside\n\n nop\n endm\nL: M\n", "t.s", d);
+  ASSERT_FALSE(d.failed());
+  ASSERT_EQ(macro.size(), 3u) << "the call (kept as a comment), its label and one statement";
+  EXPECT_TRUE(macro[0].comment);
+  EXPECT_EQ(macro[2].text, " nop");
+}
+
 TEST(Directives, LocalLabelsBelongToTheirLabel) {
   Result r = Assemble("A: bra .l\n.l: rts\nB: bra .l\n.l: rts\n", 0);
   ASSERT_FALSE(r.diags.failed()) << Errors(r);
