@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_image.h"
+#include "game_bench.h"
 #include "host/hostcall.h"
 #include "host/main.h"
 #include "machine/body.h"
@@ -19,13 +20,6 @@
 
 uint32_t harness_entry;
 uint64_t m68k_icount, m68k_dcount;
-
-namespace bench_zt3 {
-void Start680x0();
-}
-namespace bench_zt3_count {
-void Start680x0();
-}
 
 namespace {
 

@@ -47,20 +47,6 @@ inline int16_t Dot15(const int16_t* a, const int16_t* b) {
   const int32_t s = int32_t(a[0]) * b[0] + int32_t(a[1]) * b[1] + int32_t(a[2]) * b[2];
   return int16_t(uint32_t(s) * 2u >> 16);
 }
-// SquareRoot32 by its definition: the leading 11 bits of x (an even shift) index the table.
-inline uint16_t Root32(uint32_t x) {
-  using mathtables::SquareRoot;
-  if (x < (1u << 18)) return uint16_t(SquareRoot(int(x >> 7)) >> 7);
-  if (x < (1u << 22)) return uint16_t(SquareRoot(int(x >> 11)) >> 5);
-  if (x < (1u << 26)) return uint16_t(SquareRoot(int(x >> 15)) >> 3);
-  if (x < (1u << 28)) return uint16_t(SquareRoot(int(x >> 17)) >> 2);
-  if (x < (1u << 30)) return uint16_t(SquareRoot(int(x >> 19)) >> 1);
-  return SquareRoot(int(x >> 21));
-}
-// VectorLength3: the root of the sum of the signed squares.
-inline uint16_t Length3(const int16_t* w) {
-  return Root32(uint32_t(int32_t(w[0]) * w[0] + int32_t(w[1]) * w[1] + int32_t(w[2]) * w[2]));
-}
 inline int16_t Wrap16(int64_t v) { return int16_t(uint16_t(uint64_t(v))); }
 inline int32_t Wrap32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
 
