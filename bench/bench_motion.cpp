@@ -34,12 +34,7 @@ void Call(uint32_t addr, uint32_t a0, uint32_t a1 = 0, uint32_t d5 = 0, uint32_t
   Regs[8] = a0;
   Regs[9] = a1;
   Regs[12] = kTable;
-  Regs[13] = zt3_sym::ServiceJumpTable.addr;
-  Regs[14] = G;
-  Regs[15] = 0xF0000 - 4;
-  wrlong(Regs[15], HARNESS_SENTINEL);
-  harness_entry = addr;
-  start();
+  game_bench::Enter(start, addr);
 }
 
 void Long(uint32_t a, int64_t v) { MemWriteLong(a, int(uint32_t(uint64_t(v)))); }

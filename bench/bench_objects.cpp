@@ -35,12 +35,7 @@ void Call(uint32_t addr, uint32_t a3 = 0, uint32_t a4 = kTable, uint32_t a1 = 0,
   Regs[9] = a1;
   Regs[11] = a3;
   Regs[12] = a4;
-  Regs[13] = zt3_sym::ServiceJumpTable.addr;
-  Regs[14] = G;
-  Regs[15] = 0xF0000 - 4;
-  wrlong(Regs[15], HARNESS_SENTINEL);
-  harness_entry = addr;
-  start();
+  game_bench::Enter(start, addr);
 }
 
 // A model header at `at`: scale, size-scale and radius words, the size class from which it

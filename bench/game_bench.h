@@ -7,6 +7,10 @@
 #include <functional>
 #include <vector>
 
+#include "machine/body.h"
+#include "zt3_symbols.h"
+
+extern uint32_t harness_entry;
 extern uint64_t m68k_icount, m68k_dcount;
 
 namespace bench_zt3 {
@@ -17,6 +21,17 @@ void Start680x0();
 }
 
 namespace game_bench {
+
+// Calls the game routine at addr with the registers as set and a5, a6 as the kernel keeps
+// them, from the top of the stack, through `start`; returns when it returns.
+inline void Enter(void (*start)(), uint32_t addr) {
+  Regs[13] = zt3_sym::ServiceJumpTable.addr;
+  Regs[14] = 0x148;
+  Regs[15] = 0xF0000 - 4;
+  wrlong(Regs[15], HARNESS_SENTINEL);
+  harness_entry = addr;
+  start();
+}
 
 struct Figures {
   double median;  // seconds a run
