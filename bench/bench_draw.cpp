@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_image.h"
+#include "game_bench.h"
 #include "host/hostcall.h"
 #include "host/main.h"
 #include "harness.h"
@@ -21,13 +22,6 @@
 #include "zt3_symbols.h"
 
 uint64_t m68k_icount, m68k_dcount;
-
-namespace bench_zt3 {
-void Start680x0();
-}
-namespace bench_zt3_count {
-void Start680x0();
-}
 
 namespace {
 

@@ -231,7 +231,7 @@ const char* const kEntries[145] = {
     "RotateMatrixAxes",
     "ApplyObjectRotations",
     "SteeringTermsA",
-    "TurnTermsToMatchObject",
+    "TurnTermsToFaceObject",
     "RollTermFromGlobalVector",
     "TurnTermsFromDirection",
     "TurnTermsFromDirectionB",
@@ -239,11 +239,11 @@ const char* const kEntries[145] = {
     "RelativeDirectionToObjectB",
     "RelativeDirectionToObject",
     "ClampToObjectRange",
-    "ScaleToWordRangeA",
-    "ScaleToWordRangeB",
+    "ApplyLimitedThrustToVelocity",
+    "ApplyThrustToVelocity",
     "NormaliseVector32To16",
-    "ComparePositionWithParent",
-    "TestParentRadius",
+    "ApplyParentGravity",
+    "UpdateGravityFrame",
     "OrthonormaliseMatrix",
     "NormaliseVector16",
     "RelativePositionVector",
@@ -311,7 +311,7 @@ TEST(LayoutDeath, AnEntryWithoutItsRoutineStopsNamingTheEntry) {
     Harness_Load(ZT3_IMAGE);
     Harness_Call(Entry(k));
   };
-  for (int k : {112, 137, 144}) {
+  for (int k : {131, 137, 144}) {
     EXPECT_EXIT(stops(k), ::testing::ExitedWithCode(1),
                 "Service " + std::to_string(k) + " \\(" + kEntries[k] + "\\) is not written yet\\.");
   }
