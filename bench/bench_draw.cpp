@@ -13,21 +13,15 @@
 #include <vector>
 
 #include "bench_image.h"
+#include "game_bench.h"
 #include "host/hostcall.h"
 #include "host/main.h"
+#include "harness.h"
 #include "machine/body.h"
 #include "model_standin.h"
 #include "zt3_symbols.h"
 
-uint32_t harness_entry;
 uint64_t m68k_icount, m68k_dcount;
-
-namespace bench_zt3 {
-void Start680x0();
-}
-namespace bench_zt3_count {
-void Start680x0();
-}
 
 namespace {
 
@@ -52,7 +46,7 @@ void Call(uint32_t addr, std::initializer_list<int> d, int a0) {
   Regs[15] = 0xF0000 - 4;
   wrlong(Regs[15], HARNESS_SENTINEL);
   harness_entry = addr;
-  start();
+  Harness_Run(start);
 }
 
 // As Call, with a7 as the last call left it: the polygon routines keep their crossing table on
@@ -61,7 +55,7 @@ void CallOnStack(uint32_t addr) {
   Regs[15] -= 4;
   wrlong(Regs[15], HARNESS_SENTINEL);
   harness_entry = addr;
-  start();
+  Harness_Run(start);
 }
 
 struct Workload {

@@ -8,11 +8,11 @@
 #include <functional>
 
 #include "bench_image.h"
+#include "harness.h"
 #include "machine/body.h"
 #include "native.h"
 #include "workloads_symbols.h"
 
-uint32_t harness_entry;
 uint64_t m68k_icount, m68k_dcount;
 
 namespace bench_plain {
@@ -30,7 +30,7 @@ uint32_t Call(void (*start)(), uint32_t addr, uint32_t arg) {
   Regs[15] = 0xF0000 - 4;
   wrlong(Regs[15], HARNESS_SENTINEL);
   harness_entry = addr;
-  start();
+  Harness_Run(start);
   return Regs[0];
 }
 

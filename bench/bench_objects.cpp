@@ -4,26 +4,18 @@
 // the image's own (plain returns until the modules are written); sounds are counted, not
 // played.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "bench_image.h"
+#include "game_bench.h"
 #include "host/hostcall.h"
 #include "machine/body.h"
 #include "zt3_symbols.h"
 
-uint32_t harness_entry;
 uint64_t m68k_icount, m68k_dcount;
-
-namespace bench_zt3 {
-void Start680x0();
-}
-namespace bench_zt3_count {
-void Start680x0();
-}
 
 namespace {
 
@@ -42,12 +34,7 @@ void Call(uint32_t addr, uint32_t a3 = 0, uint32_t a4 = kTable, uint32_t a1 = 0,
   Regs[9] = a1;
   Regs[11] = a3;
   Regs[12] = a4;
-  Regs[13] = zt3_sym::ServiceJumpTable.addr;
-  Regs[14] = G;
-  Regs[15] = 0xF0000 - 4;
-  wrlong(Regs[15], HARNESS_SENTINEL);
-  harness_entry = addr;
-  start();
+  game_bench::Enter(start, addr);
 }
 
 // A model header at `at`: scale, size-scale and radius words, the size class from which it
@@ -152,19 +139,9 @@ int main(int argc, char** argv) {
   double passes = 0;
   for (const Workload& w : kWorkloads) {
     w.prepare();
-    start = bench_zt3_count::Start680x0;
-    m68k_icount = m68k_dcount = 0;
-    w.run();
-    const uint64_t instr = m68k_icount, disp = m68k_dcount;
-    start = bench_zt3::Start680x0;
-    std::vector<double> t;
-    for (int i = 0; i < runs; i++) {
-      const auto t0 = std::chrono::steady_clock::now();
-      for (int k = 0; k < 100; k++) w.run();
-      t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 100);
-    }
-    std::sort(t.begin(), t.end());
-    const double median = t[t.size() / 2];
+    const game_bench::Figures f = game_bench::Measure(start, w.run, runs, 100);
+    const double median = f.median;
+    const uint64_t instr = f.instructions, disp = f.dispatches;
     if (std::strncmp(w.name, "UpdateAllObjects", 16) == 0 || std::strncmp(w.name, "RenderObjectsWithEffects", 24) == 0)
       passes += median;
     printf("%-38s %10.4f %10.3f %14llu %12llu\n", w.name, median * 1e3, median / 0.020 * 100,

@@ -73,4 +73,7 @@ extern uint64_t m68k_icount, m68k_dcount;
 // Tests enter the program at any routine and get control back at this return address.
 constexpr uint32_t HARNESS_SENTINEL = 0xFFFFFFF0u;
 extern uint32_t harness_entry;
+// A dispatch to the sentinel: back to the harness's caller without returning through
+// Start680x0 (tests/harness).
+[[noreturn]] void Harness_Leave();
 #endif

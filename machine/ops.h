@@ -1,17 +1,17 @@
-// The operations of the instruction bodies, one template per class. S is the operand size in
-// bits; W says which flag groups the body computes (the others are dead). Operands come in
-// cut to S bits and results go out the same way.
+// The operations of the instruction bodies, one template per operation (tools/xlat/semantics.h
+// names the one each operation uses). S is the operand size in bits; W says which flag groups
+// the body computes (the others are dead). Operands come in cut to S bits and results go out
+// the same way.
 #pragma once
 #include <cstdint>
 
 #include "machine/machine.h"
+#include "machine/names.h"
 
 // A divide by zero: a diagnostic, then the register is left as it was.
 void DivideByZero();
 
 namespace m68k {
-
-enum : unsigned { WX = 1, WNVC = 2, WZ = 4 };
 
 template <int S>
 constexpr uint32_t Mask = S == 8 ? 0xFFu : S == 16 ? 0xFFFFu : 0xFFFFFFFFu;
@@ -43,6 +43,38 @@ template <int S, unsigned W>
 inline uint32_t Logic(uint32_t r) {
   SetNVCZ<S, W>(r, 0, 0);
   return r;
+}
+
+template <int S, unsigned W>
+inline uint32_t And(uint32_t d, uint32_t s) {
+  return Logic<S, W>(d & s);
+}
+
+template <int S, unsigned W>
+inline uint32_t Or(uint32_t d, uint32_t s) {
+  return Logic<S, W>(d | s);
+}
+
+template <int S, unsigned W>
+inline uint32_t Eor(uint32_t d, uint32_t s) {
+  return Logic<S, W>(d ^ s);
+}
+
+template <int S, unsigned W>
+inline uint32_t Not(uint32_t d) {
+  return Logic<S, W>(~d & Mask<S>);
+}
+
+// ext.w takes the low byte to a word, ext.l the low word to a long.
+template <int S, unsigned W>
+inline uint32_t Ext(uint32_t d) {
+  if constexpr (S == 16) return Logic<16, W>(Sext<8>(d) & 0xFFFFu);
+  return Logic<32, W>(Sext<16>(d));
+}
+
+template <int S, unsigned W>
+inline uint32_t Swap(uint32_t d) {
+  return Logic<32, W>(d << 16 | d >> 16);
 }
 
 template <int S, unsigned W>
@@ -106,14 +138,15 @@ inline uint32_t Negx(uint32_t d) {
   return WithExtend<S, W>(r, Msb<S>(d & r), (uint64_t(d) + x) != 0);
 }
 
+// Multiplies and divides work on a data register in place: a divide that overflows leaves it.
 template <unsigned W>
-inline uint32_t Mulu(uint32_t d, uint32_t s) {
-  return Logic<32, W>((d & 0xFFFF) * (s & 0xFFFF));
+inline void Mulu(uint32_t& reg, uint32_t s) {
+  reg = Logic<32, W>((reg & 0xFFFF) * (s & 0xFFFF));
 }
 
 template <unsigned W>
-inline uint32_t Muls(uint32_t d, uint32_t s) {
-  return Logic<32, W>(uint32_t(int32_t(int16_t(d)) * int32_t(int16_t(s))));
+inline void Muls(uint32_t& reg, uint32_t s) {
+  reg = Logic<32, W>(uint32_t(int32_t(int16_t(reg)) * int32_t(int16_t(s))));
 }
 
 template <unsigned W>
@@ -303,10 +336,28 @@ inline uint32_t Roxr(uint32_t d, uint32_t n) {
   return r;
 }
 
-// Bit operations: Z tells whether the bit was 0.
+// Bit operations: Z tells whether the bit was 0; the others return the changed value.
 template <unsigned W>
 inline void Btst(uint32_t v, uint32_t bit) {
   if constexpr ((W & WZ) != 0) nZ = (v >> bit) & 1;
+}
+
+template <unsigned W>
+inline uint32_t Bchg(uint32_t v, uint32_t bit) {
+  Btst<W>(v, bit);
+  return v ^ (1u << bit);
+}
+
+template <unsigned W>
+inline uint32_t Bclr(uint32_t v, uint32_t bit) {
+  Btst<W>(v, bit);
+  return v & ~(1u << bit);
+}
+
+template <unsigned W>
+inline uint32_t Bset(uint32_t v, uint32_t bit) {
+  Btst<W>(v, bit);
+  return v | (1u << bit);
 }
 
 }  // namespace m68k

@@ -11,6 +11,8 @@ run() {
   (cd "$build" && ctest --output-on-failure -j "$jobs")
 }
 run "${BUILD_DIR:-$top/build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The benchmarks are no part of the default build; building them here keeps them buildable.
+cmake --build "${BUILD_DIR:-$top/build}" -j "$jobs" --target bench
 if [ "${SKIP_SANITIZERS:-0}" != "1" ]; then
   run "${SAN_BUILD_DIR:-$top/build-san}" -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_SANITIZE=ON -DKESTRANE_BENCH=OFF
 fi

@@ -20,6 +20,25 @@ ScaleLongUp macro
         asr.l   d6,\2
         endm
 
+; d0, d1, d2 = three longs t (twice the Q15 sums of a turn of words), d7.w = the exponent e
+; of the words: d3:d0, d4:d1, d5:d2 = t x 2^(e - 16), the turned vector in the units of the
+; vector the words came from (e at most 48). Changes d6, d7.
+ExpandVector64 macro
+        sub.w   #16,d7
+        bgt.s   .up\@
+        neg.w   d7
+        ScaleLongDown d0,d3
+        ScaleLongDown d1,d4
+        ScaleLongDown d2,d5
+        bra.s   .done\@
+.up\@:  moveq   #32,d6
+        sub.w   d7,d6
+        ScaleLongUp d0,d3
+        ScaleLongUp d1,d4
+        ScaleLongUp d2,d5
+.done\@:
+        endm
+
 ; The magnitude of \2:\1 (its complement when negative) ORed into d7:d6.
 MagnitudeInto macro
         tst.l   \2
@@ -96,31 +115,35 @@ WorldPositionOf:
         rts
 
 ; d3:d0, d4:d1, d5:d2 = the parent's world position, a2 = the parent, a0 = the object: adds
-; the object's offset turned by the parent's orientation. The offset is brought within 15
-; bits, turned, and scaled back by the shift taken, exactly for offsets below 2^62. Changes
-; d6, d7.
+; the object's offset turned by the parent's orientation. Changes d6, d7.
 AddOffsetInParentAxes:
         movem.l d0-d5/a0,-(a7)
         movem.l relativePosition(a0),d0-d5
-        bsr     ReduceVector64
-        movea.l a2,a0
-        bsr     MatrixTimesVector       ; T = 2 (P c), T times 2^(s - 16)
-        sub.w   #16,d7
-        bgt.s   .up
-        neg.w   d7
-        ScaleLongDown d0,d3
-        ScaleLongDown d1,d4
-        ScaleLongDown d2,d5
-        bra.s   .add
-.up:    moveq   #32,d6
-        sub.w   d7,d6
-        ScaleLongUp d0,d3
-        ScaleLongUp d1,d4
-        ScaleLongUp d2,d5
-.add:   Position64 add,0,a7
+        bsr     RotateVector64ByRows
+        Position64 add,0,a7
         movea.l 24(a7),a0
         lea     28(a7),a7
         rts
+
+; d3:d0, d4:d1, d5:d2 = a 64-bit vector v, a2 = a matrix B. Out: the same registers = B v
+; (ByRows) or B-transpose v (ByColumns): v reduced to words (ReduceVector64, shift s), turned
+; (MatrixTimesVector or MatrixTransposeTimesVector) and scaled back by s, exactly for
+; vectors below 2^62 but for the s low bits the reduction drops and the products' floors.
+; Keeps a0-a6; changes d6, d7.
+RotateVector64 macro
+        bsr     ReduceVector64
+        move.l  a0,-(a7)
+        movea.l a2,a0
+        bsr     \1
+        movea.l (a7)+,a0
+        ExpandVector64
+        rts
+        endm
+
+RotateVector64ByRows:
+        RotateVector64 MatrixTimesVector
+RotateVector64ByColumns:
+        RotateVector64 MatrixTransposeTimesVector
 
 ; d3:d0, d4:d1, d5:d2 a 64-bit vector. Out: d3, d4, d5 its components shifted right
 ; arithmetically by s and d7.w = s, the least shift that brings twice the largest magnitude

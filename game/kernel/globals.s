@@ -51,6 +51,7 @@ titleKeyMask            equ     1081
 rightButtonFires        equ     10451
 keyClickEnabled         equ     10453
 optionToggleByte        equ     10458
+gameTimeStepShift       equ     10432   ; the chosen time step's shift: 0 at the normal step
 npcModuleFlags          equ     10476   ; bit 1: faster time steps refused until the next second
 contractsFlagByte       equ     11959
 shipActivateWord        equ     13880
@@ -67,6 +68,7 @@ modelTableBase          equ     14470
 textTableBase           equ     14474
 savedStackLevel         equ     14478
 gameTicksPerVbl         equ     14482
+activeTimeStepShift     equ     14486   ; the shift of the step in force (gameTicksPerVbl's)
 mouseMotion             equ     14488
 mouseMotionButtons      equ     14492
 pointerPosition         equ     14494
@@ -84,6 +86,9 @@ panelPalette            equ     15940
 panelPaletteCopy        equ     15972
 colour14Value           equ     16004
 extPaletteLimit         equ     16006
+parentUpVector          equ     16008   ; 3 words: the last object pulled by a parent, from it, reduced
+rayBestDistance         equ     16148   ; 2 longs: the nearest ray hit, low long first
+rayHitNormal            equ     16252   ; 3 words: its surface normal in the casting object's axes
 rayHitPosition          equ     16282
 previousHoldCount       equ     16332
 previousPendingKey      equ     16334

@@ -130,7 +130,7 @@ ServiceJumpTable:
         Service   RotateMatrixAxes                          ; 111
         Service   ApplyObjectRotations                      ; 112
         Service   SteeringTermsA                            ; 113
-        Service   TurnTermsToMatchObject                    ; 114
+        Service   TurnTermsToFaceObject                     ; 114
         Service   RollTermFromGlobalVector                  ; 115
         Service   TurnTermsFromDirection                    ; 116
         Service   TurnTermsFromDirectionB                   ; 117
@@ -138,11 +138,11 @@ ServiceJumpTable:
         Service   RelativeDirectionToObjectB                ; 119
         Service   RelativeDirectionToObject                 ; 120
         Service   ClampToObjectRange                        ; 121
-        Service   ScaleToWordRangeA                         ; 122
-        Service   ScaleToWordRangeB                         ; 123
+        Service   ApplyLimitedThrustToVelocity              ; 122
+        Service   ApplyThrustToVelocity                     ; 123
         Service   NormaliseVector32To16                     ; 124
-        Service   ComparePositionWithParent                 ; 125
-        Service   TestParentRadius                          ; 126
+        Service   ApplyParentGravity                        ; 125
+        Service   UpdateGravityFrame                        ; 126
         Service   OrthonormaliseMatrix                      ; 127
         Service   NormaliseVector16                         ; 128
         Service   RelativePositionVector                    ; 129

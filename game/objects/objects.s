@@ -1,6 +1,8 @@
 ; The object table and the services on it: allocation and the slot lookups, vector and
 ; matrix normalisation, the scene's light, the scene passes, the per-frame and per-second
-; passes, hits and removal, and ship upkeep. The record's fields are in record.s; the
+; passes, hits and removal, ship upkeep, and motion: relative positions and velocities,
+; thrust and gravity, turning, gravity frames, steering, and the moves into and out of a
+; parent's axes. The record's fields are in record.s; the
 ; content (light records, drive spaces, canister cargo, system names) is in tables.s.
 
 ; The next slot at or below d0.w whose status byte (table a4) has bit \1; to \2 when none
@@ -20,3 +22,10 @@ NextSlotWith macro
         include "objects/passes.s"
         include "objects/hits.s"
         include "objects/upkeep.s"
+        include "objects/relative.s"
+        include "objects/thrust.s"
+        include "objects/rotation.s"
+        include "objects/turning.s"
+        include "objects/gravity.s"
+        include "objects/steering.s"
+        include "objects/frames.s"

@@ -26,6 +26,7 @@ StatusCanister          equ     $0f
 StatusExplosion         equ     $09
 
 orientationMatrix       equ     0       ; 9 Q15 words, rows at +0, +6, +12
+renormaliseCountdown    equ     18      ; byte: turning wear left before the matrix is rebuilt
 worldPositionStamp      equ     19      ; frameCounter when the cache below was filled
 worldPositionCache      equ     20      ; 6 longs
 relativePosition        equ     44      ; 6 longs: the offset from the parent
@@ -44,7 +45,12 @@ objectVelocity          equ     98      ; 3 longs
 screenPosition          equ     110     ; x, y words; $8000, $8000 when not on the screen
 modelParamWords         equ     114     ; the byte-code's object operands (+114: the phase)
 vertexEntryCount        equ     122     ; the vertex data a caller hands RenderModelAtViewPositionB
+massMantissa            equ     122     ; of a body: its mass is massMantissa x 2^massExponent
+massExponent            equ     124
 creationTime            equ     126     ; gameClock when made, low long first
+pendingPitch            equ     134     ; turn still to make about column 0 (1/65536 of a turn)
+pendingRoll             equ     136     ; about column 2
+pendingYaw              equ     138     ; about column 1
 localSteerVector        equ     140     ; 3 words: steering and thrust in the object's axes
 modelStatWords          equ     146     ; 6 words: the limits of localSteerVector
 stateBits               equ     158     ; long: equipment and state; bits 0 to 18 systems
@@ -54,11 +60,20 @@ modelStatByte           equ     167
 mountEffectBytes        equ     168     ; 4 bytes: forward, rear, aimed A and B mounts
 shieldLevel             equ     180
 shieldCapacity          equ     182
+frameSizeExponent       equ     176     ; of a body: log2 of the size of its region of influence
 hullStrength            equ     184
 decayLevel              equ     190     ; falls with time
+velocityFraction        equ     192     ; 3 words: the fractions of objectVelocity (16.16 units)
+velocityCorrection      equ     198     ; 3 longs: the change of velocity steering still wants
 aiTargetSlot            equ     210
 aiState                 equ     211
 steerLimitClass         equ     213     ; 0, 1 or 2 by the model's sideways limit
+targetOffset            equ     214     ; 3 words: the station's offset from the target, 1024 a unit
+steerDirection          equ     220     ; 3 words: towards the steering point, x 2^steerDirectionShift
+steerDirectionShift     equ     226
+pitchTurnTerm           equ     228     ; turn rates, added to the pending words by the time factor
+rollTurnTerm            equ     230
+yawTurnTerm             equ     232
 cargoCapacity           equ     234
 kindByte                equ     236
 spareFuelUnits          equ     237
@@ -68,14 +83,17 @@ objectName              equ     246     ; 20 bytes, zero-terminated
 radiusA                 equ     266     ; 48 bits: the low long, then the high word at +270
 radiusB                 equ     272     ; the same, high word at +276
 collisionTimer          equ     278
-objectFlags             equ     280     ; bits 0-2 light record, 3 light source, 7 a hit script
+objectFlags             equ     280     ; bits 0-2 light record, 3 light source, 4, 5, 7 a hit script
+frameCheckCountdown     equ     281     ; updates before the next UpdateGravityFrame
 hitTimer                equ     282     ; seconds since a hit reached the hull (from 10)
 effectTimer             equ     283     ; flashes while non-zero
-rayCheckCountdown       equ     284
+rayCheckCountdown       equ     284     ; steering calls before the next obstacle ray
 effectFlags             equ     285     ; 0 shield, 1 mount effect (2-4 the mount), 5, 6 timed
 
 ; objectFlags and effectFlags bits.
 LightSourceBit          equ     3
+ArrivalChildBit         equ     4       ; of a target: a ship arriving on its station becomes its child
+NotOrbitingBit          equ     5       ; of a body: it stays where it is; an arriving ship takes its frame
 HasHitScriptBit         equ     7
 ShieldEffectBit         equ     0
 MountEffectBit          equ     1

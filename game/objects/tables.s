@@ -1,5 +1,5 @@
 ; The object code's content: the light records, the hold space of each drive, the cargo a
-; wreck scatters and the names of the ship systems. docs/objects.md says what each is for.
+; wreck scatters, the names of the ship systems and the wear of turning. docs/objects.md says what each is for.
 
 ; ---- LightRecordTable: eight records of eight shade colour words, one a kind of light,
 ; picked by bits 0-2 of the light source's objectFlags (its model header's byte +18, upper
@@ -83,3 +83,33 @@ SystemNameTable:
         dc.w    txtSystemCoolingBooster         ; 16 heat falls four times as fast
         dc.w    txtSystemRefueller              ; 17 refuels the tank from the hold
         dc.w    txtSystemSurveyScanner          ; 18 a contract's base scanner
+
+; ---- rotationCostTable: the wear one turning step puts on a matrix, in units of the 60 that
+; renormaliseCountdown holds after a rebuild, for shifts 2 to 9; one table for each axis and
+; sense, the byte for shift n at the table's label + n - 2. A rebuilt matrix is orthonormal
+; but for its column 0, about 0.78% short (OrthonormaliseMatrix does not normalise it again),
+; which leaves 0.22% to the steps. A step of shift n moves a column's length or the angle
+; between two columns by at most d(n) of the unit (measured on many orientations: 1.51e-3,
+; 1.73e-4, 1.16e-4, 1.17e-4, 1.71e-4, 7.9e-5, 7.1e-5, 6.7e-5 for n = 2 to 9; shift 6 is the
+; first without the length correction and grows by 1.2e-4 a step). The steps before the
+; countdown borrows cost at most 60 and the last one at most d(2), so a unit of cost may stand
+; for (0.22% - d(2)) / 60 = 1.18e-5 and each cost is d(n) over that, rounded up: no column
+; strays 1% from unit length or from square before the rebuild. The axes and senses measure
+; alike, so the six tables hold the same costs.
+RotationCosts macro
+        dc.b    128,15,10,10,15,7,7,6
+        endm
+
+rotationCostTable:
+PitchCostsUp:
+        RotationCosts
+PitchCostsDown:
+        RotationCosts
+RollCostsUp:
+        RotationCosts
+RollCostsDown:
+        RotationCosts
+YawCostsUp:
+        RotationCosts
+YawCostsDown:
+        RotationCosts

@@ -166,6 +166,20 @@ inline Reduced Reduce(V64 v) {
   return r;
 }
 
+// SquareRoot32 by its definition: the leading 11 bits of x (an even shift) index the table.
+inline uint16_t Root32(uint32_t x) {
+  using mathtables::SquareRoot;
+  if (x < (1u << 18)) return uint16_t(SquareRoot(int(x >> 7)) >> 7);
+  if (x < (1u << 22)) return uint16_t(SquareRoot(int(x >> 11)) >> 5);
+  if (x < (1u << 26)) return uint16_t(SquareRoot(int(x >> 15)) >> 3);
+  if (x < (1u << 28)) return uint16_t(SquareRoot(int(x >> 17)) >> 2);
+  if (x < (1u << 30)) return uint16_t(SquareRoot(int(x >> 19)) >> 1);
+  return SquareRoot(int(x >> 21));
+}
+// VectorLength3: the root of the sum of the signed squares.
+inline uint16_t Length3(const int16_t* w) {
+  return Root32(uint32_t(int32_t(w[0]) * w[0] + int32_t(w[1]) * w[1] + int32_t(w[2]) * w[2]));
+}
 // 2 (row . v) of a matrix of Q15 words, summed and doubled in 32 bits.
 inline int32_t Row2(const int16_t* row, const int16_t* v) {
   const int64_t sum = int64_t(row[0]) * v[0] + int64_t(row[1]) * v[1] + int64_t(row[2]) * v[2];

@@ -5,8 +5,6 @@
 
 #include "machine/body.h"
 
-uint32_t harness_entry;
-
 void Harness_Reset() {
   memset(Regs, 0, sizeof Regs);
   N = nZ = C = V = X = 0;
@@ -38,10 +36,10 @@ void Harness_Call(uint32_t addr) {
   Regs[15] -= 4;
   wrlong(Regs[15], HARNESS_SENTINEL);
   harness_entry = addr;
-  Start680x0();
+  Harness_Run(Start680x0);
 }
 
 void Harness_RunFromEntry() {
   harness_entry = 0;
-  Start680x0();
+  Harness_Run(Start680x0);
 }

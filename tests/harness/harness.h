@@ -15,3 +15,6 @@ bool Harness_Load(const std::string& path);
 void Harness_Call(uint32_t addr);
 // Runs the program from its entry, as Start680x0 does; returns when it jumps to the sentinel.
 void Harness_RunFromEntry();
+// Runs a build's Start680x0 (harness_entry set, or 0 for the program's entry) until the
+// program jumps to the sentinel; for the benchmarks, which hold more than one build.
+void Harness_Run(void (*start)());

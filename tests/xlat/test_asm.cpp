@@ -134,6 +134,21 @@ TEST(Encode, PcRelativeOperandsNameTheirTarget) {
   EXPECT_EQ(HexBytes(r.prog.image), "41fa000a323b0006" "4efa0002" "0001");
 }
 
+// The machine adds a pc-relative displacement modulo 2^32: a target above $ffff8000 is a
+// short step back from an instruction near address 0.
+TEST(Encode, PcRelativeTargetsWrapAroundTheAddressSpace) {
+  Result r = Assemble(" lea $fffff6f0(pc),a0\n move.w $fffffff0(pc,d0.w),d1\n lea -$910(pc),a0\n", 0x1c);
+  ASSERT_FALSE(r.diags.failed()) << Errors(r);
+  // Extension words at 0x1e, 0x22, 0x26: 0x1e - 2350 = -0x910, 0x22 - 50 = -0x10, 0x26 - 2358 = -0x910.
+  EXPECT_EQ(HexBytes(r.prog.image), "41faf6d2" "323b00ce" "41faf6ca");
+  for (const char* far : {" lea $ffff0000(pc),a0\n", " lea $80000000(pc),a0\n", " lea $100000000(pc),a0\n",
+                          " move.w $ffffff00(pc,d0.w),d1\n"}) {
+    Result e = Assemble(far, 0x1000);
+    ASSERT_TRUE(e.diags.failed()) << far;
+    EXPECT_NE(e.diags.errors()[0].msg.find("pc-relative"), std::string::npos) << e.diags.errors()[0].msg;
+  }
+}
+
 TEST(Layout, BranchSizesAreChosenAndGrow) {
   std::string src = " bra near\n dcb.b 100,0\nnear: bra far\n dcb.b 200,0\nfar: rts\n";
   Result r = Assemble(src, 0);
@@ -189,6 +204,25 @@ TEST(Directives, EquSetMacroReptIf) {
       0);
   ASSERT_FALSE(r.diags.failed()) << Errors(r);
   EXPECT_EQ(HexBytes(r.prog.image), "323c000551c8fffe" "343c000651c8fffe" "000102aa");
+}
+
+// Blank and comment-only lines do not count, in a file and in a macro's body, so that adding
+// one moves no line number of the flattened source (nor the native code that stores them).
+TEST(Directives, OnlyStatementLinesCount) {
+  xlat::Diagnostics d;
+  const std::string body = " nop ; the first\n";
+  const auto plain = xlat::PreprocessText(body + " rts\n", "t.s", d);
+  const auto commented = xlat::PreprocessText(
+      "; a comment\n\n" + body + "   ; another\n\t\n rts\n", "t.s", d);
+  ASSERT_FALSE(d.failed());
+  ASSERT_EQ(commented.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); i++) EXPECT_EQ(commented[i].text, plain[i].text);
+  EXPECT_EQ(commented[1].fileLine, 6) << "each line still knows where it stands in its file";
+  const auto macro = xlat::PreprocessText("M macro\n ; inside\n\n nop\n endm\nL: M\n", "t.s", d);
+  ASSERT_FALSE(d.failed());
+  ASSERT_EQ(macro.size(), 3u) << "the call (kept as a comment), its label and one statement";
+  EXPECT_TRUE(macro[0].comment);
+  EXPECT_EQ(macro[2].text, " nop");
 }
 
 TEST(Directives, LocalLabelsBelongToTheirLabel) {

@@ -7,12 +7,13 @@
 
 namespace xlat {
 
-// What an instruction does, for the translator.
+// What an instruction does, for the translator: semantics.h holds one record for each.
 enum class Op : uint8_t {
   MOVE, MOVEA, MOVEQ, MOVEM, LEA, PEA, CLR, TST, NOT, NEG, NEGX, EXT, SWAP, EXG, LINK, UNLK,
   NOP, RTS, RTE, ADD, ADDA, ADDX, SUB, SUBA, SUBX, CMP, CMPA, CMPM, AND, OR, EOR, MULU, MULS,
   DIVU, DIVS, ASL, ASR, LSL, LSR, ROL, ROR, ROXL, ROXR, BTST, BCHG, BCLR, BSET, SCC, BCC, BRA,
   BSR, DBCC, JMP, JSR, HCALL,
+  Count  // not an operation: the number of them
 };
 
 // How the fields of the first word are placed.

@@ -13,7 +13,8 @@ void Usage() {
   fprintf(stderr,
           "usage: xlat SOURCE.s --out PREFIX [--shards N] [--all-flags] [--namespace NS] [--inline-bodies] [-I DIR] [--depfile F]\n"
           "writes PREFIX.s.bin, PREFIX.s (flattened), PREFIX.cpp, PREFIX_bodies_K.cpp,\n"
-          "PREFIX_symbols.h and PREFIX.lst\n");
+          "PREFIX_symbols.h, PREFIX_symbols.cpp and PREFIX.lst; a file whose content is\n"
+          "unchanged is not written again\n");
 }
 
 }  // namespace
@@ -71,22 +72,25 @@ int main(int argc, char** argv) {
   std::string flat;
   for (auto& l : prog.src) flat += l.comment ? "; " + l.text + "\n" : l.text + "\n";
   // All or nothing: an image beside generated code of another run would not agree with it.
+  // A file whose content would not change is left alone, so that its dependents are not
+  // rebuilt.
   tools::OutputSet files("xlat");
-  files.Add(out + ".s.bin", std::string(image.begin(), image.end()));
-  files.Add(out + ".s", flat);
-  files.Add(out + ".cpp", g.mainCpp);
-  files.Add(out + "_symbols.h", g.symbolsH);
-  files.Add(out + ".lst", g.listing);
-  for (size_t k = 0; k < g.bodyCpp.size(); k++)
-    files.Add(out + "_bodies_" + std::to_string(k) + ".cpp", g.bodyCpp[k]);
+  files.Add(out + ".s.bin", std::string(image.begin(), image.end()), true);
+  files.Add(out + ".s", flat, true);
+  files.Add(out + ".cpp", g.native.main, true);
+  files.Add(out + "_symbols.h", g.symbols.header, true);
+  files.Add(out + "_symbols.cpp", g.symbols.source, true);
+  files.Add(out + ".lst", g.listing, true);
+  for (size_t k = 0; k < g.native.shards.size(); k++)
+    files.Add(out + "_bodies_" + std::to_string(k) + ".cpp", g.native.shards[k], true);
   if (!depfile.empty()) {
     std::string d = out + ".cpp:";
     for (auto& p : deps) d += " " + p;
-    files.Add(depfile, d + "\n");
+    files.Add(depfile, d + "\n", true);
   }
   if (!files.Commit()) return 1;
   fprintf(stderr, "xlat: %s: %zu lines, 0x%x bytes, %d labels (dispatch <= %d compares), %d bodies, %zu fixups\n",
-          src.c_str(), prog.src.size(), unsigned(image.size()), g.labels, g.maxCompares, g.bodies,
+          src.c_str(), prog.src.size(), unsigned(image.size()), g.labels, g.native.maxCompares, g.native.bodies,
           prog.relocs.size());
   return 0;
 }

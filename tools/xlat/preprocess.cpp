@@ -248,6 +248,9 @@ struct Pre {
         if (EvalExpr(p.args, lk, 0, val, err) && val.known && !val.reloc)
           consts[Lower(p.label)] = val.v;
       }
+      // Blank and comment-only lines are not kept: they would count, and adding or removing
+      // one would move the line numbers of everything after it, and so the native code.
+      if (p.label.empty() && op.empty() && Trim(p.args).empty()) continue;
       out.push_back(ln);
     }
     if (!conds.empty() && !lines.empty())

@@ -138,6 +138,15 @@ struct Operand {
   uint16_t regmask = 0;  // register list: bit k = d k (k < 8), a (k-8)
 };
 
+// The address an absolute, pc-relative or immediate operand names (a short absolute is
+// sign-extended), and whether a transfer through it goes straight to that address.
+inline uint32_t Target(const Operand& o) {
+  return o.mode == Mode::AbsW ? uint32_t(int32_t(int16_t(o.val.v))) : uint32_t(o.val.v);
+}
+inline bool IsDirect(const Operand& o) {
+  return o.mode == Mode::AbsW || o.mode == Mode::AbsL || o.mode == Mode::PCD;
+}
+
 // ---------------------------------------------------------------- statements
 enum class Size : uint8_t { None, B, W, L, S };  // S = short branch written
 
@@ -215,27 +224,55 @@ struct GenOptions {
   bool inlineBodies = false;  // bodies in the file of Start680x0, where they can be inlined
 };
 
+// What the translation must know of the program before it writes a line: the label set (the
+// instructions that control reaches other than by falling through: they get a label and a
+// place in the dispatcher) and, for each statement, the flag groups its body computes (the
+// m68k::FlagGroup bits; the omission rule of analysis.cpp).
+struct Analysis {
+  std::set<uint32_t> labels;
+  std::vector<unsigned> flags;  // indexed like Program::stmts; 0 for all but bodies
+};
+bool Analyze(const Program& prog, bool allFlags, Analysis& out, Diagnostics& diags);
+
+// The native code: Start680x0 with the line code and the dispatcher, and the bodies (in the
+// same file when inline, else dealt to the shards by address range).
+struct NativeCode {
+  std::string main;
+  std::vector<std::string> shards;
+  int bodies = 0;       // distinct bodies: instructions whose code is the same share one
+  int maxCompares = 0;  // of the dispatcher
+};
+bool WriteNative(const Program& prog, const Analysis& an, const GenOptions& opt, NativeCode& out,
+                 Diagnostics& diags);
+
+// The symbols: the header declares every label and equ constant, the source holds the values,
+// so that a label that moves recompiles one file.
+struct SymbolFiles {
+  std::string header;
+  std::string source;
+};
+SymbolFiles WriteSymbols(const Program& prog, const std::string& name);
+// Line, address, bytes, `*` on the dispatch labels, text.
+std::string WriteListing(const Program& prog, const Analysis& an);
+
 struct GenOutput {
-  std::string mainCpp;
-  std::vector<std::string> bodyCpp;
-  std::string symbolsH;
+  NativeCode native;
+  SymbolFiles symbols;
   std::string listing;
   int labels = 0;
-  int maxCompares = 0;
-  int bodies = 0;
 };
 
+// Everything above in one call.
 bool Translate(const Program& prog, const GenOptions& opt, GenOutput& out, Diagnostics& diags);
 
 // Building blocks shared with the vector generator.
 bool IsInlineOp(const Stmt& st);
 bool IsBody(const Stmt& st);
 // C++ statements that carry out one straight-line instruction: a body's code or an inline op.
-// `want` selects the flag groups computed (bit 0 X, bit 1 NVC, bit 2 Z).
-std::string StraightCode(const Stmt& st, unsigned want, Diagnostics& diags);
-enum : unsigned { G_X = 1, G_NVC = 2, G_Z = 4, G_ALL = 7 };
+// `flags` selects the flag groups computed (m68k::FlagGroup).
+std::string StraightCode(const Stmt& st, unsigned flags, Diagnostics& diags);
 
-// Label set and dispatcher tree, exposed for tests.
+// The dispatcher over the sorted label set, exposed for tests.
 struct DispatchTree {
   std::string code;
   int maxCompares = 0;

@@ -520,8 +520,9 @@ TEST_F(ViewPosition, TheBuiltInModelsAreTheProgramsOwn) {
 }
 
 TEST_F(ViewPosition, BDrawsWithTheCallersVerticesNoMoreThanTheModelReserves) {
-  // A built-in model of 256 bytes of vertex records (four entries) for the test.
-  const uint32_t header = BuiltInModelTable.addr + 0xF000;  // past the image, within a table word
+  // A built-in model of 256 bytes of vertex records (four entries) for the test, past the
+  // image but within a table word of the table.
+  const uint32_t header = (BuiltInModelTable.addr + 0xF000) & ~1u;
   MemWriteWord(BuiltInModelTable.addr + 2, int(header - BuiltInModelTable.addr));
   Header({0, 0, 100, 0, 0, 0}, header);
   MemWriteWord(kRecord + modelNumber, 2);

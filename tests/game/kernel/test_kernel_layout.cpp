@@ -44,6 +44,77 @@ TEST_F(Layout, FixedAddressesAndStartValuesOfTheImage) {
   }
 }
 
+// The offsets of the global block are fixed (saved games and every module read them): the
+// source's equates, as xlat exports them, are the offsets the fixture names.
+TEST(LayoutOffsets, TheSourceDefinesEveryFieldAtItsFixedOffset) {
+  struct {
+    const char* name;
+    int fixed;
+    int32_t source;
+  } cases[] = {
+      {"focusModuleOffset", focusModuleOffset, zt3_sym::equ::focusModuleOffset},
+      {"currentModuleOffset", currentModuleOffset, zt3_sym::equ::currentModuleOffset},
+      {"lastModuleOffset", lastModuleOffset, zt3_sym::equ::lastModuleOffset},
+      {"ModuleTable", ModuleTable, zt3_sym::equ::ModuleTable},
+      {"gameClock", gameClock, zt3_sym::equ::gameClock},
+      {"gameClockDay", gameClockDay, zt3_sym::equ::gameClockDay},
+      {"lastSecondMark", lastSecondMark, zt3_sym::equ::lastSecondMark},
+      {"viewFlags", viewFlags, zt3_sym::equ::viewFlags},
+      {"panelPaletteFlag", panelPaletteFlag, zt3_sym::equ::panelPaletteFlag},
+      {"frameCounter", frameCounter, zt3_sym::equ::frameCounter},
+      {"detailThresholds", detailThresholds, zt3_sym::equ::detailThresholds},
+      {"randomState", randomState, zt3_sym::equ::randomState},
+      {"sceneLightBlock", sceneLightBlock, zt3_sym::equ::sceneLightBlock},
+      {"clickPosition", clickPosition, zt3_sym::equ::clickPosition},
+      {"objectsReusableCount", objectsReusableCount, zt3_sym::equ::objectsReusableCount},
+      {"modeFlags", modeFlags, zt3_sym::equ::modeFlags},
+      {"targetClock", targetClock, zt3_sym::equ::targetClock},
+      {"targetClockDay", targetClockDay, zt3_sym::equ::targetClockDay},
+      {"realTimeCounter", realTimeCounter, zt3_sym::equ::realTimeCounter},
+      {"consoleOwnerOffset", consoleOwnerOffset, zt3_sym::equ::consoleOwnerOffset},
+      {"titleKeyMask", titleKeyMask, zt3_sym::equ::titleKeyMask},
+      {"rightButtonFires", rightButtonFires, zt3_sym::equ::rightButtonFires},
+      {"keyClickEnabled", keyClickEnabled, zt3_sym::equ::keyClickEnabled},
+      {"contractsFlagByte", contractsFlagByte, zt3_sym::equ::contractsFlagByte},
+      {"shipActivateWord", shipActivateWord, zt3_sym::equ::shipActivateWord},
+      {"frameGameTicks", frameGameTicks, zt3_sym::equ::frameGameTicks},
+      {"gameTickAccumulator", gameTickAccumulator, zt3_sym::equ::gameTickAccumulator},
+      {"frameRealTicks", frameRealTicks, zt3_sym::equ::frameRealTicks},
+      {"realTickAccumulator", realTickAccumulator, zt3_sym::equ::realTickAccumulator},
+      {"objectAreaBase", objectAreaBase, zt3_sym::equ::objectAreaBase},
+      {"mainObjectAreaBase", mainObjectAreaBase, zt3_sym::equ::mainObjectAreaBase},
+      {"savedStackLevel", savedStackLevel, zt3_sym::equ::savedStackLevel},
+      {"gameTicksPerVbl", gameTicksPerVbl, zt3_sym::equ::gameTicksPerVbl},
+      {"mouseMotion", mouseMotion, zt3_sym::equ::mouseMotion},
+      {"mouseMotionButtons", mouseMotionButtons, zt3_sym::equ::mouseMotionButtons},
+      {"pointerPosition", pointerPosition, zt3_sym::equ::pointerPosition},
+      {"pointerButtons", pointerButtons, zt3_sym::equ::pointerButtons},
+      {"previousButtons", previousButtons, zt3_sym::equ::previousButtons},
+      {"mousePacket", mousePacket, zt3_sym::equ::mousePacket},
+      {"stickDirectionBits", stickDirectionBits, zt3_sym::equ::stickDirectionBits},
+      {"stickAxes", stickAxes, zt3_sym::equ::stickAxes},
+      {"clickZoneList", clickZoneList, zt3_sym::equ::clickZoneList},
+      {"vblCount", vblCount, zt3_sym::equ::vblCount},
+      {"activePalettes", activePalettes, zt3_sym::equ::activePalettes},
+      {"pendingPalettes", pendingPalettes, zt3_sym::equ::pendingPalettes},
+      {"panelPalette", panelPalette, zt3_sym::equ::panelPalette},
+      {"panelPaletteCopy", panelPaletteCopy, zt3_sym::equ::panelPaletteCopy},
+      {"colour14Value", colour14Value, zt3_sym::equ::colour14Value},
+      {"extPaletteLimit", extPaletteLimit, zt3_sym::equ::extPaletteLimit},
+      {"previousHoldCount", previousHoldCount, zt3_sym::equ::previousHoldCount},
+      {"previousPendingKey", previousPendingKey, zt3_sym::equ::previousPendingKey},
+      {"keyQueueState", keyQueueState, zt3_sym::equ::keyQueueState},
+      {"pendingKey", pendingKey, zt3_sym::equ::pendingKey},
+      {"lastPressedKey", lastPressedKey, zt3_sym::equ::lastPressedKey},
+      {"heldKey", heldKey, zt3_sym::equ::heldKey},
+      {"holdCount", holdCount, zt3_sym::equ::holdCount},
+      {"keyStateTable", keyStateTable, zt3_sym::equ::keyStateTable},
+      {"pointerFlags", pointerFlags, zt3_sym::equ::pointerFlags},
+      {"pointerImagePosition", pointerImagePosition, zt3_sym::equ::pointerImagePosition},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.source, c.fixed) << c.name;
+}
+
 // Entry k, as the modules name the services.
 const char* const kEntries[145] = {
     "SquareRoot32",
@@ -160,7 +231,7 @@ const char* const kEntries[145] = {
     "RotateMatrixAxes",
     "ApplyObjectRotations",
     "SteeringTermsA",
-    "TurnTermsToMatchObject",
+    "TurnTermsToFaceObject",
     "RollTermFromGlobalVector",
     "TurnTermsFromDirection",
     "TurnTermsFromDirectionB",
@@ -168,11 +239,11 @@ const char* const kEntries[145] = {
     "RelativeDirectionToObjectB",
     "RelativeDirectionToObject",
     "ClampToObjectRange",
-    "ScaleToWordRangeA",
-    "ScaleToWordRangeB",
+    "ApplyLimitedThrustToVelocity",
+    "ApplyThrustToVelocity",
     "NormaliseVector32To16",
-    "ComparePositionWithParent",
-    "TestParentRadius",
+    "ApplyParentGravity",
+    "UpdateGravityFrame",
     "OrthonormaliseMatrix",
     "NormaliseVector16",
     "RelativePositionVector",
@@ -240,7 +311,7 @@ TEST(LayoutDeath, AnEntryWithoutItsRoutineStopsNamingTheEntry) {
     Harness_Load(ZT3_IMAGE);
     Harness_Call(Entry(k));
   };
-  for (int k : {112, 137, 144}) {
+  for (int k : {131, 137, 144}) {
     EXPECT_EXIT(stops(k), ::testing::ExitedWithCode(1),
                 "Service " + std::to_string(k) + " \\(" + kEntries[k] + "\\) is not written yet\\.");
   }

@@ -8,20 +8,9 @@
 namespace kt {
 namespace {
 
-using mathtables::SquareRoot;
 using zt3_sym::NormaliseVector16;
 using zt3_sym::NormaliseVectorD3D5;
 using zt3_sym::OrthonormaliseMatrix;
-
-// SquareRoot32 by its definition: the leading 11 bits of x (an even shift) index the table.
-uint16_t RootRef(uint32_t x) {
-  if (x < (1u << 18)) return uint16_t(SquareRoot(int(x >> 7)) >> 7);
-  if (x < (1u << 22)) return uint16_t(SquareRoot(int(x >> 11)) >> 5);
-  if (x < (1u << 26)) return uint16_t(SquareRoot(int(x >> 15)) >> 3);
-  if (x < (1u << 28)) return uint16_t(SquareRoot(int(x >> 17)) >> 2);
-  if (x < (1u << 30)) return uint16_t(SquareRoot(int(x >> 19)) >> 1);
-  return SquareRoot(int(x >> 21));
-}
 
 struct Scaled {
   uint32_t r[3];
@@ -31,7 +20,7 @@ struct Scaled {
 Scaled NormaliseRef(const int16_t v[3], const uint32_t in[3]) {
   uint32_t sum = 0;
   for (int i = 0; i < 3; i++) sum += uint32_t(int32_t(v[i]) * v[i]);
-  const uint16_t len = RootRef(sum);
+  const uint16_t len = Root32(sum);
   Scaled out{{in[0], in[1], in[2]}, uint16_t((uint32_t(len) * 33025u) >> 16)};
   if (out.s == 0) return out;
   for (uint32_t& r : out.r) {
