@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "host_picture.h"
 #include "host/configuration.h"
 #include "host/hostcall.h"
 #include "host/main.h"
@@ -28,25 +29,13 @@
 
 namespace {
 
-constexpr uint32_t kBack = 0xF0000, kFront = 0x100000, kBitmap = 0xE0000;
-constexpr uint32_t kMainPal = 0xE8000, kCtrlPal = 0xE8040;
-
-HostCall hostTable[HCALL_SLOTS];
-
-struct Rgb {
-  uint8_t r, g, b;
-  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-
-// Pushes longs as the game does (the last one at a7) and makes a host call of the real table.
-void HostCall(int slot, std::initializer_list<uint32_t> args) {
-  for (uint32_t a : args) {
-    Regs[15] -= 4;
-    MemWriteLong(Regs[15], int(a));
-  }
-  hostTable[slot]();
-  Regs[15] += 4 * uint32_t(args.size());
-}
+using picture::HostCall;
+using picture::kBack;
+using picture::kCtrlPal;
+using picture::kFront;
+using picture::kMainPal;
+using picture::Rgb;
+constexpr uint32_t kBitmap = 0xE0000;
 
 void Game(uint32_t addr, std::initializer_list<int> d, int a0) {
   size_t i = 0;
@@ -103,7 +92,7 @@ void DrawPattern(const std::vector<uint8_t>& bitmap) {
   Regs[0] = 165;
   Harness_Call(ComputeScreenAddress.addr);
   Regs[11] = Regs[14], Regs[1] = uint32_t(C(15)), Regs[4] = 120, Regs[5] = 80;
-  hostTable[22]();
+  picture::hostTable[22]();
   Game(DrawLine.addr, {300, -20, 250, 250}, C(3));
   // Extended colours: twenty of them, committed through the host, drawn as a strip.
   MemWriteWord(0x40, 4);
@@ -469,114 +458,36 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return v;
 }
 
-// A picture of up to 256 colours as an 8-bit BMP, which stays small.
-bool WriteBmp8(const std::string& path, const std::vector<Rgb>& px, int w, int h) {
-  std::vector<Rgb> colours;
-  std::vector<uint8_t> idx(px.size());
-  for (size_t i = 0; i < px.size(); i++) {
-    size_t k = 0;
-    while (k < colours.size() && !(colours[k] == px[i])) k++;
-    if (k == colours.size()) {
-      if (colours.size() == 256) return false;
-      colours.push_back(px[i]);
-    }
-    idx[i] = uint8_t(k);
-  }
-  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
-  if (!s) return false;
-  SDL_Color pal[256] = {};
-  for (size_t k = 0; k < colours.size(); k++) pal[k] = {colours[k].r, colours[k].g, colours[k].b, 0};
-  SDL_SetColors(s, pal, 0, 256);
-  for (int y = 0; y < h; y++) memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &idx[size_t(y * w)], size_t(w));
-  const int r = SDL_SaveBMP(s, path.c_str());
-  SDL_FreeSurface(s);
-  return r == 0;
-}
-
-bool ReadBmp(const std::string& path, std::vector<Rgb>& px, int& w, int& h) {
-  SDL_Surface* s = SDL_LoadBMP(path.c_str());
-  if (!s) return false;
-  w = s->w, h = s->h;
-  px.resize(size_t(w * h));
-  SDL_LockSurface(s);
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) {
-      const uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-      Uint32 v = 0;
-      memcpy(&v, p, s->format->BytesPerPixel);
-      Rgb& c = px[size_t(y * w + x)];
-      SDL_GetRGB(v, s->format, &c.r, &c.g, &c.b);
-    }
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
-  return true;
-}
-
 // Draws a pattern with the real host services and display conversion and compares the picture
 // with the reference of that name.
 void CheckPicture(void (*draw)(const std::vector<uint8_t>&), const std::string& name) {
-  memcpy(hostTable, hcalls.data(), sizeof hostTable);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  Configuration_SetDefault();
-  ConfigureParams.fullScreen = 0;
-  ConfigureParams.screenSize = 0;
-  Screen_SetWindowRes();
-  ASSERT_NE(sdlscrn, nullptr);
-
-  Harness_Reset();
-  ASSERT_TRUE(Harness_Load(ZT3_IMAGE));
-  memcpy(hcalls.data(), hostTable, sizeof hostTable);  // the real services, not recorders
-  MemWriteLong(0x30, int(kBack));
-  MemWriteLong(0x34, int(kFront));
-  MemWriteLong(0x38, int(kBack));
-  MemWriteLong(0x3C, int(kBack));
-  HostCall(25, {0x30, 0x34, 0x38, 0x3C});
-  for (int i = 0; i < 16; i++) {
-    MemWriteWord(kMainPal + 2u * uint32_t(i), (i == 0) ? 0x000 : 0x100 * (i % 16) + 0x10 * ((i * 7) % 16) + (15 - i));
-    MemWriteWord(kCtrlPal + 2u * uint32_t(i), 0x111 * uint32_t(i) ^ 0x00F);
-  }
-  MemWriteWord(kMainPal + 30, 0xFFF);
+  uint16_t palette[16];
+  for (int i = 0; i < 16; i++) palette[i] = uint16_t((i == 0) ? 0x000 : 0x100 * (i % 16) + 0x10 * ((i * 7) % 16) + (15 - i));
+  palette[15] = 0xFFF;
   const std::vector<uint8_t> bitmap = ReadFile(TEST_EMBLEM);
   ASSERT_FALSE(bitmap.empty()) << TEST_EMBLEM;
-  draw(bitmap);
-  HostCall(12, {kMainPal});
-  HostCall(13, {kCtrlPal});
-  HostCall(14, {kBack});
-  Screen_DrawFrame();
-
+  std::vector<Rgb> got;
+  std::string error;
+  ASSERT_TRUE(picture::DrawThroughHost(ZT3_IMAGE, palette, [&] { draw(bitmap); }, got, error)) << error;
   // The emblem went into the front buffer too.
   EXPECT_EQ(memcmp(m68kram + kBack + 320 * 180 + 256, m68kram + kFront + 320 * 180 + 256, 48), 0);
 
-  std::vector<Rgb> got(320 * 200);
-  SDL_LockSurface(sdlscrn);
-  for (int y = 0; y < 200; y++)
-    for (int x = 0; x < 320; x++) {
-      const uint8_t* p = static_cast<uint8_t*>(sdlscrn->pixels) + y * sdlscrn->pitch + x * sdlscrn->format->BytesPerPixel;
-      Uint32 v = 0;
-      memcpy(&v, p, sdlscrn->format->BytesPerPixel);
-      Rgb& c = got[size_t(y * 320 + x)];
-      SDL_GetRGB(v, sdlscrn->format, &c.r, &c.g, &c.b);
-    }
-  SDL_UnlockSurface(sdlscrn);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-
   if (const char* dir = getenv("KESTRANE_WRITE_REFERENCE")) {
     const std::string out = std::string(dir) + "/" + name + ".bmp";
-    ASSERT_TRUE(WriteBmp8(out, got, 320, 200));
+    ASSERT_TRUE(picture::WriteBmp8(out, got, 320, 200));
     GTEST_SKIP() << "reference written to " << out;
   }
   const std::string reference = std::string(REFERENCE_DIR) + "/" + name + ".bmp";
   const std::string drawn = std::string(DRAWN_DIR) + "/" + name + "_drawn.bmp";
   std::vector<Rgb> want;
   int w = 0, h = 0;
-  ASSERT_TRUE(ReadBmp(reference, want, w, h)) << reference;
+  ASSERT_TRUE(picture::ReadBmp(reference, want, w, h)) << reference;
   ASSERT_EQ(w, 320);
   ASSERT_EQ(h, 200);
   int bad = 0, first = -1;
   for (size_t i = 0; i < got.size(); i++)
     if (!(got[i] == want[i]) && bad++ == 0) first = int(i);
-  if (bad) WriteBmp8(drawn, got, 320, 200);
+  if (bad) picture::WriteBmp8(drawn, got, 320, 200);
   EXPECT_EQ(bad, 0) << "first at x " << first % 320 << " y " << first / 320 << "; drawn picture in " << drawn;
 }
 
