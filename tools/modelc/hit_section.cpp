@@ -166,7 +166,10 @@ Clauses ReadClauses(const Statement& s, size_t from, const std::set<std::string>
     c.seen[k] = 1;
     std::vector<std::string>& v = c.values[k];
     i++;
-    while (i < s.toks.size() && !kClauses.count(s.toks[i])) v.push_back(s.toks[i++]);
+    // part, model and at take one word, final none, if five; faces, code and axes run to
+    // the next clause.
+    const int arity = k == "part" || k == "model" || k == "at" ? 1 : k == "final" ? 0 : k == "if" ? 5 : -1;
+    while (i < s.toks.size() && (arity < 0 ? !kClauses.count(s.toks[i]) : int(v.size()) < arity)) v.push_back(s.toks[i++]);
   }
   return c;
 }
