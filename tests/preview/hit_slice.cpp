@@ -19,6 +19,7 @@
 #include "harness.h"
 #include "hit_slice.h"
 #include "host_picture.h"
+#include "preview.h"
 #include "zt3_symbols.h"
 
 namespace {
@@ -27,12 +28,6 @@ int Usage() {
   std::fprintf(stderr,
                "usage: hit_slice NAME OUT.png [--plane AB] [--at C] [--span S] [--radius R] [--word N=V]... [--zoom Z]\n");
   return 2;
-}
-
-bool Number(const char* s, double& v) {
-  char* end;
-  v = std::strtod(s, &end);
-  return *s && !*end;
 }
 
 }  // namespace
@@ -49,9 +44,9 @@ int main(int argc, char** argv) {
     double v;
     if (o == "--plane" && std::strlen(a) == 2 && std::strchr("xyz", a[0]) && std::strchr("xyz", a[1]) && a[0] != a[1]) {
       plane.across = a[0] - 'x', plane.up = a[1] - 'x';
-    } else if (o == "--at" && Number(a, v)) plane.at = v;
-    else if (o == "--span" && Number(a, v) && v > 0) plane.span = v;
-    else if (o == "--radius" && Number(a, v) && v >= 0) plane.radius = v;
+    } else if (o == "--at" && preview::Number(a, v)) plane.at = v;
+    else if (o == "--span" && preview::Number(a, v) && v > 0) plane.span = v;
+    else if (o == "--radius" && preview::Number(a, v) && v >= 0) plane.radius = v;
     else if (o == "--word") {
       char* end;
       const long n = std::strtol(a, &end, 0);
@@ -59,14 +54,12 @@ int main(int argc, char** argv) {
       const long w = std::strtol(end + 1, &end, 0);
       if (*end || w < -32768 || w > 65535) return Usage();
       plane.words.push_back({int(n), int(w)});
-    } else if (o == "--zoom" && Number(a, v) && v >= 1 && v <= 8 && v == int(v)) zoom = int(v);
+    } else if (o == "--zoom" && preview::Number(a, v) && v >= 1 && v <= 8 && v == int(v)) zoom = int(v);
     else return Usage();
   }
-  uint32_t header = 0;
-  for (const zt3_sym::Sym& s : zt3_sym::all)
-    if (s.name == name + "Model" && s.addr >= zt3_sym::ContentStart.addr) header = s.addr;
+  const uint32_t header = preview::ModelHeader(name);
   if (!header) {
-    std::fprintf(stderr, "hit_slice: no model is called %s\n", name.c_str());
+    std::fprintf(stderr, "hit_slice: no model is called %s; the models are:%s\n", name.c_str(), preview::ModelNames().c_str());
     return 1;
   }
   slice::Counts c;
@@ -83,11 +76,7 @@ int main(int argc, char** argv) {
   }
   std::printf("%s (model %d): %d apart, %d in hollows, %d in docking parts, %d solid, %d in final regions\n", name.c_str(),
               number, c.apart, c.hollow, c.dock, c.solid, c.final);
-  const int w = picture::kWidth * zoom, h = slice::kViewLines * zoom;
-  std::vector<picture::Rgb> view(size_t(w * h));
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) view[size_t(y * w + x)] = px[size_t((y / zoom) * picture::kWidth + x / zoom)];
-  if (!picture::WritePng(out, view, w, h)) {
+  if (!preview::WriteView(out, px, slice::kViewLines, zoom)) {
     std::fprintf(stderr, "hit_slice: cannot write %s\n", out.c_str());
     return 1;
   }
