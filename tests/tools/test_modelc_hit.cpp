@@ -190,6 +190,8 @@ TEST(ModelcHit, EveryFaultIsRefusedAtItsLine) {
       {"a sub-model without hit data", "    region arm final faces p? n?", "", 19, "has no hit section with a step"},
       {"a sub-model missing from a table of its caller", "model Box in default 2", "model Box in default 2, builtin 2", 19,
        "is not at one number in every table"},
+      {"a sub-model beyond a signed word's index", "model Arm in default 4", "model Arm in default 40000", 19,
+       "a sub-model step reaches numbers below 32768"},
       {"a probe of distance 0", "distance 40 radius 12", "distance 0 radius 12", 20, "a probe's distance is not 0"},
       {"a probe 128 out", "distance 40 radius 12", "distance 128 radius 12", 20, "within 128 model units"},
       {"a probe of radius 256", "distance 40 radius 12", "distance 40 radius 256", 20, "a probe's radius is 0 to 255.96"},

@@ -508,6 +508,12 @@ void Link(std::vector<LinkModel>& models, std::vector<Error>& errors) {
         linked = false;
         continue;
       }
+      if (number >= 32768) {
+        report(m, st.line, "the sub-model " + st.model + " is number " + std::to_string(number) +
+                               ": a sub-model step reaches numbers below 32768 (its index is a signed word)");
+        linked = false;
+        continue;
+      }
       st.subModel = int(c);
       const int index = number / 2;
       d.script[d.stepAt[s] + 2 + (st.conditionIndex >= 0 ? 2 : 0)] = uint8_t(index >> 8);
