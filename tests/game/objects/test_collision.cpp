@@ -350,6 +350,34 @@ TEST_F(Pairs, ANearMissRecordsThePartnerWhileNoneIs) {
   EXPECT_EQ(GetNFlag(), 1);
 }
 
+TEST_F(Pairs, SiblingsInOtherAxesMeetByTheirWorldPositions) {
+  // The object in the parent's turned axes, the sibling not: the pair is measured between
+  // their world positions (the object's offset turned by the parent's matrix).
+  Mat turn = Orientation(3, 1, 2, 5, 32767);
+  SetMat(parent, turn);
+  Put64(parent + relativePosition, {5ll << 33, -(3ll << 32), 1ll << 34});
+  Child(object, kParent);
+  MemWriteByte(object + inParentFrame, 0xFF);
+  MemWriteWord(object + collisionTimer, 0xFFFF);
+  SetRadius(object, radiusA, 1ll << 30);
+  SetRadius(object, radiusB, 1ll << 30);
+  const uint32_t sibling = Body(kSibling, kSmallModel, 1ll << 31, 1ll << 31, false);
+  Child(sibling, kParent);
+  const V64 offset{3ll << 31, -(1ll << 31), 1ll << 30};
+  Put64(object + relativePosition, offset);
+  // The sibling 4 x 10^9 along -x from where the object's offset turns to.
+  const V64 turned = Turned(turn.Ints(), offset);
+  Put64(sibling + relativePosition, Minus(turned, {4000000000ll, 0, 0}));
+  const V64 between{4000000000ll, 0, 0};
+  const SphereOutcome o = SphereRef(between, 1u << 30, 1ll << 31, 1u << 30);
+  ASSERT_EQ(o.kind, SphereOutcome::Near);
+  ASSERT_TRUE(o.stores);
+  Test();
+  EXPECT_EQ(Regs[D0] & 0x02, 0x02u);
+  EXPECT_EQ(Regs[D2], o.gap);
+  EXPECT_EQ(Regs[D1] & 0xFF, uint32_t(kSibling)) << "the parent out of reach, the near miss recorded";
+}
+
 TEST_F(Pairs, TheParentsFrameFollowsBit1HeldByTheTimer) {
   // The parent's radius 16384; the object at 20000 (a near miss: bit 1), or at 60000 (out
   // of reach: h = 30000 against 256 + 16384).
