@@ -1,8 +1,6 @@
 ; Services whose routines are not written yet: each stops the program under the routine's
 ; name (the Pending macro, kernel/stops.s). A routine that is written replaces its line here.
 
-        Pending TestObjectCollisionMarked,131
-        Pending TestObjectCollision,132
         Pending FireObjectWeapon,133
         Pending CreateObjectForObject,134
         Pending LaunchObjectFromObject,135

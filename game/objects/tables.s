@@ -1,5 +1,6 @@
 ; The object code's content: the light records, the hold space of each drive, the cargo a
-; wreck scatters, the names of the ship systems and the wear of turning. docs/objects.md says what each is for.
+; wreck scatters, the names of the ship systems, the wear of turning and the orders of the
+; sub-models' axes. docs/objects.md says what each is for.
 
 ; ---- LightRecordTable: eight records of eight shade colour words, one a kind of light,
 ; picked by bits 0-2 of the light source's objectFlags (its model header's byte +18, upper
@@ -113,3 +114,11 @@ YawCostsUp:
         RotationCosts
 YawCostsDown:
         RotationCosts
+
+; ---- SubModelAxisTable: the orders of a hit script's sub-model axes (docs/hitdata.md). Entry
+; e (8 bytes, by an axis code's bits 0-2) holds the byte offsets (0, 2 or 4) at which the
+; caller's x, y and z are placed in the sub-model's point: the six orders of three axes, then
+; two repeats so that every code reads a defined entry. Written by modelc from the table it
+; encodes the axis codes by.
+SubModelAxisTable:
+        SubModelAxisWords

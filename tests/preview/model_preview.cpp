@@ -24,6 +24,7 @@
 #include "host_picture.h"
 #include "model_scene.h"
 #include "model_source.h"
+#include "preview.h"
 #include "zt3_symbols.h"
 
 namespace {
@@ -38,17 +39,6 @@ int Usage(const std::string& why = "") {
                "       [--detail K] [--zoom Z]\n"
                "       model_preview --list\n");
   return 2;
-}
-
-bool IsModelLabel(const zt3_sym::Sym& s) {
-  const std::string n = s.name;
-  return s.addr >= zt3_sym::ContentStart.addr && n.size() > 5 && n.compare(n.size() - 5, 5, "Model") == 0;
-}
-
-void ListModels(FILE* f) {
-  for (const zt3_sym::Sym& s : zt3_sym::all)
-    if (IsModelLabel(s)) std::fprintf(f, " %s", std::string(s.name).substr(0, std::strlen(s.name) - 5).c_str());
-  std::fprintf(f, "\n");
 }
 
 // The bytes of model `name` of a source file, compiled and checked as the build does; text
@@ -97,18 +87,13 @@ bool Pair(const char* s, std::pair<int, int>& p) {
   return true;
 }
 
-bool Number(const char* s, double& v) {
-  char* end;
-  v = std::strtod(s, &end);
-  return *s && !*end;
-}
+using preview::Number;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
-    std::printf("the models:");
-    ListModels(stdout);
+    std::printf("the models:%s\n", preview::ModelNames().c_str());
     return 0;
   }
   if (argc < 3 || argv[1][0] == '-') return Usage();
@@ -145,11 +130,10 @@ int main(int argc, char** argv) {
     if (!SourceModel(source, name, bytes)) return 1;
     header = kSourceModelAt;
   } else {
-    for (const zt3_sym::Sym& s : zt3_sym::all)
-      if (IsModelLabel(s) && s.name == name + "Model") header = s.addr;
+    header = preview::ModelHeader(name);
     if (!header) {
-      std::fprintf(stderr, "model_preview: no model is called %s; the models are:", name.c_str());
-      ListModels(stderr);
+      std::fprintf(stderr, "model_preview: no model is called %s; the models are:%s\n", name.c_str(),
+                   preview::ModelNames().c_str());
       return 1;
     }
   }
@@ -173,11 +157,7 @@ int main(int argc, char** argv) {
               d.opcodes, d.budgetSpent ? " (the budget spent)" : "", d.nodes, d.bufferBytes, d.colours, d.screenX,
               d.screenY, d.bufferFull ? ", the draw buffer full" : "");
   // The 3-D view (lines 0 to 167), each pixel zoom x zoom.
-  const int w = picture::kWidth * zoom, h = 168 * zoom;
-  std::vector<picture::Rgb> view3d(size_t(w * h));
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) view3d[size_t(y * w + x)] = px[size_t((y / zoom) * picture::kWidth + x / zoom)];
-  if (!picture::WritePng(out, view3d, w, h)) {
+  if (!preview::WriteView(out, px, 168, zoom)) {
     std::fprintf(stderr, "model_preview: cannot write %s\n", out.c_str());
     return 1;
   }

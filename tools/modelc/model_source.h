@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "hit_section.h"
+
 namespace modelc {
 
 struct Source {
@@ -44,6 +46,7 @@ struct Model {
   std::vector<uint8_t> normals;   // FaceNormalEntry 1 up, 4 bytes each
   std::vector<Statement> program;
   std::vector<uint16_t> stats;  // the ModelStatsRecord's words; empty: none
+  hit::Data hit;                // the hit section (docs/hitdata.md)
   int size = 0;                 // bytes from the header to the end of the model
 };
 
@@ -75,5 +78,9 @@ std::string CodeTablesAssembly();
 // text id), false when it knows none.
 bool ModelBytes(const Model& m, const std::function<bool(const std::string&, uint16_t&)>& symbol,
                 std::vector<uint8_t>& out, std::string& error);
+
+// The language's numbers: whole ones (decimal, $hex or 0xhex, with a sign) and real ones.
+bool ParseNumber(const std::string& s, long long& v);
+bool ParseRealNumber(const std::string& s, double& v);
 
 }  // namespace modelc

@@ -311,7 +311,7 @@ TEST(LayoutDeath, AnEntryWithoutItsRoutineStopsNamingTheEntry) {
     Harness_Load(ZT3_IMAGE);
     Harness_Call(Entry(k));
   };
-  for (int k : {131, 137, 144}) {
+  for (int k : {134, 137, 144}) {
     EXPECT_EXIT(stops(k), ::testing::ExitedWithCode(1),
                 "Service " + std::to_string(k) + " \\(" + kEntries[k] + "\\) is not written yet\\.");
   }
