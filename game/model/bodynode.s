@@ -124,7 +124,30 @@ EmitCurvedShapeNodesKept:
         divs    #3,d0
         add.w   d4,d0
         move.w  d0,sbArcInnerOffset(a3) ; a' = t + s / 3
-        ; The apex W, twice the far extreme out along (u, v).
+        bsr.s   ArcControlPoints
+        bsr     EmitHaloBands
+        ; The body's node with the arc, closed through the apex.
+        movea.l drawNodeAllocPtr,a1
+        BodyRoom a1,BodyNodeReserve,a2,BodyPrimitiveExit
+        movem.w sbEllipseNearPoint(a3),d0-d7
+        bsr     OpenDepthSortedNode
+        move.w  #SpanEdgeCommand,(a1)+
+        move.w  d0,(a1)+
+        move.w  d1,(a1)+
+        move.l  sbApexPoint(a3),(a1)+
+        clr.w   (a1)+
+        move.w  #SpanEdgeCommand,(a1)+
+        move.l  sbApexPoint(a3),(a1)+
+        move.w  d6,(a1)+
+        move.w  d7,(a1)+
+        clr.w   (a1)+
+        bra     BodySurfaceRegions
+
+; The arc's apex W (twice the far extreme out along (u, v) = radialCos, radialSin), and its
+; control points P0 to P3 (pixels, the view plane): P0 and P3 arcEndDistance along (u, v) and
+; arcEndOffset across it, P1 and P2 at arcInnerDistance and arcInnerOffset, into
+; ellipseNearPoint to ellipseFarPoint. Changes d0-d6.
+ArcControlPoints:
         move.w  sbEllipseFarPoint(a3),d2
         add.w   d2,d2
         movem.w sbRadialCos(a3),d4-d5
@@ -137,7 +160,6 @@ EmitCurvedShapeNodesKept:
         neg.w   d0
         add.w   #84,d0
         move.w  d0,sbApexPoint+2(a3)
-        ; P0 and P3 at b along (u, v) and a across it; P1 and P2 at b' and a'.
         move.w  sbArcEndDistance(a3),d0
         move.w  d0,d1
         Q15     d0,d4                   ; u b
@@ -172,7 +194,14 @@ EmitCurvedShapeNodesKept:
         sub.w   d3,d0
         add.w   d2,d1
         movem.w d0-d1,sbEllipseFarControl(a3)   ; P2
-        ; The halo list: the sky colour, then the bands unless the arc lies far out.
+        rts
+
+; The halo list at a5: the sky colour, and unless it is 0 the bands, each a polygon node
+; between the current curve and the curve scaled about the apex (a band not above the
+; detail setting's threshold passed over, its colour word too); none when the arc's middle
+; lies 178 pixels or more on the far side of the view centre. Out: a5 after the list; a0
+; kept; d0-d7, a1, a2 changed.
+EmitHaloBands:
         move.w  (a5)+,sbSkyColour(a3)
         beq     .open
         cmp.w   #-178,sbArcMiddleDistance(a3)
@@ -251,22 +280,7 @@ EmitCurvedShapeNodesKept:
 .bandsDone:
         lea     16(a7),a7
         movea.l (a7)+,a0
-        ; The body's node with the arc, closed through the apex.
-.open:  movea.l drawNodeAllocPtr,a1
-        BodyRoom a1,BodyNodeReserve,a2,BodyPrimitiveExit
-        movem.w sbEllipseNearPoint(a3),d0-d7
-        bsr     OpenDepthSortedNode
-        move.w  #SpanEdgeCommand,(a1)+
-        move.w  d0,(a1)+
-        move.w  d1,(a1)+
-        move.l  sbApexPoint(a3),(a1)+
-        clr.w   (a1)+
-        move.w  #SpanEdgeCommand,(a1)+
-        move.l  sbApexPoint(a3),(a1)+
-        move.w  d6,(a1)+
-        move.w  d7,(a1)+
-        clr.w   (a1)+
-        bra     BodySurfaceRegions
+.open:  rts
 
 ; The body's shade word from the light: the eight shade words by the Q15 dot product d of
 ; the light with the centre direction (d / 1024 words sunward of the middle one); and when the
