@@ -141,6 +141,7 @@ struct Geometry {
   WF centre[3], radius, rho, depthTerm, tangent;
   LF depthSq, radiusSq;
   int16_t cosine = 0, sine = 0, arcDepth = 0, nearness = 0;
+  int k = INT_MIN;  // the first pass's exponent difference (INT_MIN: the eye on or inside)
   int16_t scaledRadius = 0, scaledCentre[3] = {}, scaleShift = 0;
 };
 
@@ -177,6 +178,7 @@ inline Geometry GeometryRef(int32_t x, int32_t y, int32_t z, uint16_t R, int exp
   bool near = h2.m <= 0;
   if (!near) {
     const int k = g.radiusSq.e - h2.e;
+    g.k = k;
     g.nearness = int16_t(k);
     if (k >= 7) g.arcDepth = 10;
     near = k >= 8;
