@@ -315,7 +315,9 @@ enum Field : int {
 
 class Body : public ModelDraw {
  protected:
-  static constexpr uint32_t kRec = 0xC0000;  // a record for the helpers called on their own
+  // A record for the helpers called on their own: past the second screen, so that the draw
+  // buffer lies below its guard line as it does below the opcode's record.
+  static constexpr uint32_t kRec = 0x10FD00;
   void SetUp() override {
     ModelDraw::SetUp();
     bodyModel = {};
