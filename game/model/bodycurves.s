@@ -233,6 +233,13 @@ EmitSphereCircleFacing:
 CircleOutline:
         move.w  d7,sbCoverFlag(a3)
         move.w  d3,sbCircleRadius(a3)
+        move.w  d0,d5
+        AbsWord d5
+        move.w  d1,d6
+        AbsWord d6
+        add.w   d6,d5
+        cmp.w   #16,d5
+        blo.s   .alongView
         move.w  d1,d5
         neg.w   d5
         move.w  d5,sbCircleAxes(a3)     ; u = (-ay, ax, 0)
@@ -251,6 +258,7 @@ CircleOutline:
         add.w   d7,d6
         neg.w   d6
         move.w  d6,sbCircleAxes+8(a3)
+.quarters:
         move.w  sbCircleAxes(a3),d0
         move.w  sbCircleAxes+2(a3),d1
         moveq   #0,d2
@@ -269,6 +277,27 @@ CircleOutline:
         movem.w sbCircleAxes+4(a3),d0-d2
         bsr     ProjectPolylinePoint
         bra     ClosePolyline
+        ; An axis along the view axis would make u and w too short to have a direction (the
+        ; circle would vanish): then u = (az, 0, 0), off the circle's plane by no more than
+        ; ax / az, and w = (-(ax ay), az az + ax ax, -(ay az)).
+.alongView:
+        move.w  d2,sbCircleAxes(a3)
+        clr.w   sbCircleAxes+2(a3)
+        move.w  d0,d6
+        Q15     d6,d1
+        neg.w   d6
+        move.w  d6,sbCircleAxes+4(a3)
+        move.w  d2,d6
+        Q15     d6,d2
+        move.w  d0,d7
+        Q15     d7,d0
+        add.w   d7,d6
+        move.w  d6,sbCircleAxes+6(a3)
+        move.w  d1,d6
+        Q15     d6,d2
+        neg.w   d6
+        move.w  d6,sbCircleAxes+8(a3)
+        bra.s   .quarters
 
 ; circleCentreOffset = -h a (d4 = h, d0-d2 = a, Q15 products). Changes d5, d6.
 CircleCentreOffset:

@@ -301,7 +301,7 @@ struct Stream {
 // SphereBodyContext offsets.
 enum Field : int {
   fMaskColours = 0, fSkip = 32, fOutlineOpen = 34, fCentreX = 36, fCentreY = 40, fCentreZ = 44, fRadius = 48,
-  fRho = 52, fDepthTerm = 60, fTangent = 64, fArcEndOffset = 68, fArcEndDistance = 70, fArcInnerOffset = 72,
+  fRho = 52, fCurveStart = 56, fDepthTerm = 60, fTangent = 64, fArcEndOffset = 68, fArcEndDistance = 70, fArcInnerOffset = 72,
   fArcInnerDistance = 74, fCos = 76, fSin = 78, fDepthSq = 80, fRadiusSq = 88, fArcDepth = 96, fNearPoint = 98,
   fNearControl = 102, fFarControl = 106, fFarPoint = 110, fApex = 114, fArcMiddle = 118, fScaledRadius = 120,
   fScaledCentre = 122, fCircleRadius = 128, fFeatureRadius = 130, fCircleCentre = 132, fCircleAxes = 138,
