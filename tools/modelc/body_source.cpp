@@ -161,7 +161,6 @@ class BodyCompiler {
     } else if (w == "band") {
       Need(p, 3, "band SCALE COLOUR: the curve scaled by SCALE (above 1) about the apex");
       if (!haloGiven_ || sky_ == 0) Fail(p.line, "a band belongs to a halo: give 'halo SKY' first");
-      if (!regions_.empty()) Fail(p.line, "the halo's bands come before the surface regions");
       const double f = Number(p.line, p.toks[1], "a band's scale");
       const long q = std::lround(16384 * f);
       if (q <= 16384 || q > 32767) Fail(p.line, "a band's scale lies above 1 and below 2 (a scale word 0 would end the halo list): " + p.toks[1]);
