@@ -456,6 +456,27 @@ TEST_F(BodyCaps, CapsBelowARadiusOf100AreNotDrawn) {
   }
 }
 
+TEST_F(BodyCurves, CapsUpTo45DegreesOnLargeBodiesTakeTheDistanceTest) {
+  // A circle wholly behind the eye plane, so that only its cover flag decides: the eye on the
+  // area's side of its plane (the facing test's yes), the point 512 in front of the eye far
+  // from the circle's centre (the distance test's no).
+  auto cover = [&](int16_t radius, int16_t r, int16_t h) {
+    Geometry(radius, {0, 0, -0x3000});
+    SetRW(kRec, fBottomMask, 0), SetRW(kRec, fLightCircles, 0), SetRW(kRec, fRoughness, 0);
+    Regs[0] = 0, Regs[1] = 0, Regs[2] = uint16_t(-0x7FFF);
+    Regs[3] = uint16_t(r), Regs[4] = uint16_t(h), Regs[7] = 0xFF84;
+    Regs[8] = 0x12345678, Regs[9] = 0xC6000;
+    CallBody(EmitSphereCircle);
+    EXPECT_EQ(Regs[9], 0xC6000u) << "no edge";
+    EXPECT_EQ(Regs[10], 4u) << "the mask";
+    return RW(kRec, fBottomMask) != 0;
+  };
+  EXPECT_FALSE(cover(0x2000, 0x1000, 0x1000)) << "r = h: the distance test";
+  EXPECT_TRUE(cover(0x2000, 0x1001, 0x1000)) << "r > h: the facing test";
+  EXPECT_FALSE(cover(0x0800, 0x0400, 0x0500)) << "a small body, r below h: never";
+  EXPECT_TRUE(cover(0x0800, 0x0600, 0x0500));
+}
+
 TEST_F(BodyCaps, TheTerminatorCoversTheViewWhenTheLightFacesTheCentre) {
   // Lit from behind the eye the visible face is day; lit towards the eye it is night: the
   // terminator is hidden in both, and only its cover flag decides.

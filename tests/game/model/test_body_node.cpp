@@ -372,5 +372,39 @@ TEST_F(BodyNodes, TheShadeWordAndTheSkyColour) {
   EXPECT_EQ(AbsW(G + kSkyFlag), 0u) << "unlit: no sky";
 }
 
+TEST_F(BodyNodes, ABodyOffTheViewStillColoursTheSkyWhenNearAndLit) {
+  // The eye just outside a body to its side, looking away: its outline lies wholly off the
+  // view, it is near (class 5 up) and lit from behind the eye.
+  int32_t at[3] = {};
+  for (int32_t x = 0x400; x < 0x1400 && !at[0]; x += 8)
+    for (int32_t z = -0xF00; z < 0 && !at[0]; z += 16) {
+      const Geometry g = GeometryRef(x, 0, z, 0x1000, 8);
+      if (g.drawn && g.nearness >= 5 && g.nearness != 16 && OutlineRef(g).way == Outline::OffView) at[0] = x, at[2] = z;
+    }
+  ASSERT_NE(at[0], 0);
+  const double l = std::hypot(double(at[0]), double(at[2]));
+  SetFW(mLightView, int(32000 * at[0] / l)), SetFW(mLightView + 2, 0), SetFW(mLightView + 4, int(32000 * at[2] / l));
+  for (uint16_t sky : {uint16_t(0x0123), uint16_t(0)}) {
+    NewFrame();
+    SetW(kPendingColour14, 0x0777), SetW(kPendingColour14 + 32, 0x0777), SetW(kSkyFlag, 0);
+    body::Stream s;
+    s.radius = 0x1000;
+    s.halo = sky ? std::vector<uint16_t>{sky, 0x4100, 0x0222, 0} : std::vector<uint16_t>{0};
+    const uint32_t before = Alloc();
+    EXPECT_EQ(RunBody(s, {at[0], 0, at[2]}), 4 + 2 * uint32_t(s.Words().size() - 2)) << "resumed 2N on";
+    EXPECT_EQ(Alloc(), before) << "no node";
+    if (sky) {
+      const uint16_t shade = uint16_t(RW(OpRecord(), fShadeWord));
+      EXPECT_TRUE(shade == L(0) || shade == L(1) || shade == L(2) || shade == L(3)) << "a lit shade word";
+      EXPECT_EQ(AbsW(G + kPendingColour14), uint32_t(0x0123 + shade));
+      EXPECT_EQ(AbsW(G + kPendingColour14 + 32), uint32_t(0x0123 + shade));
+      EXPECT_EQ(int16_t(AbsW(G + kSkyFlag)), -1);
+    } else {
+      EXPECT_EQ(AbsW(G + kPendingColour14), 0x0777u) << "a sky colour of 0: nothing";
+      EXPECT_EQ(AbsW(G + kSkyFlag), 0u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kt
