@@ -153,13 +153,7 @@ DrawSphereBodyOp:
         ; The common scale: the least shift s that brings |z|, |x|, |y| below $4000
         ; (magnitudes unsigned, so that -2^31 is reduced too), the radius by the same.
         movem.l viewX(a0),d0-d2
-        moveq   #0,d6
-        EyeShift d2
-        EyeShift d0
-        EyeShift d1
-        asr.l   d6,d0
-        asr.l   d6,d1
-        asr.l   d6,d2
+        ShiftBelow4000
         moveq   #31,d5
         add.w   d6,d5
         sub.w   sbBodyRadius+2(a3),d5   ; c = 31 + s - re

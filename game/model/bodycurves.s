@@ -514,6 +514,16 @@ SegmentThresholdTable:
 
 ; ---- Crossings and closing.
 
+; A crossing d1 takes the record's word \1 when the word \2 passes it (the branch \3 to \4),
+; or equals it with d1 = \5; otherwise the routine ends (.done).
+Supersedes macro
+        cmp.w   \1(a3),\2
+        \3      \4
+        bne.s   .done
+        cmp.w   #\5,d1
+        bne.s   .done
+        endm
+
 ; The curve entering (d1 = +1) or leaving (-1) the visible part at the screen point d4, d5
 ; (d0 = that point's direction x). Left of the body centre or of the view, the hidden part
 ; stands in as a toggle of the rows above the crossing (a command 6 bytes long) and the
@@ -532,11 +542,7 @@ RecordLimbCrossing:
         move.w  d4,d6
         sub.w   #ScreenWidth,d6
         bmi.s   .left
-.right: cmp.w   sbRightCrossingRow(a3),d5
-        bgt.s   .setRight
-        bne.s   .done
-        cmp.w   #-1,d1
-        bne.s   .done
+.right: Supersedes sbRightCrossingRow,d5,bgt.s,.setRight,-1
 .setRight:
         move.w  d5,sbRightCrossingRow(a3)
         move.w  d1,sbRightCrossingDir(a3)
@@ -550,11 +556,7 @@ RecordLimbCrossing:
         move.w  d6,(a1)+
         move.w  a2,(a1)+
 .record:
-        cmp.w   sbLeftCrossingRow(a3),d6
-        bgt.s   .setLeft
-        bne.s   .done
-        cmp.w   #1,d1
-        bne.s   .done
+        Supersedes sbLeftCrossingRow,d6,bgt.s,.setLeft,1
 .setLeft:
         move.w  d6,sbLeftCrossingRow(a3)
         move.w  d1,sbLeftCrossingDir(a3)
@@ -567,11 +569,7 @@ RecordLimbCrossing:
         move.w  #ViewLines,sbRightCrossingRow(a3)
         bra.s   .setBelow
 .further:
-        cmp.w   sbBelowCrossingX(a3),d4
-        blt.s   .setBelow
-        bne.s   .done
-        cmp.w   #-1,d1
-        bne.s   .done
+        Supersedes sbBelowCrossingX,d4,blt.s,.setBelow,-1
 .setBelow:
         move.w  d1,sbRightCrossingDir(a3)
         addq.w  #1,sbRightCrossingCount(a3)
@@ -588,20 +586,18 @@ ClosePolyline:
         bsr     EmitPolylineSegment
         move.w  sbLeftCrossingDir(a3),d0
         beq.s   .right
-        clr.b   sbSingleColourMode(a3)
-        tst.w   d0
-        bpl.s   .done
-        btst    #0,sbLeftCrossingCount+1(a3)
-        bne.s   .toggle
-        tst.w   sbLightCircleMode(a3)
-        bne.s   .toggle
-        rts
+        moveq   #-1,d1                  ; on the left a leaving crossing holds the corner
+        move.w  sbLeftCrossingCount(a3),d2
+        bra.s   .settle
 .right: move.w  sbRightCrossingDir(a3),d0
         beq.s   .none
+        moveq   #1,d1                   ; on the right an entering one
+        move.w  sbRightCrossingCount(a3),d2
+.settle:
         clr.b   sbSingleColourMode(a3)
-        tst.w   d0
-        bmi.s   .done
-        btst    #0,sbRightCrossingCount+1(a3)
+        cmp.w   d1,d0
+        bne.s   .done
+        btst    #0,d2                   ; an odd count of records, or a light circle
         bne.s   .toggle
         tst.w   sbLightCircleMode(a3)
         bne.s   .toggle

@@ -146,7 +146,7 @@ EmitCurvedShapeNodesKept:
 ; The arc's apex W (twice the far extreme out along (u, v) = radialCos, radialSin), and its
 ; control points P0 to P3 (pixels, the view plane): P0 and P3 arcEndDistance along (u, v) and
 ; arcEndOffset across it, P1 and P2 at arcInnerDistance and arcInnerOffset, into
-; ellipseNearPoint to ellipseFarPoint. Changes d0-d6.
+; ellipseNearPoint to ellipseFarPoint. Changes d0-d7.
 ArcControlPoints:
         move.w  sbEllipseFarPoint(a3),d2
         add.w   d2,d2
@@ -161,39 +161,31 @@ ArcControlPoints:
         add.w   #84,d0
         move.w  d0,sbApexPoint+2(a3)
         move.w  sbArcEndDistance(a3),d0
-        move.w  d0,d1
-        Q15     d0,d4                   ; u b
-        Q15     d1,d5                   ; v b
         move.w  sbArcEndOffset(a3),d2
-        move.w  d2,d3
-        Q15     d2,d4                   ; u a
-        Q15     d3,d5                   ; v a
-        move.w  d0,d6
-        sub.w   d3,d6
-        move.w  d6,sbEllipseNearPoint(a3)
-        move.w  d1,d6
-        add.w   d2,d6
-        move.w  d6,sbEllipseNearPoint+2(a3)     ; P0
-        add.w   d3,d0
-        sub.w   d2,d1
+        bsr.s   .across
+        movem.w d6-d7,sbEllipseNearPoint(a3)    ; P0
         movem.w d0-d1,sbEllipseFarPoint(a3)     ; P3
         move.w  sbArcInnerDistance(a3),d0
+        move.w  sbArcInnerOffset(a3),d2
+        bsr.s   .across
+        movem.w d0-d1,sbEllipseNearControl(a3)  ; P1
+        movem.w d6-d7,sbEllipseFarControl(a3)   ; P2
+        rts
+; d0 = a distance along (u, v) = (d4, d5), d2 = an offset across it. Out d0, d1 = the point
+; (q(u, d) + q(v, o), q(v, d) - q(u, o)), d6, d7 = (q(u, d) - q(v, o), q(v, d) + q(u, o)).
+.across:
         move.w  d0,d1
         Q15     d0,d4
         Q15     d1,d5
-        move.w  sbArcInnerOffset(a3),d2
         move.w  d2,d3
         Q15     d2,d4
         Q15     d3,d5
         move.w  d0,d6
-        add.w   d3,d6
-        move.w  d6,sbEllipseNearControl(a3)
-        move.w  d1,d6
-        sub.w   d2,d6
-        move.w  d6,sbEllipseNearControl+2(a3)   ; P1
-        sub.w   d3,d0
-        add.w   d2,d1
-        movem.w d0-d1,sbEllipseFarControl(a3)   ; P2
+        sub.w   d3,d6
+        move.w  d1,d7
+        add.w   d2,d7
+        add.w   d3,d0
+        sub.w   d2,d1
         rts
 
 ; The halo list at a5: the sky colour, and unless it is 0 the bands, each a polygon node

@@ -52,25 +52,37 @@ SquareToLongFloat:
         addq.w  #1,d1
 .done:  rts
 
-; Brings the long mantissa \1 (a data register, not 0) up until bits 31 and 30 differ,
-; counting the exponent word \2 down.
-NormaliseLong macro
-.up\@:  add.l   \1,\1
+; Brings the mantissa \2 (a data register, not 0; \1 its size, l or w) up until its top two
+; bits differ, counting the exponent word \3 down.
+NormaliseMantissa macro
+.up\@:  add.\1   \2,\2
         bvs.s   .back\@
-        subq.w  #1,\2
+        subq.w  #1,\3
         bra.s   .up\@
 .back\@:
-        roxr.l  #1,\1
+        roxr.\1  #1,\2
         endm
 
-; The same for the word mantissa \1.
-NormaliseWord macro
-.up\@:  add.w   \1,\1
-        bvs.s   .back\@
-        subq.w  #1,\2
-        bra.s   .up\@
-.back\@:
-        roxr.w  #1,\1
+; The addition of AddLongFloat (\1 = l) and AddWordFloat (\1 = w) on d0/d1 and d2/d3.
+AddFloats macro
+        cmp.w   d1,d3
+        ble.s   .ordered\@
+        exg     d0,d2
+        exg     d1,d3
+.ordered\@:
+        neg.w   d3
+        add.w   d1,d3                   ; the difference of the exponents
+        asr.\1   d3,d2
+        add.\1   d2,d0
+        bvs.s   .over\@
+        beq.s   .done\@
+        NormaliseMantissa \1,d0,d1
+.done\@:
+        rts
+.over\@:
+        roxr.\1  #1,d0
+        addq.w  #1,d1
+        rts
         endm
 
 ; d0.l, d1.w plus d2.l, d3.w (LongFloats). Out d0.l, d1.w: the operand with the smaller
@@ -78,22 +90,7 @@ NormaliseWord macro
 ; 68000 takes it), the sum's overflow halved back with its carry as bit 31 and the exponent
 ; one up, a zero sum kept with the larger exponent, any other sum normalised. Changes d2, d3.
 AddLongFloat:
-        cmp.w   d1,d3
-        ble.s   .ordered
-        exg     d0,d2
-        exg     d1,d3
-.ordered:
-        neg.w   d3
-        add.w   d1,d3                   ; the difference
-        asr.l   d3,d2
-        add.l   d2,d0
-        bvs.s   .over
-        beq.s   .done
-        NormaliseLong d0,d1
-.done:  rts
-.over:  roxr.l  #1,d0
-        addq.w  #1,d1
-        rts
+        AddFloats l
 
 ; d0.l, d1.w less d2.l, d3.w: the mantissa of the second negated, then AddLongFloat.
 SubtractLongFloat:
@@ -103,22 +100,7 @@ SubtractLongFloat:
 ; d0.w, d1.w plus d2.w, d3.w (WordFloats), by the rules of AddLongFloat on words. Changes
 ; d2, d3.
 AddWordFloat:
-        cmp.w   d1,d3
-        ble.s   .ordered
-        exg     d0,d2
-        exg     d1,d3
-.ordered:
-        neg.w   d3
-        add.w   d1,d3
-        asr.w   d3,d2
-        add.w   d2,d0
-        bvs.s   .over
-        beq.s   .done
-        NormaliseWord d0,d1
-.done:  rts
-.over:  roxr.w  #1,d0
-        addq.w  #1,d1
-        rts
+        AddFloats w
 
 ; d0.w, d1.w less d2.w, d3.w.
 SubtractWordFloat:
