@@ -1570,6 +1570,24 @@ std::string IdsAssembly(const Compiled& c) {
   return o.str();
 }
 
+bool ModelBytes(const Model& m, const std::function<bool(const std::string&, uint16_t&)>& symbol,
+                std::vector<uint8_t>& out, std::string& error) {
+  out.clear();
+  auto word = [&](uint16_t w) { out.push_back(uint8_t(w >> 8)), out.push_back(uint8_t(w)); };
+  for (uint16_t h : m.header) word(h);
+  out.insert(out.end(), m.vertices.begin(), m.vertices.end());
+  out.insert(out.end(), m.normals.begin(), m.normals.end());
+  for (const Statement& s : m.program)
+    for (const Word& w : s.words) {
+      uint16_t v = w.value;
+      if (!w.symbol.empty() && !symbol(w.symbol, v)) return error = m.name + ": no value for " + w.symbol, false;
+      word(v);
+    }
+  for (uint16_t w : m.stats) word(w);
+  if (int(out.size()) != m.size) return error = m.name + ": its parts do not add up to its size", false;
+  return true;
+}
+
 std::string CodeTablesAssembly() {
   std::ostringstream o;
   o << "; Written by modelc from tools/modelc/opcodes.h, the one definition of the byte code's\n"

@@ -3,6 +3,7 @@
 // normal tables, byte-code programs and stats records, and the model tables that name them.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,5 +68,12 @@ std::string ContentAssembly(const Compiled& c);
 std::string IdsAssembly(const Compiled& c);
 // The words of the renderer's tables, as macros, from the one definition of the numbers.
 std::string CodeTablesAssembly();
+
+// The bytes of one compiled model as the content lays them out from its label (header,
+// vertex entries, normals, program, stats record), for the tools and tests that put a model
+// into memory themselves; `symbol` gives the word of a program word named by a symbol (a
+// text id), false when it knows none.
+bool ModelBytes(const Model& m, const std::function<bool(const std::string&, uint16_t&)>& symbol,
+                std::vector<uint8_t>& out, std::string& error);
 
 }  // namespace modelc
