@@ -17,6 +17,7 @@ detailThresholds        equ     540     ; the detail setting's three words:
 detailShift             equ     540     ; added to the scale by the distance skips (even p)
 detailShiftDouble       equ     542     ; twice it (odd p), and the body's subdivision
 haloDetailThreshold     equ     544     ; the body's halo bands drawn above it
+skyColourFlag           equ     546     ; -1 once a body has set the sky colour this frame
 randomState             equ     548
 sceneLightBlock         equ     556
 lightVectorLocal        equ     556     ; the light in the viewer's own axes (3 words)

@@ -13,7 +13,6 @@
         PendingRoutine DrawSubModelColourOp
         PendingRoutine DrawSubModelOp
         PendingRoutine DrawModelTextOp
-        PendingRoutine DrawSphereBodyOp
         PendingRoutine EdgeCmdStartLine
         PendingRoutine EdgeCmdLineTo
         PendingRoutine EdgeCmdCurveTo

@@ -9,5 +9,7 @@
         include "model/interp.s"
         include "model/control.s"
         include "model/sound.s"
+        include "model/floats.s"
+        include "model/body.s"
         include "model/outline.s"
         include "model/pending.s"

@@ -314,7 +314,7 @@ PairLanding:
         cmpi.w  #$ffff,SettleWord(a0)
         bne     .hard
         movem.l pairScaled(a7),d0-d2
-        EyeShiftVector
+        ShiftBelow4000
         bsr     NormaliseVector16       ; u, the outward direction
         move.w  d3,d0
         muls    orientationMatrix+2(a0),d0

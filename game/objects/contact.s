@@ -130,7 +130,7 @@ TestSphereAgainstModel:
         move.w  modelNumber(a1),d3
         OpenContext d3,d4
         clr.b   chcNestingDepth(a4)
-        EyeShiftVector                  ; n: the least shift that brings |z|, |x|, |y| below $4000
+        ShiftBelow4000                   ; n: the least shift that brings |z|, |x|, |y| below $4000
         ; No finer than 7 bits below the model's unit: its bytes are never shifted left
         ; by more than 7.
         move.w  chcModelScaleExponent(a4),d3

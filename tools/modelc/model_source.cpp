@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "body_source.h"
 #include "opcodes.h"
 
 namespace modelc {
@@ -156,7 +157,7 @@ struct NormalDef {
 // The language's statements of a program.
 enum class SKind {
   End, Goto, If, Let, Sound, Colour, Face, Quad, MirroredFace, MirroredQuad, Line, Sphere, Points,
-  List, SubTree, EndSubTree, Window, PartList, RestoreMatrix, Label
+  List, SubTree, EndSubTree, Window, PartList, RestoreMatrix, Label, Body
 };
 
 struct Stmt {
@@ -170,6 +171,7 @@ struct Stmt {
   int windowDelta = 0;
   bool windowLost = false;  // the part list: the window then depends on the object
   int subTreeDelta = 0;
+  BodyDescription body;  // a body's parts
 };
 
 struct ModelSource {
@@ -246,6 +248,7 @@ class Reader {
       } catch (Failure&) {
       }
     }
+    if (bodyOpen_) errors_.push_back({src_.path, models_.back().program.back().line, "a body without its endbody"});
   }
 
  private:
@@ -260,6 +263,11 @@ class Reader {
 
   void Line(int n, const std::string& raw, const std::vector<std::string>& t) {
     const std::string& w = t[0];
+    if (bodyOpen_ && w != "model") return BodyLine(n, t);
+    if (bodyOpen_) {
+      bodyOpen_ = false;
+      errors_.push_back({src_.path, models_.back().program.back().line, "a body without its endbody"});
+    }
     if (w == "model") return ModelLine(n, t);
     ModelSource& m = Current(n);
     // The hit section: from 'hit' to the next model (docs/hitdata.md).
@@ -537,6 +545,11 @@ class Reader {
       s.kind = SKind::RestoreMatrix, s.words = 1;
     } else if (w == "label") {
       s.kind = SKind::Label, s.words = 2;
+    } else if (w == "body") {
+      s.kind = SKind::Body;
+      s.body.line = n;
+      s.body.head = s.toks;
+      bodyOpen_ = true;
     } else {
       Fail(n, "unknown name: no statement is called " + w);
     }
@@ -544,11 +557,24 @@ class Reader {
     m.program.push_back(s);
   }
 
+  // A line of an open body: one of its parts, or the endbody that closes it.
+  void BodyLine(int n, const std::vector<std::string>& t) {
+    Stmt& s = models_.back().program.back();
+    if (t[0] != "endbody") {
+      s.body.parts.push_back({n, t});
+      return;
+    }
+    bodyOpen_ = false;
+    if (t.size() != 1) Fail(n, "endbody takes no operands");
+    s.words = BodyWords(s.body);
+  }
+
   const Source& src_;
   std::vector<ModelSource>& models_;
   std::vector<Error>& errors_;
   bool current_ = false;
   bool inHit_ = false;
+  bool bodyOpen_ = false;
 };
 
 // ---- One model: its names resolved, its limits checked, its words made.
@@ -1182,6 +1208,9 @@ class ModelCompiler {
       case SKind::Points:
         EncodePoints(i, w);
         break;
+      case SKind::Body:
+        EncodeBody(i, w);
+        break;
       case SKind::List:
         EncodeList(i, w);
         break;
@@ -1364,6 +1393,27 @@ class ModelCompiler {
     if (v.size() % 2 == 0) w.push_back(W(0x7F7F));
   }
 
+  // The body opcode from its description (body_source.cpp), the centre numbered here.
+  BodyOperands CompiledBody(size_t i) {
+    const Stmt& s = m_.program[i];
+    BodyServices services;
+    services.operand = [&](int, const std::vector<std::string>& t, size_t& at) { return SpecAt(i, t, at); };
+    services.colour = [&](int line, const std::string& tok) {
+      const Colour c = ColourOf(line, tok);
+      if (c.rel || c.flat) Fail(line, "a body's colours take no flags: " + tok);
+      return c.rgb;
+    };
+    services.fail = [&](int line, const std::string& message) { Fail(line, message); };
+    BodyOperands b;
+    CompileBody(s.body, services, b);
+    return b;
+  }
+  void EncodeBody(size_t i, std::vector<Word>& w) {
+    const BodyOperands b = CompiledBody(i);
+    for (uint16_t v : b.words) w.push_back(W(v));
+    w[2].value = uint16_t(VertexAt(i, b.centre) & 0xFF);
+  }
+
   void EncodeList(size_t i, std::vector<Word>& w) {
     const Stmt& s = m_.program[i];
     const auto& t = s.toks;
@@ -1413,6 +1463,10 @@ class ModelCompiler {
         if (s.kind == SKind::Sphere && s.toks.size() >= 3 && ParseReal(s.toks[2], rr)) {
           const int c = Record(s.line, s.toks[1]);
           if (Position(c, p)) r = std::max(r, std::hypot(p[0], p[1], p[2]) + rr);
+        }
+        if (s.kind == SKind::Body) {
+          const BodyOperands b = CompiledBody(i);
+          if (Position(Record(s.line, b.centre), p)) r = std::max(r, std::hypot(p[0], p[1], p[2]) + b.bound);
         }
       }
       radius = std::min(kMaxMantissa, int(std::ceil(r)));

@@ -50,7 +50,7 @@ TEST(OpcodeTableDeath, AHandlerStillToComeStopsNamingItself) {
     Harness_Load(ZT3_IMAGE);
     Harness_Call(SymbolAddress(name));
   };
-  for (const char* name : {"DrawOutlinePolygonOp", "DrawSphereBodyOp", "EdgeCmdCircle", "CancelOutlinePolygon"})
+  for (const char* name : {"DrawOutlinePolygonOp", "DrawTubeShortOp", "EdgeCmdCircle", "CancelOutlinePolygon"})
     EXPECT_EXIT(run(name), ::testing::ExitedWithCode(1), std::string("Routine ") + name + " is not written yet\\.");
 }
 
