@@ -3,6 +3,12 @@
 // each "MS button N down|up" or "MS tab down|up", MS counted from start-up. Buttons arrive as
 // joystick-button events, as on the console; Tab, which no button gives, goes to the key
 // handler as a key of the ST keyboard.
+//
+// The services of the collision, ray and weapon tests that are not written yet stop the
+// program in host call 33 (game/kernel/stops.s). Here they are stood in for as if nothing
+// were near: no contact, nothing in range, no ray hit, nothing launched; a shot is counted.
+// Each stand-in used is named once on standard output ("stand-in: service N"). A service
+// that is written no longer reaches its stop, so its stand-in retires by itself.
 #include <SDL.h>
 
 #include <chrono>
@@ -15,6 +21,7 @@
 
 #include "host/keymap.h"
 #include "host/platform.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -67,6 +74,49 @@ void Play(std::vector<Step> steps) {
   }
 }
 
+int shotsFired;
+
+// Host call 33 of a stop: d0.w the service, the caller's d0 and a0 at a7, its return after.
+void StandIn() {
+  const int n = int16_t(Regs[0] & 0xFFFF);
+  static bool named[145];
+  auto back = [] {
+    Regs[0] = uint32_t(MemReadLong(Regs[15]));
+    Regs[8] = uint32_t(MemReadLong(Regs[15] + 4));
+  };
+  switch (n) {
+    case 131:  // TestObjectCollisionMarked, TestObjectCollision: nothing touched or in range
+    case 132:
+      back();
+      Regs[0] = 0, Regs[1] = 0, Regs[2] = 0xFFFFFFFF, Regs[3] = 0;
+      nZ = 0, N = 0;
+      break;
+    case 137:  // TraceRayFromObject: nothing hit within the range d7 / a3
+      back();
+      Regs[2] = Regs[7], Regs[3] = Regs[11], Regs[0] = 0;
+      nZ = 0, N = 0;
+      break;
+    case 133:  // FireObjectWeapon: counted
+      back();
+      shotsFired++;
+      Regs[0] = 0;
+      break;
+    case 134:  // CreateObjectForObject, LaunchObjectFromObject, MarkObjectState2 and 7
+    case 135:
+    case 143:
+    case 144:
+      back();
+      break;
+    default:
+      Call_ServiceNotWritten();
+  }
+  if (!named[n]) {
+    named[n] = true;
+    printf("stand-in: service %d\n", n);
+    fflush(stdout);
+  }
+}
+
 struct Starter {
   Starter() {
     const char* script = getenv("KESTRANE_INPUT_SCRIPT");
@@ -80,6 +130,7 @@ struct Starter {
 // key handler on the main thread, and real keys are dropped so that nothing but the script
 // acts.
 void Platform_TranslateEvent(SDL_Event* pEvent) {
+  hcalls[33] = StandIn;
   if (pEvent->type == kTabEvent) {
     SDL_keysym key = {};
     key.sym = SDLK_TAB;

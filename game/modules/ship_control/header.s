@@ -1,16 +1,16 @@
-; Module 3, ShipControlModule: its header. F1 is its key (the next view). Until the module is
-; written its slots return at once.
+; Module 3, ShipControlModule: its header. F1 is its key (the next view). The code is in
+; ship.s (docs/ship.md).
 
         ModuleHeader 3,KeyF1,SubClockTick|SubMessages|SubObjectEvents|SubMessage23|SubMessage18,Hooked,Hooked
-        NoSlot  0
-        NoSlot  1
+        Slot    0,ShipControlStart
+        Slot    1,CycleViewDirection
         NoSlot  2
         NoSlot  3
-        NoSlot  4
+        Slot    4,DrawCockpitOverlay
         NoSlot  5
         NoSlot  6
-        NoSlot  7
-        NoSlot  8
-        NoSlot  9
+        Slot    7,ShipControlMain
+        Slot    8,ShipControlSlot8
+        Slot    9,ShipControlGetText
         NoSlot  10
         NoSlot  11
