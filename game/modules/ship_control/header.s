@@ -5,12 +5,12 @@
         Slot    0,ShipControlStart
         Slot    1,CycleViewDirection
         NoSlot  2
-        NoSlot  3
+        Slot    3,ShipControlTick
         Slot    4,DrawCockpitOverlay
-        NoSlot  5
-        NoSlot  6
+        Slot    5,ShipControlSlot5
+        Slot    6,CountDownShipTimers
         Slot    7,ShipControlMain
         Slot    8,ShipControlSlot8
         Slot    9,ShipControlGetText
-        NoSlot  10
+        Slot    10,ShipControlSeconds
         NoSlot  11

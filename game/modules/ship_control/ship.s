@@ -80,4 +80,16 @@ CallModuleSlot macro
         endm
 
         include "modules/ship_control/frame.s"
+        include "modules/ship_control/states.s"
+        include "modules/ship_control/nearbody.s"
+        include "modules/ship_control/proximity.s"
+        include "modules/ship_control/traffic.s"
+        include "modules/ship_control/docking.s"
+        include "modules/ship_control/controls.s"
+        include "modules/ship_control/motion.s"
+        include "modules/ship_control/cockpit.s"
+        include "modules/ship_control/keys.s"
+        include "modules/ship_control/resting.s"
+        include "modules/ship_control/launch.s"
+        include "modules/ship_control/savecheck.s"
         include "modules/ship_control/interim.s"

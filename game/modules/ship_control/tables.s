@@ -62,3 +62,48 @@ EquipmentPanelZoneKeys:
 ; The equipment panel's zones (none until the panel is drawn).
 EquipmentPanelZones:
         dc.w    -1
+
+; What stands on the surfaces of bodies: for each even body model 122 to 152 a group of eight
+; (model, size bias) pairs, one drawn at random; SurfaceObjectTable holds each group's
+; offset from itself.
+SurfaceGroup macro
+        dc.w    \1,\2, \3,\4, \5,\6, \7,\8
+        endm
+SurfaceBarren:                          ; bare rock
+        SurfaceGroup mdlSurfaceRock,0,mdlSurfaceRock,1,mdlBoulder,0,mdlBoulder,-1
+        SurfaceGroup mdlRockSpire,0,mdlRockSpire,1,mdlSurfaceRock,2,mdlCrystalCluster,0
+SurfaceRubble:                          ; broken rock
+        SurfaceGroup mdlBoulder,0,mdlBoulder,1,mdlBoulder,-1,mdlSurfaceRock,0
+        SurfaceGroup mdlSurfaceRock,1,mdlBoulder,2,mdlSurfaceRock,-1,mdlBoulder,0
+SurfaceLiving:                          ; forest and farms
+        SurfaceGroup mdlTree,0,mdlTree,1,mdlTree,-1,mdlTree,0
+        SurfaceGroup mdlSurfaceRock,0,mdlDome,0,mdlTree,1,mdlBoulder,0
+SurfaceMoon:                            ; dust, boulders and the settlers' domes
+        SurfaceGroup mdlBoulder,0,mdlBoulder,1,mdlSurfaceRock,0,mdlSurfaceRock,-1
+        SurfaceGroup mdlDome,0,mdlBoulder,-1,mdlRockSpire,0,mdlSurfaceRock,1
+SurfaceIce:                             ; ice and crystal
+        SurfaceGroup mdlIceBlock,0,mdlIceBlock,1,mdlIceBlock,-1,mdlCrystalCluster,0
+        SurfaceGroup mdlCrystalCluster,1,mdlIceBlock,2,mdlBoulder,0,mdlCrystalCluster,-1
+SurfaceGas:                             ; clouds
+        SurfaceGroup mdlCloud,0,mdlCloud,1,mdlCloud,-1,mdlCloud,2
+        SurfaceGroup mdlCloud,0,mdlCloud,1,mdlCloud,0,mdlCloud,-1
+SurfaceHot:                             ; vents and slag
+        SurfaceGroup mdlVent,0,mdlVent,1,mdlVent,-1,mdlSurfaceRock,0
+        SurfaceGroup mdlBoulder,0,mdlVent,0,mdlSurfaceRock,1,mdlVent,2
+SurfaceObjectTable:
+        dc.w    SurfaceBarren-SurfaceObjectTable        ; 122
+        dc.w    SurfaceRubble-SurfaceObjectTable        ; 124
+        dc.w    SurfaceBarren-SurfaceObjectTable        ; 126
+        dc.w    SurfaceRubble-SurfaceObjectTable        ; 128
+        dc.w    SurfaceLiving-SurfaceObjectTable        ; 130: the rocky planet
+        dc.w    SurfaceLiving-SurfaceObjectTable        ; 132
+        dc.w    SurfaceLiving-SurfaceObjectTable        ; 134
+        dc.w    SurfaceMoon-SurfaceObjectTable          ; 136: the grey moon
+        dc.w    SurfaceMoon-SurfaceObjectTable          ; 138
+        dc.w    SurfaceMoon-SurfaceObjectTable          ; 140
+        dc.w    SurfaceIce-SurfaceObjectTable           ; 142
+        dc.w    SurfaceIce-SurfaceObjectTable           ; 144
+        dc.w    SurfaceGas-SurfaceObjectTable           ; 146: the gas giant
+        dc.w    SurfaceGas-SurfaceObjectTable           ; 148
+        dc.w    SurfaceGas-SurfaceObjectTable           ; 150
+        dc.w    SurfaceHot-SurfaceObjectTable           ; 152
