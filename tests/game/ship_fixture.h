@@ -87,6 +87,19 @@ inline void StandIn() {
   requests.push_back(c);
 }
 
+// A random state whose next draws meet `want` (tried from a fixed sequence of states).
+template <typename F>
+Rng StateWhere(F want) {
+  Rng seeds{0x1234ABCD, 0x0F0F0F0F};
+  for (int i = 0; i < 4000000; i++) {
+    const auto [a, b] = seeds.Next();
+    Rng r{a, b};
+    if (want(r)) return Rng{a, b};
+  }
+  ADD_FAILURE() << "no state found";
+  return {};
+}
+
 class ShipTest : public Kernel {
  protected:
   static constexpr int kSound = 63;  // PlaySoundEffect's entry
@@ -163,6 +176,10 @@ class ShipTest : public Kernel {
     for (uint32_t i = 0; i < 3; i++) MemWriteWord(r + 8 * i, 32767);
     MemWriteWord(r + modelNumber, model);
     return r;
+  }
+  static void SetRandom(const Rng& r) {
+    SetL(eq::randomState, r.s0);
+    SetL(eq::randomState + 4, r.s1);
   }
   static uint32_t RecL(uint32_t r, int f) { return AbsL(r + uint32_t(f)); }
   static uint32_t RecW(uint32_t r, int f) { return AbsW(r + uint32_t(f)); }
