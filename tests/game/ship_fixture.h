@@ -53,11 +53,13 @@ inline void RecordRequest() {
   if (op == 0x4EAD) {
     c.kind = Request::Service;
     c.number = int(disp / 6);
-  } else if ((op & 0xFFF8) == 0x4EA8 && (AbsW(c.ret - 8) & 0xF1FF) == 0x206E &&
-             ((AbsW(c.ret - 8) >> 9) & 7) == (op & 7)) {
+  } else if ((op & 0xFFF8) == 0x4EA8) {
+    // A module's slot: the module is named when the header came from its table entry just
+    // before (CallModule); a kernel loop's call names the slot alone (module -1).
     c.kind = Request::Module;
-    c.number = int((AbsW(c.ret - 6) - 12) / 8);
     c.slot = int(disp - 4) / 4;
+    const uint32_t load = AbsW(c.ret - 8);
+    c.number = (load & 0xF1FF) == 0x206E && ((load >> 9) & 7) == (op & 7) ? int((AbsW(c.ret - 6) - 12) / 8) : -1;
   }
   for (int i = 0; i < 8; i++) c.d[i] = Regs[i];
   for (int i = 0; i < 8; i++) c.a[i] = Regs[8 + i];
