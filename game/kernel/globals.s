@@ -205,6 +205,11 @@ GlobalVariableBlock:
         dc.l    $ffffffff               ; no target
         org     GVB+titleKeyMask
         dc.b    $ff                     ; every key counts at the title
+        ; The option bytes, until the options menu keeps them (docs/ship.md): traffic and
+        ; surface objects on, the stars on, the outside camera fixed in space, the pointer's
+        ; natural senses without roll, the target squares, the alarms and the read-outs on.
+        org     GVB+TrafficOption
+        dc.b    1,1,0,0,0,0,1,0,0,1,1,0,1,0,0,0         ; +10440 to +10455
         org     GVB+objectAreaBase
         dc.l    ObjectArea,ObjectArea
         org     GVB+savedStackLevel

@@ -26,7 +26,7 @@ PlaceObject macro
 
 PortModule              equ     7
 PortStatus              equ     $4d     ; updated, collides, drawn: a port is no body
-StationOrbit            equ     -45000000       ; the station's z from the giant's centre
+StationOrbit            equ     -90000000       ; the station's z from the giant's centre
 GroundPortHeight        equ     12000000        ; the ground port's y from its planet's centre
 
 StartPlace:
@@ -37,7 +37,7 @@ StartPlace:
         dc.l    0,0,StationOrbit, 0,0,-1
         dc.l    StationBerthX,StationBerthY,StationBerthZ
         PlaceObject 112,StatusBodyObject,mdlGreyMoon,111,255,0,BodyModule
-        dc.l    40000000,0,20000000, 0,0,0
+        dc.l    75000000,0,30000000, 0,0,0      ; beyond the ring
         dc.l    0,0,0
         PlaceObject 96,StatusBodyObject,mdlRockyPlanet,0,0,0,BodyModule
         dc.l    0,0,0, 16,0,0           ; 2^36 along x

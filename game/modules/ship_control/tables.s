@@ -28,7 +28,7 @@ PlayerShipTemplate:
         dcb.b   20,0                    ; +266 radiusA to +285
 PlayerShipTemplateEnd:
 
-MoonPadHeight           equ     3010000 ; the parked start's height over the moon's centre
+MoonPadHeight           equ     3015700 ; the parked start's height over the moon's centre
 
 ; StartingShips: one ssSize record a start kind (frame.s): kind 1, kind 2, every other kind.
 StartingShip macro

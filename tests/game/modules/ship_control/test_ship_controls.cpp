@@ -423,16 +423,22 @@ TEST_F(Camera, TheOutsideCameraTakesItsOwnPlace) {
   SetW(eq::ExternalViewAngle, 0);
   SetW(eq::ExternalViewPitch, 0);
   SetB(eq::ChaseCameraOption, 0);
-  // The ship's world position cached for this frame (its parent none: its offset).
-  MemWriteByte(ship + worldPositionStamp, 5);
-  Put64(ship + worldPositionCache, Get64(ship + relativePosition));
+  // In a body's frame (not turned), the ship's world position cached for this frame.
+  const uint32_t body = Object(111, 0x1D, eq::mdlGasGiant);
+  Put64(body + relativePosition, {7 << 20, 0, -(int64_t(5) << 30)});
+  MemWriteByte(ship + parentSlot, 111);
+  MemWriteByte(ship + inParentFrame, 0);
+  Regs[A0] = ship;
+  Call(zt3_sym::GetObjectWorldPosition.addr);
+  ASSERT_EQ(RecB(ship, worldPositionStamp), 5u);
   View();
   const V64 at = Get64(ship + relativePosition);
   // AnglesToMatrixA of (0, 0): row 0 (cA cB, sA, -cA sB), row 1 (-sA cB, cA, sA sB), row 2
   // (sB, 0, cB).
   EXPECT_EQ(CameraAxes(), (std::array<int16_t, 9>{Q15(32767, 32767), 0, 0, 0, 32767, 0, 0, 0, 32767}));
   EXPECT_EQ(CameraAt(), Plus(at, {0, 0, -49151}));
-  EXPECT_EQ(Get64(kCamera + worldPositionCache), Plus(at, {0, 0, -49151})) << "the camera's own world position";
+  EXPECT_EQ(Get64(kCamera + worldPositionCache), Plus(Get64(body + relativePosition), Plus(at, {0, 0, -49151})))
+      << "the camera's own world position";
   // The ray: back along the camera's axis from the camera's eye, range 10.
   const auto ray = OfService(137);
   ASSERT_EQ(ray.size(), 1u);
