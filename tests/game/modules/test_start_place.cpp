@@ -42,12 +42,12 @@ TEST_F(StartPlace, ArriveAtPlaceMakesTheFixedPlaceInAnEmptyTable) {
     const uint32_t h = HeaderOf(w.model);
     EXPECT_EQ(RecL(r, radiusA), uint32_t(std::ldexp(double(AbsW(h + 22)), int16_t(AbsW(h + 10)) - 8))) << w.slot;
   }
-  EXPECT_EQ(Get64(Rec(110) + relativePosition), (V64{0, 0, -45000000}));
+  EXPECT_EQ(Get64(Rec(110) + relativePosition), (V64{0, 0, -90000000}));
   EXPECT_EQ(Get64(Rec(96) + relativePosition), (V64{int64_t(1) << 36, 0, 0}));
   // The station's deck and the moon lie outside their parents' surfaces.
   const double giant = double(RecL(Rec(111), radiusA));
-  EXPECT_GT(45000000.0, giant + double(RecL(Rec(110), radiusA)));
-  EXPECT_GT(std::hypot(40000000.0, 20000000.0), giant + double(RecL(Rec(112), radiusA)));
+  EXPECT_GT(90000000.0, giant + double(RecL(Rec(110), radiusA)));
+  EXPECT_GT(std::hypot(75000000.0, 30000000.0), giant + double(RecL(Rec(112), radiusA)));
 }
 
 TEST_F(StartPlace, APortKeepsOneBerth) {

@@ -22,6 +22,7 @@ class Flight : public ShipTest {
     MemWriteByte(ship + parentSlot, 111);
     Probe(12, 7);
     SetW(ModuleTable + 24 + 6, 0xFFFF);  // the module holds the view
+    SetB(eq::TrafficOption, 0);          // no surface objects unless a test asks
   }
   void Near() {
     Regs[A0] = ship;
