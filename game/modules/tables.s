@@ -48,7 +48,7 @@ StartPlace:
         dc.b    0
         even
 
-StationBerthX           equ     0       ; berth 0: the first pad on the station's deck
+StationBerthX           equ     0       ; berth 0: the lit pad on the deck's +z side, facing out
 StationBerthY           equ     2600
-StationBerthZ           equ     -6000
+StationBerthZ           equ     6000
 GroundPadHeight         equ     700

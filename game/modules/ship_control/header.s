@@ -1,7 +1,10 @@
 ; Module 3, ShipControlModule: its header. F1 is its key (the next view). The code is in
-; ship.s (docs/ship.md).
+; ship.s (docs/ship.md). Its hooks are $ff: the frame hook's sign says that the module holds
+; the view, and every pass of the start copies the header's flags again.
 
-        ModuleHeader 3,KeyF1,SubClockTick|SubMessages|SubObjectEvents|SubMessage23|SubMessage18,Hooked,Hooked
+ShipHooksOn             equ     $ff
+
+        ModuleHeader 3,KeyF1,SubClockTick|SubMessages|SubObjectEvents|SubMessage23|SubMessage18,ShipHooksOn,ShipHooksOn
         Slot    0,ShipControlStart
         Slot    1,CycleViewDirection
         NoSlot  2

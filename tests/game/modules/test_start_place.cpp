@@ -67,7 +67,7 @@ TEST_F(StartPlace, APortKeepsOneBerth) {
   EXPECT_EQ(RecB(port, 166), 114u);
   EXPECT_EQ(Regs[D7], 0u);
   EXPECT_EQ(B(eq::DockingBay), 0u);
-  EXPECT_EQ(Regs64(), (V64{0, 2600, -6000}));
+  EXPECT_EQ(Regs64(), (V64{0, 2600, 6000}));
   EXPECT_EQ(Regs[A1], port);
   // 7: the berth's holder holds the port; another ship does not.
   ask(7, 114);
