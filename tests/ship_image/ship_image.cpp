@@ -81,23 +81,7 @@ void Check(const std::string& name, int kind, const std::function<void()>& befor
   std::string error;
   ASSERT_TRUE(picture::DrawThroughHost(ZT3_IMAGE, palette, [&] { Frame(kind, before, obstructed); }, got, error))
       << error;
-  if (const char* dir = getenv("KESTRANE_WRITE_REFERENCE")) {
-    ASSERT_TRUE(picture::WriteBmp8(std::string(dir) + "/" + name + ".bmp", got, 320, 200));
-    picture::WritePng(std::string(dir) + "/" + name + ".png", got, 320, 200);
-    GTEST_SKIP() << "reference written to " << dir;
-  }
-  const std::string reference = std::string(REFERENCE_DIR) + "/" + name + ".bmp";
-  const std::string drawn = std::string(DRAWN_DIR) + "/" + name + "_drawn.bmp";
-  std::vector<Rgb> want;
-  int w = 0, h = 0;
-  ASSERT_TRUE(picture::ReadBmp(reference, want, w, h)) << reference;
-  ASSERT_EQ(w, 320);
-  ASSERT_EQ(h, 200);
-  int bad = 0, first = -1;
-  for (size_t i = 0; i < got.size(); i++)
-    if (!(got[i] == want[i]) && bad++ == 0) first = int(i);
-  if (bad) picture::WriteBmp8(drawn, got, 320, 200);
-  EXPECT_EQ(bad, 0) << "first at x " << first % 320 << " y " << first / 320 << "; drawn picture in " << drawn;
+  picture::CheckReference(got, name, REFERENCE_DIR, DRAWN_DIR, true);
 }
 
 void Set(int off, int bytes, uint32_t v) {

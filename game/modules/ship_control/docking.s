@@ -78,6 +78,12 @@ BeginDockingOnContact:
         move.l  #ApproachTime,StateTimer(a6)
         Sample  StateSample,2
         and.b   #~(1<<StateSoundBit|1<<NameLabelsBit),PanelFlags(a6)
+        bra     EnterApproach
+.done:  rts
+
+; a1 = the port: the approach to its pad (16, the nearest distance 0) or its bay (20), and the
+; icon row drawn again.
+EnterApproach:
         btst    #PortPadBit,objectFlags(a1)
         beq     .bay
         move.b  #StateApproachPad,ShipStateByte(a6)
@@ -85,7 +91,6 @@ BeginDockingOnContact:
         bra     DrawShipStatusIcons
 .bay:   move.b  #StateApproach,ShipStateByte(a6)
         bra     DrawShipStatusIcons
-.done:  rts
 
 ; States 16 and 20: the ship is drawn to the port (to a bay's mouth in 20) and turned with it
 ; for the approach's time, then the docking sequence (24).

@@ -184,13 +184,7 @@ CountDownShipTimers:
         bra     DrawShipStatusIcons
 .approach:
         bclr    #NameLabelsBit,PanelFlags(a6)
-        btst    #PortPadBit,objectFlags(a1)
-        beq     .bay
-        move.b  #StateApproachPad,ShipStateByte(a6)
-        clr.l   NearestObjectDistance(a6)
-        bra     DrawShipStatusIcons
-.bay:   move.b  #StateApproach,ShipStateByte(a6)
-        bra     DrawShipStatusIcons
+        bra     EnterApproach
 .flying:
         btst    #ArrivalChildBit,objectFlags(a1)
         bne     .done
