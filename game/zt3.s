@@ -31,4 +31,5 @@ ContentStart:
         include "draw3d/tables.s"
         include "objects/tables.s"
         include "model/tables.s"
+        include "modules/tables.s"
         include "text/tables.s"         ; the texts last

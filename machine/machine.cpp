@@ -33,9 +33,10 @@ void Machine_Halted() {
 }
 
 void Call_ServiceNotWritten() {
-  // d0.w the entry (-1: a routine of a table, no service), a0 its name: read through the
-  // checked accessors, bounded, so a wrong pointer still gives a line.
-  char name[64];
+  // d0.w the entry (-1: a routine of a table, no service; -2: a stop of the program's own),
+  // a0 its name: read through the checked accessors, bounded, so a wrong pointer still gives a
+  // line.
+  char name[96];
   uint32_t a = Regs[8];
   size_t n = 0;
   while (n + 1 < sizeof name && MemInImage(a + uint32_t(n), 1) && m68kram[a + n] >= 32 &&
@@ -45,7 +46,9 @@ void Call_ServiceNotWritten() {
   }
   name[n] = 0;
   fflush(stdout);
-  if ((Regs[0] & 0xFFFF) == 0xFFFF)
+  if ((Regs[0] & 0xFFFF) == 0xFFFE)  // a stop the program cannot go on from
+    fprintf(stderr, "Game program stopped at %s (line %d).\n", name, line_no);
+  else if ((Regs[0] & 0xFFFF) == 0xFFFF)
     fprintf(stderr, "Routine %s is not written yet.\n", name);
   else
     fprintf(stderr, "Service %d (%s) is not written yet.\n", int(Regs[0] & 0xFFFF), name);

@@ -25,6 +25,7 @@ lightVectorView         equ     562     ; the same with the viewer's composed ma
 lightVectorWorld        equ     568     ; unit vector from the light source to the viewer
 lightCountdown          equ     574     ; scene passes before the light is chosen again
 lightRecord             equ     576     ; 8 shade colour words of the current light
+BackgroundColourSet     equ     546     ; -1 once a model set colour 14 in this frame's render
 clickPosition           equ     592
 objectsReusableCount    equ     596
 modeFlags               equ     598
@@ -32,30 +33,106 @@ lastWeaponByte          equ     599
 targetClock             equ     600
 targetClockDay          equ     604
 hiddenObjectSlot        equ     608     ; the object the flight view is seen from (0: none)
+HiddenObjectSlot        equ     hiddenObjectSlot
 serviceWearClock        equ     610     ; seconds left in the service period
 realTimeCounter         equ     666
+; The ship module's fields (module 3, docs/ship.md), +670 to +1044. Where the objects code
+; named a field first, its name stays beside the ship module's.
 playerSlot              equ     670
+SelectedMount           equ     671     ; equipment mount 1 to 8 picked on the panel, 0 none
+ReferenceSlot           equ     672     ; the port docked at, the body parked at, the last near
 shipAlertBits           equ     673     ; bit 0: the out-of-fuel message was shown
+ShipAlertBits           equ     shipAlertBits   ; 1 speed warned, 4 unit near, 6 far from all
 playerObject            equ     674
+ReferenceObject         equ     678
+PointerMotionBase       equ     682     ; the pointer sums of the last steering read (x, y)
+ShipSpeedShift          equ     686
+ShipSpeed               equ     688     ; written by the overlay
+NearestObjectDistance   equ     692     ; from the last proximity test (-1: far away)
+ShipElapsedTime         equ     696     ; game time since the ship's last update (low, high)
+ShipStateByte           equ     704     ; a multiple of 4, 0 to 112
+PanelFlags              equ     705
+ViewDirection           equ     706     ; 0 front, 1 rear, 2 and 3 aimed, 4 outside
+ShipSecondsCounter      equ     707     ; the port warning's countdown, 0 idle
+TargetSlot              equ     708
+TargetPickFlag          equ     709     ; $ff once a pick has found an object
+RestingEntryFlag        equ     710     ; 1 after entering state 104, 0 after 96
+DockingBay              equ     712     ; the berth the port gave, from 0
+NoBerthToRelease        equ     713
+GameStartWord           equ     714     ; start kind (714), phase (715)
+BracketColour           equ     716
+TargetDistanceMantissa  equ     718
+TargetDistanceExponent  equ     720
+StateTimer              equ     722     ; game ticks before the timed state changes, -1 none
+CurrentPlaceId          equ     726
+HitCountdown            equ     730
+PickedObjectSlot        equ     732
 MoneyBalance            equ     734
 HoldCapacity            equ     738
+ExtraCapacity           equ     740
 HoldUsed                equ     742
+ExtraCapacityUsed       equ     744
+ExternalViewAngle       equ     746
+ExternalViewPitch       equ     748
+ExternalViewDistance    equ     750     ; its high word a signed factor: negative behind the ship
 HeldItemCounts          equ     754     ; 31 words, item kinds 0 to 30
+JumpRange               equ     816
+ShipCountersA           equ     818     ; three words, cleared with a new ship
 combatScore             equ     824
+PowerStandings          equ     828     ; two words, the standing with each power
+PlaceHistory            equ     832     ; three longs, the places last left
+PreviousPlaceId         equ     840
+ThrottleSetting         equ     848
+ScoopTimer              equ     862
+HullHeat                equ     866
+PlayerStanding          equ     868
 systemServiceLevel      equ     870     ; a random byte above it knocks out a system
 driveServiceLevel       equ     872     ; a random byte above it loses the drive
+equipmentServiceDay     equ     874
+driveServiceDay         equ     878
 aimYawAngle             equ     882
+AimYaw                  equ     aimYawAngle
 aimPitchAngle           equ     884     ; its sign also picks the aimed mount
+AimPitch                equ     aimPitchAngle
+AimDirection            equ     886     ; 3 words: the aimed views' forward axis
+HomePortSlot            equ     892
+ProximityBits           equ     893     ; 0 a body in range, 5 a berth area, 6 a docking part, 7 a crash
 playerModelStatWords    equ     894     ; the player's copy of modelStatWords
+ShipStatWords           equ     playerModelStatWords
 consoleOwnerOffset      equ     906
+JumpDestinationSet      equ     977
+JumpDistance            equ     1044
 titleKeyMask            equ     1081
+gameTimeStepShift       equ     10432   ; the chosen time step's shift: 0 at the normal step
+TrafficOption           equ     10440   ; the option bytes (until the options menu owns them)
+ViewModelOption         equ     10441
+ChaseCameraOption       equ     10442
+PointerXOption          equ     10443   ; 0: the pointer's horizontal sense is turned round
+PointerYInvertOption    equ     10444
+PointerRollOption       equ     10445
+TargetSquaresOption     equ     10446
+TargetSquaresAllOption  equ     10447
+AlarmOptionA            equ     10449
+ReadoutOption           equ     10450
 rightButtonFires        equ     10451
+AlarmOptionB            equ     10452
 keyClickEnabled         equ     10453
 optionToggleByte        equ     10458
-gameTimeStepShift       equ     10432   ; the chosen time step's shift: 0 at the normal step
 npcModuleFlags          equ     10476   ; bit 1: faster time steps refused until the next second
+PenaltyTotal            equ     11774
+DeliveryCount           equ     11930
 contractsFlagByte       equ     11959
-shipActivateWord        equ     13880
+ContractCount           equ     12924
+PaymentsDue             equ     13178   ; compared with PaymentEntries before a launch
+PaymentEntries          equ     13180
+DebtTotal               equ     13302
+OnceEventMask           equ     13306
+savedPenaltyTotals      equ     13328   ; three longs, a region each
+NearbySpawnCount        equ     13352
+NearbySpawnLimit        equ     13353
+UndeployedUnits         equ     13356
+shipActivateWord        equ     13880   ; also the alarm's option word (negative: on)
+jumpDurationFactor      equ     13882   ; long: the rear jump effect's far distance
 savedNameText           equ     14400
 
 ; Rebuilt part (from +14446): set up at run time, never saved.
@@ -78,6 +155,7 @@ previousButtons         equ     14499
 mousePacket             equ     14500
 stickDirectionBits      equ     14506
 stickAxes               equ     14508
+stickFireWord           equ     14512   ; bit 0 of its low byte (14513): fire
 clickZoneList           equ     14514
 vblCount                equ     15796
 placedNumberBuffer      equ     15798   ; x / 2, y, then the placed number's text
@@ -102,6 +180,8 @@ collisionGap            equ     16028   ; long: the last near miss's gap, $fffff
 rayBestDistance         equ     16148   ; 2 longs: the nearest ray hit, low long first
 rayHitNormal            equ     16252   ; 3 words: its surface normal in the casting object's axes
 rayHitPosition          equ     16282
+RayHitSurfaceNormal     equ     rayHitNormal
+RayHitPoint             equ     rayHitPosition
 previousHoldCount       equ     16332
 previousPendingKey      equ     16334
 keyQueueState           equ     16336
@@ -137,6 +217,11 @@ GlobalVariableBlock:
         dc.l    $ffffffff               ; no target
         org     GVB+titleKeyMask
         dc.b    $ff                     ; every key counts at the title
+        ; The option bytes, until the options menu keeps them (docs/ship.md): traffic and
+        ; surface objects on, the stars on, the outside camera fixed in space, the pointer's
+        ; natural senses without roll, the target squares, the alarms and the read-outs on.
+        org     GVB+TrafficOption
+        dc.b    1,1,0,0,0,0,1,0,0,1,1,0,1,0,0,0         ; +10440 to +10455
         org     GVB+objectAreaBase
         dc.l    ObjectArea,ObjectArea
         org     GVB+savedStackLevel

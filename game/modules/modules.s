@@ -18,3 +18,7 @@
         include "modules/offence_record/header.s"
         include "modules/jump_travel/header.s"
         include "modules/deployed_unit/header.s"
+
+; The modules' code.
+        include "modules/ship_control/ship.s"
+        include "modules/interim.s"

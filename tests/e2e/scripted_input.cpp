@@ -2,10 +2,21 @@
 // from a script instead of the PC keys. KESTRANE_INPUT_SCRIPT holds steps separated by ';',
 // each "MS button N down|up" or "MS tab down|up", MS counted from start-up. Buttons arrive as
 // joystick-button events, as on the console; Tab, which no button gives, goes to the key
-// handler as a key of the ST keyboard.
+// handler as a key of the ST keyboard. "MS state" prints, on the game's own thread, the
+// player's ship as it stands: "state S throttle T distance D up U shots N" (ShipStateByte,
+// ThrottleSetting, the distance to the port it refers to, the ship's forward axis's up
+// component, the shots fired), and every flip notes a change of ShipStateByte ("state A ->
+// B").
+//
+// The services of the collision, ray and weapon tests that are not written yet stop the
+// program in host call 33 (game/kernel/stops.s). Here they are stood in for as if nothing
+// were near: no contact, nothing in range, no ray hit, nothing launched; a shot is counted.
+// Each stand-in used is named once on standard output ("stand-in: service N"). A service
+// that is written no longer reaches its stop, so its stand-in retires by itself.
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,14 +26,16 @@
 
 #include "host/keymap.h"
 #include "host/platform.h"
+#include "machine/machine.h"
 
 namespace {
 
 constexpr int kTabEvent = SDL_USEREVENT;
+constexpr int kStateEvent = SDL_USEREVENT + 1;
 
 struct Step {
   int ms;
-  int button;  // -1 for Tab
+  int button;  // -1 for Tab, -2 for a state print
   bool down;
 };
 
@@ -41,6 +54,8 @@ std::vector<Step> ParseScript(const char* text) {
       steps.push_back({ms, n, strcmp(dir, "down") == 0});
     else if (sscanf(item.c_str(), "%d %15s %7s", &ms, what, dir) == 3 && strcmp(what, "tab") == 0)
       steps.push_back({ms, -1, strcmp(dir, "down") == 0});
+    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "state") == 0)
+      steps.push_back({ms, -2, false});
     else if (!item.empty())
       fprintf(stderr, "input script: cannot read \"%s\"\n", item.c_str());
   }
@@ -52,7 +67,11 @@ void Play(std::vector<Step> steps) {
   for (const Step& st : steps) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(st.ms));
     SDL_Event e = {};
-    if (st.button >= 0) {
+    if (st.button == -2) {
+      e.type = kStateEvent;
+      e.user.type = kStateEvent;
+      e.user.code = st.ms;
+    } else if (st.button >= 0) {
       e.type = st.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
       e.jbutton.type = e.type;
       e.jbutton.button = Uint8(st.button);
@@ -64,6 +83,85 @@ void Play(std::vector<Step> steps) {
     }
     // The queue may be full for a moment; the event must not be lost.
     while (SDL_PushEvent(&e) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+int shotsFired;
+
+HostCall realFlipNotice;
+int lastState = -1;
+
+// Host call 23 at every flip: the real service, and a change of the ship's state noted.
+void FlipNotice() {
+  if (realFlipNotice) realFlipNotice();
+  const int state = MemReadByte(0x148 + 704) & 0xFF;
+  if (lastState >= 0 && state != lastState) {
+    printf("state %d -> %d\n", lastState, state);
+    fflush(stdout);
+  }
+  lastState = state;
+}
+
+// The ship's state, read on the game's thread between two of its instructions.
+void PrintShip(int ms) {
+  constexpr uint32_t G = 0x148;
+  const uint32_t ship = uint32_t(MemReadLong(G + 674)), port = uint32_t(MemReadLong(G + 678));
+  auto pos = [](uint32_t r, int axis) {
+    return int64_t(uint64_t(uint32_t(MemReadLong(r + 56 + 4 * uint32_t(axis)))) << 32 |
+                   uint32_t(MemReadLong(r + 44 + 4 * uint32_t(axis))));
+  };
+  double d = -1;
+  if (ship && port && MemReadByte(ship + 68) == MemReadByte(port + 68)) {
+    double s = 0;
+    for (int a = 0; a < 3; a++) {
+      const double c = double(pos(ship, a) - pos(port, a));
+      s += c * c;
+    }
+    d = sqrt(s);
+  }
+  printf("at %d: state %d throttle %d distance %.0f up %d shots %d\n", ms, MemReadByte(G + 704) & 0xFF,
+         MemReadLong(G + 848), d, ship ? int16_t(MemReadWord(ship + 10)) : 0, shotsFired);
+  fflush(stdout);
+}
+
+// Host call 33 of a stop: d0.w the service, the caller's d0 and a0 at a7, its return after.
+void StandIn() {
+  const int n = int16_t(Regs[0] & 0xFFFF);
+  static bool named[145];
+  auto back = [] {
+    Regs[0] = uint32_t(MemReadLong(Regs[15]));
+    Regs[8] = uint32_t(MemReadLong(Regs[15] + 4));
+  };
+  switch (n) {
+    case 131:  // TestObjectCollisionMarked, TestObjectCollision: nothing touched or in range
+    case 132:
+      back();
+      Regs[0] = 0, Regs[1] = 0, Regs[2] = 0xFFFFFFFF, Regs[3] = 0;
+      nZ = 0, N = 0;
+      break;
+    case 137:  // TraceRayFromObject: nothing hit within the range d7 / a3
+      back();
+      Regs[2] = Regs[7], Regs[3] = Regs[11], Regs[0] = 0;
+      nZ = 0, N = 0;
+      break;
+    case 133:  // FireObjectWeapon: counted
+      back();
+      shotsFired++;
+      Regs[0] = 0;
+      break;
+    case 134:  // CreateObjectForObject, LaunchObjectFromObject, MarkObjectState2 and 7
+    case 135:
+    case 143:
+    case 144:
+      back();
+      break;
+    default:
+      Call_ServiceNotWritten();
+  }
+  if (!named[n]) {
+    named[n] = true;
+    printf("stand-in: service %d\n", n);
+    fflush(stdout);
   }
 }
 
@@ -80,7 +178,12 @@ struct Starter {
 // key handler on the main thread, and real keys are dropped so that nothing but the script
 // acts.
 void Platform_TranslateEvent(SDL_Event* pEvent) {
-  if (pEvent->type == kTabEvent) {
+  hcalls[33] = StandIn;
+  if (hcalls[23] != FlipNotice) realFlipNotice = hcalls[23], hcalls[23] = FlipNotice;
+  if (pEvent->type == kStateEvent) {
+    PrintShip(pEvent->user.code);
+    pEvent->type = SDL_NOEVENT;
+  } else if (pEvent->type == kTabEvent) {
     SDL_keysym key = {};
     key.sym = SDLK_TAB;
     if (pEvent->user.code)

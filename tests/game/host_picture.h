@@ -5,6 +5,7 @@
 // write: 8-bit BMPs (small, and read back for the comparisons) and PNGs.
 #pragma once
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -176,6 +177,31 @@ inline bool WritePng(const std::string& path, const std::vector<Rgb>& px, int w,
   if (!f) return false;
   const bool ok = fwrite(file.data(), 1, file.size(), f) == file.size();
   return fclose(f) == 0 && ok;
+}
+
+// Compares a picture of 320 x 200 with the reference `name`.bmp in `references`; a mismatch
+// writes the picture drawn as `name`_drawn.bmp in `drawnDir` and fails the test.
+// KESTRANE_WRITE_REFERENCE=dir writes it there (and a PNG with `png`) and skips instead.
+inline void CheckReference(const std::vector<Rgb>& got, const std::string& name, const std::string& references,
+                           const std::string& drawnDir, bool png = false) {
+  if (const char* dir = getenv("KESTRANE_WRITE_REFERENCE")) {
+    const std::string out = std::string(dir) + "/" + name;
+    ASSERT_TRUE(WriteBmp8(out + ".bmp", got, kWidth, kHeight));
+    if (png) WritePng(out + ".png", got, kWidth, kHeight);
+    GTEST_SKIP() << "reference written to " << out << ".bmp";
+  }
+  const std::string reference = references + "/" + name + ".bmp";
+  const std::string drawn = drawnDir + "/" + name + "_drawn.bmp";
+  std::vector<Rgb> want;
+  int w = 0, h = 0;
+  ASSERT_TRUE(ReadBmp(reference, want, w, h)) << reference;
+  ASSERT_EQ(w, kWidth);
+  ASSERT_EQ(h, kHeight);
+  int bad = 0, first = -1;
+  for (size_t i = 0; i < got.size(); i++)
+    if (!(got[i] == want[i]) && bad++ == 0) first = int(i);
+  if (bad) WriteBmp8(drawn, got, kWidth, kHeight);
+  EXPECT_EQ(bad, 0) << "first at x " << first % kWidth << " y " << first / kWidth << "; drawn picture in " << drawn;
 }
 
 }  // namespace picture

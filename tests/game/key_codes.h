@@ -41,6 +41,7 @@ inline std::vector<CodeRange> Chars(const char* s) {
 struct ZoneList {
   const char* label;
   ZoneOwner owner;
+  bool mayBeEmpty = false;  // a list that stays empty until its page is drawn
 };
 inline const std::vector<ZoneList>& ZoneLists() {
   static const ZoneOwner panel{"kernel: console panel buttons", {{0xC1, 0xCA}, {0xF1, 0xFA}}};
@@ -59,7 +60,7 @@ inline const std::vector<ZoneList>& ZoneLists() {
       {{0x81, 0x8E}, {0x91, 0x94}, {0x9A, 0x9C}, {0xA0, 0xA1}, {0xA4, 0xA9}}};
   static const std::vector<ZoneList> lists = {
       {"DefaultClickZones", panel},         {"TitleClickZones", title},
-      {"EquipmentPanelZones", equipment},   {"FlightMenuClickZones", flightMenu},
+      {"EquipmentPanelZones", equipment, true}, {"FlightMenuClickZones", flightMenu},
       {"DockedMenuClickZones", dockedPages}, {"ListPageClickZones", dockedPages},
       {"DetailPageClickZones", dockedPages}, {"PanelRowZones", contracts},
       {"OptionsPageZones", options},

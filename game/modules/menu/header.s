@@ -1,4 +1,5 @@
-; Module 12, MenuModule: its header. Until the module is written its slots return at once.
+; Module 12, MenuModule: its header. Until the module is written its slots return at once,
+; but for the least form in modules/interim.s.
 
         ModuleHeader 12,NoHotKey,SubMessages|SubNewDay,Hooked,Hooked
         NoSlot  0
@@ -10,5 +11,5 @@
         NoSlot  6
         NoSlot  7
         NoSlot  8
-        NoSlot  9
+        Slot    9,MenuGetText
         NoSlot  10

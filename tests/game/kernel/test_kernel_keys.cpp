@@ -203,7 +203,7 @@ TEST_F(Keys, EveryZoneListCarriesOnlyItsOwnersCodes) {
       continue;
     }
     const std::vector<Zone> zones = ZonesAt(s.addr);
-    EXPECT_FALSE(zones.empty()) << name;
+    EXPECT_TRUE(!zones.empty() || list->mayBeEmpty) << name;
     EXPECT_LE(zones.size(), 128u) << name << " has no end word";
     for (const Zone& z : zones) {
       EXPECT_TRUE(list->owner.Allows(z.key))

@@ -1,0 +1,179 @@
+// A flight frame of the ship module through the translated game program, in a fixed scene:
+// the start place (a gas giant, its station and moon), the player's ship flying away from
+// the station, and 20 ships about it. Printed: module 3's own work of a frame (its update in
+// slot 5 and its frame in slot 3 with the keys and the camera, without the collision test and
+// with every object's render skipped), the collision test of the ship, and the whole frame
+// headless (the kernel's frame with the render, the draw tree drawn by the real host's
+// spans): the median time of several runs, its share of the 20 ms frame, and the 68000
+// instructions and dispatches. The collision and ray services are stood in for (nothing
+// near) while they are not written; the collision test is then reported as not written.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "bench_image.h"
+#include "game_bench.h"
+#include "host/hostcall.h"
+#include "machine/body.h"
+#include "zt3_symbols.h"
+
+uint64_t m68k_icount, m68k_dcount;
+
+namespace {
+
+using Start = void (*)();
+Start start = bench_zt3::Start680x0;
+namespace eq = zt3_sym::equ;
+
+constexpr uint32_t G = 0x148, kTable = 0xD148;
+constexpr int kShips = 20, kFirstShip = 60;
+uint32_t Record(int slot) { return kTable + 116 + 286u * uint32_t(slot); }
+
+void Call(uint32_t addr) {
+  Regs[12] = kTable;
+  game_bench::Enter(start, addr);
+}
+
+// Host call 33 of a stop: the services not written yet, stood in for; the rest stop.
+void StandIn() {
+  const int n = int16_t(Regs[0] & 0xFFFF);
+  Regs[0] = uint32_t(MemReadLong(Regs[15]));
+  Regs[8] = uint32_t(MemReadLong(Regs[15] + 4));
+  if (n == 131 || n == 132) {
+    Regs[0] = 0, Regs[1] = 0, Regs[2] = 0xFFFFFFFF, Regs[3] = 0;
+    N = 0, nZ = 0;
+  } else if (n == 137) {
+    Regs[2] = Regs[7], Regs[3] = Regs[11], Regs[0] = 0;
+    N = 0, nZ = 0;
+  } else if (n == 133 || n == 134 || n == 135 || n == 143 || n == 144) {
+  } else {
+    Call_ServiceNotWritten();
+  }
+}
+bool Written(const zt3_sym::Sym& s) {
+  // A stop of a service not written yet begins movem.l d0/a0,-(a7) then move.w #n,d0.
+  return !(MemReadWord(s.addr) == 0x48E7 && (MemReadWord(s.addr + 4) & 0xFFFF) == 0x303C);
+}
+
+uint32_t clockLow = 0x80000000u;
+
+void Scene() {
+  using namespace zt3_sym;
+  hcalls[33] = StandIn;
+  // The screens, as start-up tells the host.
+  MemWriteLong(0x30, 0x100000);
+  MemWriteLong(0x34, 0xF0000);
+  MemWriteLong(0x38, 0x100000);
+  MemWriteLong(0x3C, 0xF0000);
+  Regs[15] = 0xF0000;
+  for (uint32_t a : {0x30u, 0x34u, 0x38u, 0x3Cu}) {
+    Regs[15] -= 4;
+    MemWriteLong(Regs[15], int(a));
+  }
+  hcalls[25]();  // InformScreens: the host draws where the program says
+  Regs[15] = 0xF0000;
+  Call(ResetModelAndTextTables.addr);
+  Call(InitModuleTable.addr);
+  MemWriteLong(G + eq::mainObjectAreaBase, kTable);
+  Call(InitObjectSlots.addr);
+  Call(SetDrawNodeBuffer.addr);
+  Call(SetDefaultPalettes.addr);
+  MemWriteLong(G + eq::gameClock, clockLow);
+  MemWriteLong(G + eq::gameClockDay, 0x11d5a0);
+  MemWriteByte(G + eq::frameCounter, 1);
+  Regs[0] = 0x0001;
+  Call(ShipControlStart.addr);
+  // Flying: away from the berth, the throttle on.
+  const uint32_t ship = uint32_t(MemReadLong(G + eq::playerObject));
+  MemWriteByte(G + eq::ShipStateByte, 0);
+  MemWriteLong(G + eq::ThrottleSetting, 3000);
+  MemWriteByte(kTable + uint32_t(MemReadByte(G + eq::playerSlot)), 0x4F);
+  // Twenty ships about it, in the same frame, 30,000 to 400,000 away.
+  for (int i = 0; i < kShips; i++) {
+    const uint32_t r = Record(kFirstShip + i);
+    for (uint32_t k = 0; k < 286; k++) MemWriteByte(r + k, MemReadByte(ship + k));
+    MemWriteByte(r + 93, kFirstShip + i);
+    MemWriteByte(r + 94, 11);
+    MemWriteByte(r + 236, 0);
+    const int64_t d = 30000 + 19000 * int64_t(i);
+    const int64_t p[3] = {(i % 3 - 1) * d / 2, (i % 5 - 2) * d / 4, d};
+    for (uint32_t k = 0; k < 3; k++) {
+      const int64_t v = int64_t(int32_t(MemReadLong(ship + 44 + 4 * k))) + p[k];
+      MemWriteLong(r + 44 + 4 * k, int(uint32_t(uint64_t(v))));
+      MemWriteLong(r + 56 + 4 * k, int(uint32_t(uint64_t(v) >> 32)));
+    }
+    MemWriteByte(kTable + uint32_t(kFirstShip + i), 0x4F);
+  }
+}
+
+// The clock moves on by a vertical blank's ticks a frame.
+void NextFrame() {
+  const int f = MemReadByte(G + eq::frameCounter) & 0xFF;
+  MemWriteByte(G + eq::frameCounter, f % 250 + 1);
+  clockLow += 994;
+  MemWriteLong(G + eq::gameClock, clockLow);
+  MemWriteLong(G + eq::frameGameTicks, 994);
+  MemWriteLong(G + eq::frameRealTicks, 994);
+}
+
+void SkipRenders(bool skip) {
+  for (int slot = 1; slot <= 114; slot++)
+    if (MemReadByte(kTable + uint32_t(slot))) MemWriteByte(Record(slot) + 97, skip ? 1 : 0);
+}
+
+// Module 3's own frame: slot 5 of the ship and slot 3, every render skipped.
+void OwnFrame() {
+  NextFrame();
+  SkipRenders(true);
+  Call(zt3_sym::ResetDrawTree.addr);
+  Regs[8] = uint32_t(MemReadLong(G + eq::playerObject));
+  Regs[2] = clockLow;
+  Regs[3] = 0x11d5a0;
+  Call(zt3_sym::ShipControlSlot5.addr);
+  Call(zt3_sym::ShipControlTick.addr);
+}
+
+void Collision() {
+  Regs[8] = uint32_t(MemReadLong(G + eq::playerObject));
+  Call(zt3_sym::TestObjectCollisionMarked.addr);
+}
+
+// The kernel's 3-D frame: the objects' updates, the modules' frames, the tree drawn.
+void WholeFrame() {
+  NextFrame();
+  SkipRenders(false);
+  Call(zt3_sym::ResetDrawTree.addr);
+  Regs[2] = clockLow;
+  Regs[3] = 0x11d5a0;
+  Call(zt3_sym::UpdateAllObjects.addr);
+  Call(zt3_sym::TickModuleClocks.addr);
+  Regs[9] = G + eq::pendingPalettes;
+  Call(zt3_sym::CommitExtPalette.addr);
+  Call(zt3_sym::FillViewAreaBlue.addr);
+  Call(zt3_sym::RenderDrawTree.addr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+  LoadBenchImage(ZT3_IMAGE);
+  Scene();
+  printf("%-46s %10s %10s %14s %12s\n", "workload", "median ms", "% frame", "68000 instr", "dispatches");
+  auto row = [&](const char* name, const std::function<void()>& run) {
+    const game_bench::Figures f = game_bench::Measure(start, run, runs, 50);
+    printf("%-46s %10.4f %10.3f %14llu %12llu\n", name, f.median * 1e3, f.median / 0.020 * 100,
+           (unsigned long long)f.instructions, (unsigned long long)f.dispatches);
+    return f;
+  };
+  row("module 3's own frame (no collision, no render)", OwnFrame);
+  if (Written(zt3_sym::TestObjectCollisionMarked))
+    row("the ship's collision test, 20 ships near", Collision);
+  else
+    printf("%-46s %s\n", "the ship's collision test", "not written yet (stood in for: nothing near)");
+  const game_bench::Figures whole = row("a whole flight frame, drawn", WholeFrame);
+  printf("headless frame rate: %.0f frames a second\n", 1.0 / whole.median);
+  printf("budget: module 3's own frame within 5%% of the frame\n");
+  return 0;
+}

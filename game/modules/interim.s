@@ -1,0 +1,144 @@
+; Least forms of other modules' services that the ship module calls (docs/kernel.md), each
+; replaced where its module is written: module 16's ArriveAtPlace builds one fixed place,
+; module 7's port services keep one berth a port, and module 12's text slot gives its texts.
+
+; A port's docking fields (module 7's).
+PortHolderSlot          equ     160     ; the ship holding the port's permission
+PortLastBerth           equ     164     ; word: the last index of the berth bytes
+PortTimer               equ     174     ; word: the permission's timer
+
+; Module 16, slot 7: d0.w = the function. 0, ArriveAtPlace: the fixed start place. The other
+; functions do nothing yet.
+Module16Main:
+        tst.w   d0
+        bne   .done
+        movem.l d0-d7/a0-a4,-(a7)
+        movea.l mainObjectAreaBase(a6),a4
+        jsr     svcInitObjectSlots(a5)
+        lea     StartPlace,a2
+.next:  moveq   #0,d0
+        move.b  spSlot(a2),d0
+        beq   .placed
+        jsr     svcObjectAddressToA0(a5)
+        movea.l a0,a1
+        move.w  #ObjectRecordSize/2-1,d1
+.clear: clr.w   (a0)+
+        dbf     d1,.clear
+        movea.l a1,a0
+        move.b  spSlot(a2),ownSlot(a0)
+        move.w  #32767,orientationMatrix(a0)
+        move.w  #32767,orientationMatrix+8(a0)
+        move.w  #32767,orientationMatrix+16(a0)
+        move.w  #$8000,screenPosition(a0)
+        move.w  #$8000,screenPosition+2(a0)
+        move.b  #60,renormaliseCountdown(a0)
+        move.b  spParent(a2),parentSlot(a0)
+        move.b  spInParentFrame(a2),inParentFrame(a0)
+        move.b  spController(a2),controllerModule(a0)
+        moveq   #6-1,d1
+        lea     spPosition(a2),a3
+        lea     relativePosition(a0),a1
+.position:
+        move.l  (a3)+,(a1)+
+        dbf     d1,.position
+        movea.l a0,a1
+        move.w  spModel(a2),d1
+        jsr     svcInitObjectFromTemplate(a5)
+        move.b  spFlags(a2),d0
+        or.b    d0,objectFlags(a1)
+        move.w  #$ffff,ShipAnimPosition(a1)     ; a port's doors shut
+        movea.l a1,a0
+        move.b  spStatus(a2),d0
+        jsr     svcSetObjectSlotStatus(a5)
+        lea     spSize(a2),a2
+        bra   .next
+.placed:
+        movem.l (a7)+,d0-d7/a0-a4
+.done:  rts
+
+; Module 7, slot 7: d1.w = the function, d0.b = the asking object's slot, a1 = the port; one
+; berth a port (bay 0). 1 AssignPortSlot: the berth to the asker when it is free or the
+; asker's, d7 = 0 and DockingBay = 0 for the player, d0-d2 / d3-d5 the berth's offset (low
+; and high longs) in the port's axes; 2 the asker's berth freed, the permission cleared; 3
+; the permission held from now on (when the asker holds it), d1 = 0; 4 the permission
+; cleared; 7 d1 = -1 (Z clear) when the asker holds the berth, else d1 = 0 (Z set).
+Module7Main:
+        cmp.w   #1,d1
+        beq   .assign
+        cmp.w   #2,d1
+        beq   .release
+        cmp.w   #3,d1
+        beq   .hold
+        cmp.w   #4,d1
+        beq   .clear
+        cmp.w   #7,d1
+        beq   .holder
+        rts
+.assign:
+        move.b  PortBerthBytes(a1),d7
+        beq   .take
+        cmp.b   d7,d0
+        bne   .offset
+.take:  move.b  d0,PortBerthBytes(a1)
+        cmp.b   playerSlot(a6),d0
+        bne   .offset
+        clr.b   DockingBay(a6)
+.offset:
+        moveq   #0,d7
+        lea     StartPlace,a0
+.find:  move.b  spSlot(a0),d0
+        beq   .nowhere
+        cmp.b   ownSlot(a1),d0
+        beq   .found
+        lea     spSize(a0),a0
+        bra   .find
+.found: movem.l spBerth(a0),d0-d2
+.high:  moveq   #0,d3
+        tst.l   d0
+        bpl   .y
+        moveq   #-1,d3
+.y:     moveq   #0,d4
+        tst.l   d1
+        bpl   .z
+        moveq   #-1,d4
+.z:     moveq   #0,d5
+        tst.l   d2
+        bpl   .ok
+        moveq   #-1,d5
+.ok:    rts
+.nowhere:
+        moveq   #0,d0
+        moveq   #0,d1
+        moveq   #0,d2
+        bra   .high
+.release:
+        cmp.b   PortBerthBytes(a1),d0
+        bne   .free
+        clr.b   PortBerthBytes(a1)
+.free:  move.b  #1,PortPermission(a1)
+        clr.b   PortHolderSlot(a1)
+        clr.w   PortTimer(a1)
+        rts
+.hold:  cmp.b   PortHolderSlot(a1),d0
+        bne   .held
+        move.b  #3,PortPermission(a1)
+        move.w  #3600,PortTimer(a1)
+        moveq   #0,d1
+.held:  rts
+.clear: clr.b   PortPermission(a1)
+        clr.b   PortHolderSlot(a1)
+        clr.w   PortTimer(a1)
+        rts
+.holder:
+        moveq   #0,d1
+        cmp.b   PortBerthBytes(a1),d0
+        bne   .test
+        moveq   #-1,d1
+.test:  tst.l   d1
+        rts
+
+; Module 12, slot 9: d0.w = twice the text's number, a0 = the buffer.
+MenuGetText:
+        and.w   #$3fe,d0
+        lea     ModuleTexts12,a1
+        jmp     svcCopyIndexedString(a5)

@@ -1,0 +1,158 @@
+// Frames of the flight view made by the ship module at the start place, through the real host
+// drawing and display conversion, compared pixel for pixel with the reference pictures kept
+// beside this file (checked by eye when they were made): the docked start, the rear, aimed
+// and outside views, an obstructed outside camera, and the jump's effect ahead and behind.
+// The services not written yet (collision, rays) are stood in for: nothing near, nothing hit
+// (or, for the obstructed camera, a hit at once). KESTRANE_WRITE_REFERENCE=dir writes the
+// pictures (BMP and PNG) there instead of comparing; a mismatch leaves the picture drawn in
+// the build tree.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host_picture.h"
+#include "ship_fixture.h"
+
+namespace {
+
+using picture::Rgb;
+using namespace ship;
+
+constexpr uint32_t kMainPal = picture::kMainPal;
+
+// The game's start as the title's key '1' (kind 0) or '3' (kind 2) makes it, and one frame of
+// the flight view: the state's slot-3 handler, the colours committed, the view filled when
+// asked and the draw tree drawn. `before` changes the state between the start and the frame.
+void Frame(int kind, const std::function<void()>& before, bool obstructed = false) {
+  using namespace zt3_sym;
+  hcalls[33] = StandIn;
+  standInServices = {131, 132, 137};
+  standInRoutines = {};
+  onRequest = [obstructed](Request& r) {
+    if (r.Is(Request::Service, 131) || r.Is(Request::Service, 132)) {
+      Regs[0] = 0, Regs[1] = 0, Regs[2] = 0xFFFFFFFF, Regs[3] = 0;
+      N = 0, nZ = 0;
+    } else if (r.Is(Request::Service, 137)) {
+      Regs[2] = obstructed ? 0 : Regs[7];
+      Regs[3] = 0, Regs[0] = 0;
+      N = 0, nZ = 1;
+    }
+  };
+  auto call = [](uint32_t addr) {
+    Regs[14] = 0x148;
+    Regs[13] = ServiceJumpTable.addr;
+    Regs[15] = 0xF0000;
+    Harness_Call(addr);
+  };
+  call(ResetModelAndTextTables.addr);
+  call(InitModuleTable.addr);
+  MemWriteLong(0x148 + eq::mainObjectAreaBase, 0xD148);
+  Regs[12] = 0xD148;
+  call(InitObjectSlots.addr);
+  call(SetDrawNodeBuffer.addr);
+  call(SetDefaultPalettes.addr);
+  MemWriteLong(0x148 + eq::gameClock, 0x80000000);
+  MemWriteLong(0x148 + eq::gameClockDay, 0x11d5a0);
+  MemWriteByte(0x148 + eq::frameCounter, 1);
+  Regs[0] = uint32_t(kind << 8 | 1);
+  call(ShipControlStart.addr);
+  before();
+  call(ResetDrawTree.addr);
+  MemWriteByte(0x148 + eq::frameCounter, 2);
+  MemWriteLong(0x148 + eq::frameGameTicks, 994);
+  MemWriteLong(0x148 + eq::frameRealTicks, 994);
+  call(ShipControlTick.addr);
+  Regs[9] = 0x148 + eq::pendingPalettes;
+  call(CommitExtPalette.addr);
+  if (MemReadByte(0x148 + eq::viewFlags) & 1) call(FillViewAreaBlue.addr);
+  call(RenderDrawTree.addr);
+  // The frame's palette as the flip would make it current.
+  for (uint32_t i = 0; i < 16; i++) MemWriteWord(kMainPal + 2 * i, MemReadWord(0x148 + eq::pendingPalettes + 2 * i));
+  onRequest = nullptr;
+}
+
+void Check(const std::string& name, int kind, const std::function<void()>& before, bool obstructed = false) {
+  uint16_t palette[16];
+  for (uint32_t i = 0; i < 16; i++) palette[i] = uint16_t(MemReadWord(zt3_sym::DefaultPalettePair.addr + 2 * i));
+  std::vector<Rgb> got;
+  std::string error;
+  ASSERT_TRUE(picture::DrawThroughHost(ZT3_IMAGE, palette, [&] { Frame(kind, before, obstructed); }, got, error))
+      << error;
+  picture::CheckReference(got, name, REFERENCE_DIR, DRAWN_DIR, true);
+}
+
+void Set(int off, int bytes, uint32_t v) {
+  if (bytes == 1) MemWriteByte(0x148 + uint32_t(off), int(v));
+  if (bytes == 2) MemWriteWord(0x148 + uint32_t(off), int(v));
+  if (bytes == 4) MemWriteLong(0x148 + uint32_t(off), int(v));
+}
+
+TEST(ShipImage, TheDockedStartLooksOutOfTheStation) {
+  Check("ship_docked", 0, [] {});
+}
+
+TEST(ShipImage, TheRearViewLooksBackOverTheShip) {
+  Check("ship_rear", 0, [] { Set(eq::ViewDirection, 1, 1); });
+}
+
+TEST(ShipImage, TheAimedViewLooksDownFromTheHeronsMast) {
+  Check("ship_aimed", 2, [] {
+    Set(eq::ViewDirection, 1, 3);
+    Set(eq::AimYaw, 2, 0x7000);
+    Set(eq::AimPitch, 2, 0x1800);
+  });
+}
+
+// The outside camera behind the ship, while the ship's world position is current for the
+// frame (as the proximity test or another ship's steering leaves it in flight): the camera
+// stands at its own place, not at the ship's centre. An asteroid drifting by in no body's
+// frame is placed from the camera's world position, and shows it.
+TEST(ShipImage, TheOutsideViewSeesTheShipFromBehind) {
+  Check("ship_outside", 0, [] {
+    Set(eq::ViewDirection, 1, 4);
+    Set(eq::ExternalViewAngle, 2, 0x2000);
+    Set(eq::ExternalViewPitch, 2, uint32_t(-0x1800));
+    const uint32_t rock = 0xD148 + 116 + 286 * 50;
+    for (uint32_t i = 0; i < 286; i++) MemWriteByte(rock + i, 0);
+    for (uint32_t i = 0; i < 3; i++) MemWriteWord(rock + 8 * i, 32767);
+    MemWriteByte(rock + 93, 50);
+    MemWriteLong(rock + 44, 9000);
+    MemWriteLong(rock + 48, 6000);
+    MemWriteLong(rock + 52, -90000000 - 12000);
+    MemWriteLong(rock + 64, -1);
+    MemWriteByte(0xD148 + 50, 0x4F);
+    auto call = [](uint32_t addr) {
+      Regs[14] = 0x148;
+      Regs[13] = zt3_sym::ServiceJumpTable.addr;
+      Regs[15] = 0xF0000;
+      Harness_Call(addr);
+    };
+    Regs[8] = Regs[9] = rock;
+    Regs[1] = uint32_t(eq::mdlAsteroid);
+    call(zt3_sym::InitObjectFromTemplate.addr);
+    MemWriteByte(0x148 + eq::frameCounter, 2);
+    Regs[8] = uint32_t(MemReadLong(0x148 + eq::playerObject));
+    call(zt3_sym::GetObjectWorldPosition.addr);
+  });
+}
+
+TEST(ShipImage, AnObstructedOutsideCameraShowsNothing) {
+  Check("ship_obstructed", 0, [] { Set(eq::ViewDirection, 1, 4); }, true);
+}
+
+// The jump (state 8): the tunnel ahead on blue coming nearer, or behind on red going away.
+TEST(ShipImage, TheJumpsEffectAheadAndBehind) {
+  for (int view : {0, 1}) {
+    Check(view ? "ship_jump_rear" : "ship_jump_ahead", 0, [view] {
+      Set(eq::ShipStateByte, 1, 8);
+      Set(eq::ViewDirection, 1, uint32_t(view));
+      Set(eq::jumpDurationFactor, 4, 400000);
+      Set(eq::StateTimer, 4, 150000);
+    });
+  }
+}
+
+}  // namespace
