@@ -73,6 +73,9 @@ extern uint64_t m68k_icount, m68k_dcount;
 // Tests enter the program at any routine and get control back at this return address.
 constexpr uint32_t HARNESS_SENTINEL = 0xFFFFFFF0u;
 extern uint32_t harness_entry;
+// When set, sees every dispatch target first and gives the one to take: a test stands in for
+// a written routine this way (for example by returning the caller's return address).
+extern uint32_t (*harness_dispatch_hook)(uint32_t target);
 // A dispatch to the sentinel: back to the harness's caller without returning through
 // Start680x0 (tests/harness).
 [[noreturn]] void Harness_Leave();

@@ -4,8 +4,9 @@
 // the call from the instruction that made it (movea.l ModuleTable+8n(a6),a3 and jsr d(a3);
 // jsr d(a5) for a service, which names the sounds). The services that are not written yet
 // stop in host call 33 with the caller's d0 and a0 on the stack and a return after it
-// (kernel/stops.s): a test names those it stands in for, and the recorder gives them back
-// with the results the test sets.
+// (kernel/stops.s). A test names the services it stands in for, written or not: their
+// dispatch is caught before the entry, and the recorder gives them back with the results the
+// test sets; routines not written yet are stood in for at their stops.
 #pragma once
 #include <functional>
 #include <set>
@@ -89,6 +90,24 @@ inline void StandIn() {
   requests.push_back(c);
 }
 
+// A dispatch to a service entry the test stands in for, written or not: the recorder gives
+// it back with the results onRequest sets, and the dispatch goes on at the caller's return.
+inline uint32_t StandInForService(uint32_t target) {
+  const uint32_t table = zt3_sym::ServiceJumpTable.addr;
+  if (target < table || (target - table) % 6 || !standInServices.count(int((target - table) / 6))) return target;
+  Request c{};
+  c.kind = Request::Service;
+  c.number = int((target - table) / 6);
+  c.slot = -1;
+  c.ret = AbsL(Regs[15]);
+  for (int i = 0; i < 8; i++) c.d[i] = Regs[i];
+  for (int i = 0; i < 8; i++) c.a[i] = Regs[8 + i];
+  if (onRequest) onRequest(c);
+  requests.push_back(c);
+  Regs[15] += 4;
+  return c.ret;
+}
+
 // A random state whose next draws meet `want` (tried from a fixed sequence of states).
 template <typename F>
 Rng StateWhere(F want) {
@@ -109,6 +128,7 @@ class ShipTest : public Kernel {
     Kernel::SetUp();
     hcalls[18] = RecordRequest;
     hcalls[33] = StandIn;
+    harness_dispatch_hook = StandInForService;
     standInServices.clear();
     standInRoutines.clear();
     requests.clear();
@@ -123,7 +143,10 @@ class ShipTest : public Kernel {
     for (int n = 0; n < 18; n++) SetModule(n, zt3_sym::ModuleHeader13.addr, 0);
     SetModule(3, zt3_sym::ModuleHeader3.addr, MemReadLong(zt3_sym::ModuleHeader3.addr));
   }
-  void TearDown() override { onRequest = nullptr; }
+  void TearDown() override {
+    onRequest = nullptr;
+    harness_dispatch_hook = nullptr;
+  }
 
   // The service entry k (not written yet) or the routine of that name comes back with the
   // results onRequest gives.

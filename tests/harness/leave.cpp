@@ -10,6 +10,7 @@
 #include "machine/body.h"
 
 uint32_t harness_entry;
+uint32_t (*harness_dispatch_hook)(uint32_t target);
 
 namespace {
 std::jmp_buf* g_leave = nullptr;  // innermost Harness_Run

@@ -29,6 +29,7 @@ constexpr uint32_t kMainPal = picture::kMainPal;
 void Frame(int kind, const std::function<void()>& before, bool obstructed = false) {
   using namespace zt3_sym;
   hcalls[33] = StandIn;
+  harness_dispatch_hook = StandInForService;
   standInServices = {131, 132, 137};
   standInRoutines = {};
   onRequest = [obstructed](Request& r) {
@@ -72,6 +73,7 @@ void Frame(int kind, const std::function<void()>& before, bool obstructed = fals
   // The frame's palette as the flip would make it current.
   for (uint32_t i = 0; i < 16; i++) MemWriteWord(kMainPal + 2 * i, MemReadWord(0x148 + eq::pendingPalettes + 2 * i));
   onRequest = nullptr;
+  harness_dispatch_hook = nullptr;
 }
 
 void Check(const std::string& name, int kind, const std::function<void()>& before, bool obstructed = false) {

@@ -157,7 +157,10 @@ bool WriteNative(const Program& prog, const Analysis& an, const GenOptions& opt,
   m << "#endif\n";
   m << "  Regs[A7] = 0x110000u;\n";
   m << "  dispatchTarget = " << U(prog.origin) << ";\n";
-  m << " m68k_dispatch:\n  M68K_COUNT_DISPATCH();\n" << tree.code;
+  m << " m68k_dispatch:\n  M68K_COUNT_DISPATCH();\n";
+  m << "#ifdef M68K_TEST_HARNESS\n  if (__builtin_expect(harness_dispatch_hook != nullptr, 0))\n"
+       "    dispatchTarget = harness_dispatch_hook(dispatchTarget);\n#endif\n";
+  m << tree.code;
   m << code.str();
   m << "  // Running off the end of the program is no transfer to a label.\n";
   m << "  dispatchTarget = " << U(prog.end) << ";\n";
