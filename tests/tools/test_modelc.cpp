@@ -223,6 +223,22 @@ TEST(Modelc, TheHeaderTakesItsSizesAndOffsetsFromTheParts) {
   EXPECT_EQ(bytes[size_t(stats + 6)] << 8 | bytes[size_t(stats + 7)], 40);
 }
 
+// A lerp vertex takes its operand in one token or, a variable or an object word, in two:
+// kind 19, the ModelOperandSpec, then the records of its two ends.
+TEST(Modelc, ALerpTakesAVariableOrAnObjectWordAsWellAsAnImmediate) {
+  modelc::Compiled c;
+  std::string err;
+  ASSERT_TRUE(CompileText(std::string(kHead) + "  vertex p = lerp a b var 3\n  vertex q = lerp c d' obj 5\n"
+                                               "  vertex r = lerp a c #7\n  line $888 p q\n  line $888 r r'\n  end\n",
+                          c, err))
+      << err;
+  const std::vector<uint8_t>& v = c.models[0].vertices;
+  ASSERT_EQ(v.size(), 7u * 4);
+  const std::vector<uint8_t> lerps(v.begin() + 16, v.end());
+  const std::vector<uint8_t> want = {19, 0xC3, 0, 2, 19, 0x85, 4, 7, 19, 7, 0, 4};
+  EXPECT_EQ(lerps, want);
+}
+
 // A row of the stats table gives its model the words that stat lines would, wherever the
 // model is defined; the target line by a text's name is that text's id.
 TEST(Modelc, AStatsTableRowGivesTheWordsOfStatLines) {

@@ -406,7 +406,9 @@ public:
       if (v.kind == VKind::Foot || v.kind == VKind::Radial) {
         coords(4);
       } else {
-        const size_t extra = v.kind == VKind::Jitter || v.kind == VKind::Lerp ? 1 : 0;
+        // The lerp's operand is one token (#n) or two (var n, obj n).
+        const bool twoTokenOperand = v.kind == VKind::Lerp && t.size() >= 2 && (t[t.size() - 2] == "var" || t[t.size() - 2] == "obj");
+        const size_t extra = v.kind == VKind::Jitter || v.kind == VKind::Lerp ? (twoTokenOperand ? 2 : 1) : 0;
         if (t.size() != 4 + size_t(info->operands) + extra)
           Fail(n, std::string(info->word) + " takes " + std::to_string(info->operands) + " vertices" +
                       (v.kind == VKind::Jitter ? " and a shift" : v.kind == VKind::Lerp ? " and an operand" : ""));
@@ -417,7 +419,7 @@ public:
           if (!ParseInt(last, s) || s < 0 || s > 63) Fail(n, "the jitter's shift is 0 to 63: " + last);
           v.shift = int(s);
         }
-        if (v.kind == VKind::Lerp) v.spec = OperandSpec(n, {last});
+        if (v.kind == VKind::Lerp) v.spec = OperandSpec(n, {t.end() - long(extra), t.end()});
       }
     }
     m.vertices.push_back(v);
