@@ -28,6 +28,7 @@ constexpr int kRecordBytes = 286;
 // Record fields and global fields the scene sets.
 enum : uint32_t {
   fWorldStamp = 19, fRelative = 44, fParent = 68, fInParent = 69, fModelNumber = 90, fDrawSizeBias = 88,
+  fDrawSizeClass = 95,
   fViewStamp = 92, fOwnSlot = 93, fScreen = 110, fParamWords = 114,
   gFrameCounter = 538, gDetail = 540, gLight = 556, gLightRecord = 576, gObjectAreaBase = 14462,
   gMainObjectArea = 14466, gModelTableBase = 14470,
