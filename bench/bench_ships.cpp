@@ -56,15 +56,7 @@ struct Result {
 Result Measure(uint32_t header, const scene::View& v, int runs) {
   Result r;
   r.d = scene::Draw(header, v, Call);
-  auto draw = [&] {
-    Regs[14] = scene::kGvb;
-    Regs[15] = scene::kStack;
-    Call(zt3_sym::ResetDrawTree.addr);
-    Regs[11] = scene::Record(1);
-    Regs[14] = scene::Record(2);
-    Regs[15] = scene::kStack;
-    Call(zt3_sym::RenderObject.addr);
-  };
+  auto draw = [] { scene::Redraw(Call); };
   r.f = game_bench::Measure(start, draw, runs, 20);
   auto both = [&] {
     draw();

@@ -155,6 +155,19 @@ inline Drawn Draw(uint32_t header, const View& v, CallFn call) {
   return d;
 }
 
+// The scene Draw set up drawn again into a fresh tree: only the tree reset and the render
+// entry run, as a frame does (the benchmarks' repeated draws).
+inline void Redraw(CallFn call) {
+  using namespace zt3_sym;
+  Regs[14] = kGvb;
+  Regs[15] = kStack;
+  call(ResetDrawTree.addr);
+  Regs[11] = Record(1);
+  Regs[14] = Record(2);
+  Regs[15] = kStack;
+  call(RenderObject.addr);
+}
+
 // The frame's colours committed and the tree drawn into the screen at a7's kStack.
 inline void Show(CallFn call) {
   using namespace zt3_sym;

@@ -53,10 +53,10 @@ std::vector<GameModel> TableModels() {
   return models;
 }
 
-TEST(GameModels, EachFromSixDirectionsAtThreeDistances) {
+// The image loaded; the fillers' host calls draw nothing here; a stop names the draw it ended.
+bool LoadWithNamedStops() {
   Harness_Reset();
-  ASSERT_TRUE(Harness_Load(ZT3_IMAGE));
-  // The fillers' host calls draw nothing here; a stop names the draw it ended.
+  if (!Harness_Load(ZT3_IMAGE)) return false;
   for (int i = 1; i < HCALL_SLOTS; i++)
     if (i != 33) hcalls[i] = [] {};
   stopCall = hcalls[33];
@@ -64,6 +64,11 @@ TEST(GameModels, EachFromSixDirectionsAtThreeDistances) {
     fprintf(stderr, "stopped while drawing %s\n", currentCase.c_str());
     stopCall();
   };
+  return true;
+}
+
+TEST(GameModels, EachFromSixDirectionsAtThreeDistances) {
+  ASSERT_TRUE(LoadWithNamedStops());
   const std::vector<GameModel> models = TableModels();
   ASSERT_GE(models.size(), 3u);
   struct Direction {
@@ -109,19 +114,13 @@ double DistanceOfClass(uint32_t header, int c) {
 // At its disc size class a model is one far disc, its program not run; from its hide class
 // it is nothing at all; either way the draw keeps the stack and the tree is drawn.
 TEST(GameModels, EachAtItsFarDiscAndHiddenSizeClasses) {
-  Harness_Reset();
-  ASSERT_TRUE(Harness_Load(ZT3_IMAGE));
-  for (int i = 1; i < HCALL_SLOTS; i++)
-    if (i != 33) hcalls[i] = [] {};
-  stopCall = hcalls[33];
-  hcalls[33] = [] {
-    fprintf(stderr, "stopped while drawing %s\n", currentCase.c_str());
-    stopCall();
-  };
+  ASSERT_TRUE(LoadWithNamedStops());
   int far = 0;
   for (const GameModel& m : TableModels()) {
     const int hide = MemReadWord(m.header + 16) & 0xFFFF, disc = MemReadWord(m.header + 20) & 0xFFFF;
-    if (hide != 0x7FFF) EXPECT_LT(disc, hide) << m.name << ": a disc before it is hidden";
+    if (hide != 0x7FFF) {
+      EXPECT_LT(disc, hide) << m.name << ": a disc before it is hidden";
+    }
     for (const auto& [cls, what] : {std::pair{disc, "disc"}, {hide, "hidden"}}) {
       if (cls == 0x7FFF) continue;
       for (double yaw : {180.0, 60.0}) {

@@ -83,7 +83,9 @@ TEST(ShipStats, EveryShipTypeHasARecordWithinTheRangesTheGameReads) {
       EXPECT_LT(drive >> 8, kDriveClasses) << what;
     }
     ASSERT_LT(standard, kDriveClasses) << what;
-    if (model <= 78) EXPECT_GE(standard, 1) << what << ": a ship has a drive";
+    if (model <= 78) {
+      EXPECT_GE(standard, 1) << what << ": a ship has a drive";
+    }
     // The hold takes the standard drive and leaves room.
     const int capacity = Word(s + 8);
     EXPECT_GT(capacity - Word(DriveSpaceTable.addr + 2 * uint32_t(standard)), 0) << what;
@@ -99,7 +101,9 @@ TEST(ShipStats, EveryShipTypeHasARecordWithinTheRangesTheGameReads) {
     const std::string name = BuiltinText(Word(s + 14));
     EXPECT_FALSE(name.empty()) << what << ": the target line names a text";
     EXPECT_TRUE(names.insert(name).second) << what << ": " << name << " names one type";
-    if (model <= 78) EXPECT_GE(Word(s + 16), 1) << what << ": a crew limit of 0 or more";
+    if (model <= 78) {
+      EXPECT_GE(Word(s + 16), 1) << what << ": a crew limit of 0 or more";
+    }
     EXPECT_GE(Word(s + 18), 0) << what;
     EXPECT_LE(Word(s + 18), 8) << what << ": eight equipment mounts at most";
     // Eyes and mounts, 8 position units a unit, lie within the model.
