@@ -3,10 +3,3 @@
 
         Pending TestObjectCollisionMarked,131
         Pending TestObjectCollision,132
-        Pending FireObjectWeapon,133
-        Pending CreateObjectForObject,134
-        Pending LaunchObjectFromObject,135
-        Pending TraceRayFromObject,137
-        Pending TraceRayFromObjectChecked,138
-        Pending MarkObjectState2,143
-        Pending MarkObjectState7,144

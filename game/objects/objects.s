@@ -29,3 +29,6 @@ NextSlotWith macro
         include "objects/gravity.s"
         include "objects/steering.s"
         include "objects/frames.s"
+        include "objects/intervals.s"
+        include "objects/rays.s"
+        include "objects/raytest.s"

@@ -113,3 +113,16 @@ YawCostsUp:
         RotationCosts
 YawCostsDown:
         RotationCosts
+
+; ---- SubModelAxisTable: a sub-model's axes from its parent's. Entry e (a placement code's
+; low three bits) gives the byte offsets (0, 2 or 4) at which the parent's x, y and z land in
+; the sub-model's vector; the fourth word is not used. Six orders, then the first twice more.
+SubModelAxisTable:
+        dc.w    0,2,4,0                 ; x y z
+        dc.w    0,4,2,0                 ; x z y
+        dc.w    2,0,4,0                 ; y x z
+        dc.w    2,4,0,0
+        dc.w    4,0,2,0
+        dc.w    4,2,0,0                 ; z y x
+        dc.w    0,2,4,0
+        dc.w    0,2,4,0
