@@ -88,6 +88,17 @@ panelPaletteCopy        equ     15972
 colour14Value           equ     16004
 extPaletteLimit         equ     16006
 parentUpVector          equ     16008   ; 3 words: the last object pulled by a parent, from it, reduced
+; The collision result block (objects/collision.s): the latest TestObjectCollision's.
+contactFlags            equ     16014   ; bit 7 a bounce answered; bits 0-6 the recorded model's codes
+proximityFlags          equ     16015   ; 1 in bounding range, 0 radii differ, 6 settled, 7 hard landing
+hitScriptCodes          equ     16016   ; the codes one partner's hit script gathers
+contactSlot             equ     16017   ; the recorded object's slot, 0 none
+landingDamagePending    equ     16018
+collisionDamageMode     equ     16019   ; 0 after entry 132, $ff after entry 131
+contactPartCode         equ     16020   ; the step byte that decided the recorded object's test
+probeScaleExponent      equ     16022   ; the tested object's model's scale exponent
+contactObject           equ     16024   ; long: the recorded object's record
+collisionGap            equ     16028   ; long: the last near miss's gap, $ffffffff none
 ; The ray test's work area (objects/rays.s, raytest.s): the ray as given, its two forms (outer:
 ; the axes of positions not in a parent's turned frame; frame: the caster's parent's turned
 ; axes), the walk's state, the nearest hit and the results derived from it.

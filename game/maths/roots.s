@@ -24,7 +24,7 @@ FractionOfLength macro
         bpl.s   .pos\@
         neg.l   d1
 .pos\@:
-        bsr     .divide
+        bsr     DivideFraction32
         lsr.l   #1,d2
         tst.l   \1
         bpl.s   .sign\@
@@ -175,19 +175,7 @@ ScaleVector32ToLength:
 ; 16 x 16-bit parts. Changes d0, d1, d2, d7 besides the vector; d6 is kept.
 NormaliseVector:
         move.l  d6,-(a7)                ; d6 counts the division's steps
-        add.l   d0,d0                   ; D = 2S
-        move.l  d0,d7
-        lsr.l   #1,d7
-        add.l   #$40000000,d7           ; r starts above the root
-.newton:
-        move.l  d0,d1
-        bsr     .divide                 ; D * 2^32 / r
-        lsr.l   #1,d2
-        add.l   d2,d7
-        lsr.l   #1,d7                   ; r = (r + q) / 2
-        sub.l   d7,d2
-        cmp.l   #-32768,d2              ; until q lies no more than 32768 below r
-        blt.s   .newton
+        bsr     NewtonSquareRoot
         FractionOfLength d3
         FractionOfLength d4
         FractionOfLength d5
@@ -197,9 +185,34 @@ NormaliseVector:
         TimesScale d5
         rts
 
+; d0.l = S (unsigned). Out d7.l = about sqrt(S * 2^32) (the Newton steps stop once the
+; quotient lies no more than 32768 below the estimate). From 2^30 on the doubled S would
+; wrap: the root is then twice that of S / 4. Changes d0, d1, d2, d6.
+NewtonSquareRoot:
+        cmp.l   #$40000000,d0
+        bcs.s   .steps
+        lsr.l   #2,d0
+        bsr.s   .steps
+        add.l   d7,d7
+        rts
+.steps: add.l   d0,d0                   ; D = 2S
+        move.l  d0,d7
+        lsr.l   #1,d7
+        add.l   #$40000000,d7           ; r starts above the root
+.newton:
+        move.l  d0,d1
+        bsr.s   DivideFraction32        ; D * 2^32 / r
+        lsr.l   #1,d2
+        add.l   d2,d7
+        lsr.l   #1,d7                   ; r = (r + q) / 2
+        sub.l   d7,d2
+        cmp.l   #-32768,d2              ; until q lies no more than 32768 below r
+        blt.s   .newton
+        rts
+
 ; d1.l / d7.l with 32 quotient bits (the dividend shifted left in turn, bit 31 dropped):
 ; out d2.l. Changes d1 and d6.
-.divide:
+DivideFraction32:
         moveq   #31,d6
         moveq   #0,d2
 .step:  add.l   d2,d2

@@ -1,8 +1,9 @@
 ; The object table and the services on it: allocation and the slot lookups, vector and
 ; matrix normalisation, the scene's light, the scene passes, the per-frame and per-second
 ; passes, hits and removal, ship upkeep, and motion: relative positions and velocities,
-; thrust and gravity, turning, gravity frames, steering, and the moves into and out of a
-; parent's axes. The record's fields are in record.s; the
+; thrust and gravity, turning, gravity frames, steering, the moves into and out of a
+; parent's axes, and the collision test with its contact test of hit scripts. The record's
+; fields are in record.s; the
 ; content (light records, drive spaces, canister cargo, system names) is in tables.s.
 
 ; The next slot at or below d0.w whose status byte (table a4) has bit \1; to \2 when none
@@ -29,6 +30,8 @@ NextSlotWith macro
         include "objects/gravity.s"
         include "objects/steering.s"
         include "objects/frames.s"
+        include "objects/contact.s"
+        include "objects/collision.s"
         include "objects/intervals.s"
         include "objects/rays.s"
         include "objects/raytest.s"

@@ -5,7 +5,6 @@
 ; applying the interval to the list; the first stop node is the hit. A hit is recorded only
 ; when it is nearer than rayBestDistance, so the trace ends with the nearest.
 
-MaxSubModelDepth        equ     4       ; sub-model steps nest no deeper (the validator's limit)
 CentreTag               equ     29      ; a centre-distance hit's tags
 SphereTag               equ     28
 SphereOutsideTag        equ     31
@@ -240,7 +239,7 @@ SetUpRayContext:
 ; candidate (its modelParamWords are the conditions' words). Each step clips the ray against
 ; its faces and applies the interval: a solid restricts (a miss ends the script), a hole
 ; covers, a region stops; a sub-model runs in a context of its own, nested at most
-; MaxSubModelDepth deep, and its list is merged into this one. Out: a5 past the script's end.
+; HitNestingLimit deep, and its list is merged into this one. Out: a5 past the script's end.
 ; Keeps a3, a4, a6; changes d0-d7, a0-a2.
 RunModelHitScript:
 .step:  moveq   #0,d0
@@ -319,7 +318,7 @@ RunModelHitScript:
         bra     .step
 .end:   rts
         ; A sub-model: model number (a word), placement code c, point v.
-.sub:   cmp.b   #MaxSubModelDepth,rhcPlacement(a4)
+.sub:   cmp.b   #HitNestingLimit,rhcPlacement(a4)
         bhs   .deep
         move.l  a3,-(a7)
         lea     -RayHitContextSize(a7),a7

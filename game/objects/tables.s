@@ -1,5 +1,6 @@
 ; The object code's content: the light records, the hold space of each drive, the cargo a
-; wreck scatters, the names of the ship systems and the wear of turning. docs/objects.md says what each is for.
+; wreck scatters, the names of the ship systems, the wear of turning and the orders of the
+; sub-models' axes. docs/objects.md says what each is for.
 
 ; ---- LightRecordTable: eight records of eight shade colour words, one a kind of light,
 ; picked by bits 0-2 of the light source's objectFlags (its model header's byte +18, upper
@@ -114,15 +115,10 @@ YawCostsUp:
 YawCostsDown:
         RotationCosts
 
-; ---- SubModelAxisTable: a sub-model's axes from its parent's. Entry e (a placement code's
-; low three bits) gives the byte offsets (0, 2 or 4) at which the parent's x, y and z land in
-; the sub-model's vector; the fourth word is not used. Six orders, then the first twice more.
+; ---- SubModelAxisTable: the orders of a hit script's sub-model axes (docs/hitdata.md). Entry
+; e (8 bytes, by an axis code's bits 0-2) holds the byte offsets (0, 2 or 4) at which the
+; caller's x, y and z are placed in the sub-model's point: the six orders of three axes, then
+; two repeats so that every code reads a defined entry. Written by modelc from the table it
+; encodes the axis codes by.
 SubModelAxisTable:
-        dc.w    0,2,4,0                 ; x y z
-        dc.w    0,4,2,0                 ; x z y
-        dc.w    2,0,4,0                 ; y x z
-        dc.w    2,4,0,0
-        dc.w    4,0,2,0
-        dc.w    4,2,0,0                 ; z y x
-        dc.w    0,2,4,0
-        dc.w    0,2,4,0
+        SubModelAxisWords

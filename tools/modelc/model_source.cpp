@@ -182,6 +182,7 @@ struct ModelSource {
   std::vector<NormalDef> normals;
   std::vector<Stmt> program;
   std::map<std::string, std::pair<int, int>> labels;  // name: statement index, line
+  hit::Source hit;                                     // the statements after 'hit'
 };
 
 // ---- Tables of the language.
@@ -261,6 +262,14 @@ class Reader {
     const std::string& w = t[0];
     if (w == "model") return ModelLine(n, t);
     ModelSource& m = Current(n);
+    // The hit section: from 'hit' to the next model (docs/hitdata.md).
+    if (w == "hit") {
+      if (t.size() != 1) Fail(n, "hit takes nothing: its statements follow on their own lines");
+      if (m.hit.present) Fail(n, "the hit section is given twice");
+      m.hit.present = true, m.hit.line = n, inHit_ = true;
+      return;
+    }
+    if (inHit_) return hit::Read(m.hit, n, raw, t);
     if (w.back() == ':' && t.size() == 1) {
       const std::string name = w.substr(0, w.size() - 1);
       if (!ValidName(name)) Fail(n, "a label is a name: " + w);
@@ -324,6 +333,7 @@ class Reader {
     }
     models_.push_back(m);
     current_ = true;
+    inHit_ = false;
   }
 
   void VertexLine(ModelSource& m, int n, const std::vector<std::string>& t) {
@@ -538,6 +548,7 @@ class Reader {
   std::vector<ModelSource>& models_;
   std::vector<Error>& errors_;
   bool current_ = false;
+  bool inHit_ = false;
 };
 
 // ---- One model: its names resolved, its limits checked, its words made.
@@ -558,6 +569,7 @@ class ModelCompiler {
     Try([&] { Header(out); });
     Try([&] { Vertices(out); });
     Try([&] { Normals(out); });
+    Try([&] { HitData(out); });
     Try([&] { Stats(out); });
     if (failed_) return false;
     Layout();
@@ -802,24 +814,64 @@ class ModelCompiler {
       if (av.kind != VKind::Plain) Fail(d.line, "a normal's point is a plain vertex: " + av.name + " is derived");
       if (anchor > 255) Fail(d.line, "a normal's point is a vertex 0 to 255");
       double n[3];
-      if (!d.plane.empty()) {
-        double p[3][3];
-        for (int i = 0; i < 3; i++) {
-          const int r = Record(d.line, d.plane[size_t(i)]);
-          if (!Position(r, p[i])) Fail(d.line, "the plane's vertex " + d.plane[size_t(i)] + " has no fixed place in the model");
-        }
-        const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
-        const double w[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
-        // A, B, C anticlockwise seen from the side the face looks to (x right, y up, z away
-        // from the eye): the normal is (C - A) x (B - A).
-        n[0] = w[1] * u[2] - w[2] * u[1], n[1] = w[2] * u[0] - w[0] * u[2], n[2] = w[0] * u[1] - w[1] * u[0];
-      } else {
-        n[0] = d.dx, n[1] = d.dy, n[2] = d.dz;
-      }
+      NormalDirection(d, n);
       const double l = std::hypot(n[0], n[1], n[2]);
       if (l == 0) Fail(d.line, "the plane's three vertices lie on one line");
       out.normals.push_back(uint8_t(anchor));
       for (double c : n) out.normals.push_back(uint8_t(int8_t(std::lround(127 * c / l))));
+    }
+  }
+
+  // ---- The hit section, against the vertices and normals (hit_section.cpp).
+
+  void HitData(Model& out) {
+    if (!m_.hit.present) return;
+    hit::ModelView view;
+    view.record = [&](int line, const std::string& tok) {
+      std::string name = tok;
+      int mirror = 0;
+      if (!name.empty() && name.back() == '\'') name.pop_back(), mirror = 1;
+      auto it = vertexByName_.find(name);
+      if (it == vertexByName_.end()) throw hit::Fault{line, "unknown name: no vertex is called " + name};
+      return 2 * it->second + mirror;
+    };
+    view.plainPosition = [&](int r, std::array<double, 3>& p) {
+      if (r < 0 || r / 2 >= int(m_.vertices.size())) return false;
+      const VertexDef& v = m_.vertices[size_t(r / 2)];
+      if (v.kind != VKind::Plain) return false;
+      p = {double((r & 1) ? -v.x : v.x), double(v.y), double(v.z)};
+      return true;
+    };
+    for (const NormalDef& d : m_.normals) {
+      hit::ModelView::Normal n;
+      n.name = d.name;
+      n.anchor = view.record(d.line, d.anchor);
+      double dir[3];
+      NormalDirection(d, dir);
+      n.direction = {dir[0], dir[1], dir[2]};
+      view.normals.push_back(n);
+    }
+    view.entries = &out.normals;
+    std::vector<hit::Fault> faults;
+    out.hit = hit::Compile(m_.hit, view, faults);
+    for (const hit::Fault& f : faults) Report(f.line, f.message);
+  }
+
+  // The direction of a normal as the source gives it (not of unit length).
+  void NormalDirection(const NormalDef& d, double n[3]) {
+    if (!d.plane.empty()) {
+      double p[3][3];
+      for (int i = 0; i < 3; i++) {
+        const int r = Record(d.line, d.plane[size_t(i)]);
+        if (!Position(r, p[i])) Fail(d.line, "the plane's vertex " + d.plane[size_t(i)] + " has no fixed place in the model");
+      }
+      const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+      const double w[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+      // A, B, C anticlockwise seen from the side the face looks to (x right, y up, z away
+      // from the eye): the normal is (C - A) x (B - A).
+      n[0] = w[1] * u[2] - w[2] * u[1], n[1] = w[2] * u[0] - w[0] * u[2], n[2] = w[0] * u[1] - w[1] * u[0];
+    } else {
+      n[0] = d.dx, n[1] = d.dy, n[2] = d.dz;
     }
   }
 
@@ -1384,13 +1436,20 @@ class ModelCompiler {
     at += offsets_.back();
     const int stats = out.stats.empty() ? 0 : at;
     at += 2 * int(out.stats.size());
+    // The hit data last: the probe list, then the script the header's +26 names.
+    int hitScript = 0;
+    if (out.hit.present) {
+      at += 2 * int(out.hit.probeWords.size());
+      hitScript = at;
+      at += int(out.hit.script.size());
+    }
     out.size = at;
     if (at > 32767) Fail(m_.line, "the model is " + std::to_string(at) + " bytes: its parts must lie within a signed word of its header");
     const int shadeBytes = 4 + int(out.normals.size());
     uint16_t* h = out.header;
     h[0] = uint16_t(program), h[1] = uint16_t(vertices), h[2] = uint16_t(64 * cache), h[3] = uint16_t(normals);
     h[4] = uint16_t(shadeBytes), h[5] = uint16_t(scale_), h[6] = uint16_t(depthShift_), h[7] = uint16_t(radius);
-    h[8] = uint16_t(hide_), h[10] = uint16_t(disc_), h[13] = 0, h[14] = uint16_t(stats);
+    h[8] = uint16_t(hide_), h[10] = uint16_t(disc_), h[13] = uint16_t(hitScript), h[14] = uint16_t(stats);
     if (64 * cache > 32767) Fail(m_.line, "the vertex cache is " + std::to_string(64 * cache) + " bytes: at most 32767");
   }
 
@@ -1444,6 +1503,13 @@ bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Erro
     t.entries.assign(size_t(at.rbegin()->first / 2 + 1), at[0].first);
     for (const auto& [number, km] : at) t.entries[size_t(number / 2)] = km.first;
     out.tables.push_back(t);
+  }
+  // The sub-model steps of the hit scripts, across models.
+  {
+    std::vector<hit::LinkModel> link;
+    for (Model& m : out.models) link.push_back({m.name, m.file, &m.placements, &m.hit});
+    hit::Link(link, errors);
+    if (errors.size() != before) return false;
   }
   // The content: the tables, then the models; every offset from a table is an unsigned word.
   int pos = 0;
@@ -1503,6 +1569,23 @@ std::string ContentAssembly(const Compiled& c) {
         o << "\n";
       }
     }
+    if (m.hit.present) {
+      o << "        ; hit data: the probe list (read downwards from the script), then the script\n";
+      o << "        dc.w    $0000                   ; the probe list's end\n";
+      for (size_t k = 1; k < m.hit.probeWords.size(); k += 2) {
+        const hit::Probe& p = m.hit.probes[m.hit.probes.size() - 1 - (k - 1) / 2];
+        o << "        dc.w    " << Hex(m.hit.probeWords[k]) << "," << Hex(m.hit.probeWords[k + 1]) << "             ; "
+          << p.line << ": probe (axis word, distance)\n";
+      }
+      o << m.name << "HitScript:\n";
+      for (size_t s = 0; s < m.hit.stepAt.size(); s++) {
+        const size_t end = s + 1 < m.hit.stepAt.size() ? m.hit.stepAt[s + 1] : m.hit.script.size() - 1;
+        o << "        dc.b    ";
+        for (size_t k = m.hit.stepAt[s]; k < end; k++) o << (k > m.hit.stepAt[s] ? "," : "") << Hex(m.hit.script[k], 2);
+        o << "   ; " << m.hit.listing[s] << "\n";
+      }
+      o << "        dc.b    $00                     ; the script's end\n";
+    }
   }
   o << "        even\n";
   return o.str();
@@ -1533,6 +1616,12 @@ std::string CodeTablesAssembly() {
   for (int k = 0; k < 7; k++) o << "        dc.w    " << SkipLabel(kEdgeCommands[k]) << "-EdgeSkipTable ; " << 2 * k << "\n";
   o << "        endm\n\nModelArithmeticWords macro\n";
   for (int k = 0; k < 16; k++) o << "        dc.w    " << kArithmetic[k].label << "-ModelArithmeticTable ; " << k << "\n";
+  o << "        endm\n";
+  // The hit scripts' axis codes, from the table the compiler encodes them by.
+  o << "\nSubModelAxisWords macro\n";
+  for (size_t e = 0; e < hit::kAxisTable.size(); e++)
+    o << "        dc.w    " << hit::kAxisTable[e][0] << "," << hit::kAxisTable[e][1] << "," << hit::kAxisTable[e][2] << ",0 ; " << e
+      << (e >= 6 ? " (a repeat: no axis code names it)" : "") << "\n";
   o << "        endm\n";
   return o.str();
 }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "hit_section.h"
+
 namespace modelc {
 
 struct Source {
@@ -43,6 +45,7 @@ struct Model {
   std::vector<uint8_t> normals;   // FaceNormalEntry 1 up, 4 bytes each
   std::vector<Statement> program;
   std::vector<uint16_t> stats;  // the ModelStatsRecord's words; empty: none
+  hit::Data hit;                // the hit section (docs/hitdata.md)
   int size = 0;                 // bytes from the header to the end of the model
 };
 
