@@ -416,7 +416,8 @@ RayHitResults:
         rts
 
 ; \1 := the upper word of q + (offset \2 >> 1), q = the direction word \1 times the sphere's
-; hit distance D (d6) as 16 x 16 products, doubled, with the word's sign. Changes d3-d5.
+; hit distance D (d6) / 2^16 as 16 x 16 products, with the word's sign: half the hit point's
+; offset from the centre. Changes d3-d5.
 ScaledByDistance macro
         move.w  \1,d3
         bpl.s   .p\@
@@ -429,7 +430,6 @@ ScaledByDistance macro
         swap    d5
         mulu    d3,d5
         add.l   d5,d4
-        add.l   d4,d4
         tst.w   \1
         bpl.s   .q\@
         neg.l   d4
@@ -440,15 +440,19 @@ ScaledByDistance macro
         move.w  d4,\1
         endm
 
-; d0.w, d1.w, d2.w = a direction. Out: the same = the normal of the last sphere hit: the
-; hit distance D along the direction (read as a fraction of 2^15) plus half the origin's
-; offset from the centre, both in the sphere test's working scale, normalised
-; (NormaliseVector16). N and Z from d2.w. Changes d3-d7.
+; d0.w, d1.w, d2.w = a direction. Out: the same = the normal of the last sphere hit: half of
+; the hit distance D along the direction (read as a fraction of 2^15) plus half the origin's
+; offset from the centre (the hit point's offset from the centre, halved so that it fits),
+; both in the sphere test's working scale, normalised (NormaliseVector16). N and Z from
+; d2.w. Changes d3-d7.
 ScaleDirectionByDistance:
         move.l  raySphereDistance(a6),d6
         ScaledByDistance d0,raySphereOffset
         ScaledByDistance d1,raySphereOffset+4
         ScaledByDistance d2,raySphereOffset+8
+        moveq   #0,d3                   ; no low bits below the words in the quotients
+        moveq   #0,d4
+        moveq   #0,d5
         bsr     NormaliseVector16
         move.w  d3,d0
         move.w  d4,d1

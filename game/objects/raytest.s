@@ -296,8 +296,8 @@ RunModelHitScript:
         bpl.s   .inside
         moveq   #1,d0
 .inside:
-        cmp.w   d0,d1
-        beq   .step
+        cmp.w   d0,d1                   ; an exit at the origin, before the entry of 1: nothing
+        ble     .step                   ; to restrict to, passed over as an empty one is
         movem.w BoundingFaceNormal(a6),d3-d5
         movea.w rhcStepWord(a4),a0
         bsr     RestrictToInterval
@@ -767,6 +767,34 @@ TestRayAgainstSphere:
         tst.l   d6
         bpl     .out
         neg.l   d6
+        ; P along the direction's own length L (the factor 2^30 / L): the game's unit vectors
+        ; are 32,513 long, and a projection read as if they were 2^15 falls 0.8% short,
+        ; enough to miss a sphere farther than eight radii dead centre. L of 2^15 changes
+        ; nothing.
+        movem.w (a3),d0-d2
+        muls    d0,d0
+        muls    d1,d1
+        muls    d2,d2
+        add.l   d1,d0
+        add.l   d2,d0
+        lsr.l   #2,d0                   ; (L / 2)^2
+        beq.s   .given
+        move.l  d6,-(a7)
+        jsr     NewtonSquareRoot        ; d7 = L x 2^15 (beyond a branch)
+        move.l  #$2000,d1
+        jsr     DivideFraction32        ; d2 = 2^45 / d7
+        move.l  (a7)+,d6
+        cmp.l   #$ffff,d2
+        bhi.s   .given
+        move.l  d6,d0
+        swap    d0
+        mulu    d2,d0
+        add.l   d0,d0
+        mulu    d2,d6
+        moveq   #15,d1
+        lsr.l   d1,d6
+        add.l   d0,d6
+.given: movem.l SphereTestScaled(a6),d0-d3
         ; Inside: radius^2 above the origin's.
         SphereSquare d3
         SphereSquare d0
