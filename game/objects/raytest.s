@@ -678,6 +678,42 @@ SphereSquare macro
         add.l   d7,\1
         endm
 
+; d0 := d0 x d1 >> 31 (unsigned longs, the result below 2^32): the 64-bit product from
+; 16-bit halves. Changes d1, d2, d4, d5, d7.
+MulShift31 macro
+        move.l  d0,d2
+        swap    d2
+        move.l  d1,d4
+        swap    d4
+        move.w  d0,d7
+        mulu    d1,d7                   ; lo x lo
+        move.w  d0,d5
+        mulu    d4,d5                   ; lo x hi
+        mulu    d2,d1                   ; hi x lo
+        mulu    d4,d2                   ; hi x hi
+        move.l  d5,d4
+        clr.w   d4
+        swap    d4
+        add.l   d4,d2
+        swap    d5
+        clr.w   d5
+        add.l   d5,d7
+        bcc.s   .a\@
+        addq.l  #1,d2
+.a\@:   move.l  d1,d4
+        clr.w   d4
+        swap    d4
+        add.l   d4,d2
+        swap    d1
+        clr.w   d1
+        add.l   d1,d7
+        bcc.s   .b\@
+        addq.l  #1,d2
+.b\@:   add.l   d7,d7
+        addx.l  d2,d2
+        move.l  d2,d0
+        endm
+
 ; TestObjectInRayBox's sphere of radiusA about the candidate (none below 1000): the same
 ; registers. The offset and radius are scaled together below 2^30 (a common exponent e), the
 ; ray's closest approach and half chord give the entry distance (Newton's root from above),
@@ -767,34 +803,39 @@ TestRayAgainstSphere:
         tst.l   d6
         bpl     .out
         neg.l   d6
-        ; P along the direction's own length L (the factor 2^30 / L): the game's unit vectors
-        ; are 32,513 long, and a projection read as if they were 2^15 falls 0.8% short,
-        ; enough to miss a sphere farther than eight radii dead centre. L of 2^15 changes
-        ; nothing.
+        ; Along the direction's own length L: the game's unit vectors are 32,513 long, and
+        ; read as if they were 2^15 the projection falls 0.8% short, which misses a sphere
+        ; farther than eight radii dead centre. So P' = P 2^15 / L is the half projection,
+        ; and the discriminant takes P^2 2^30 / L^2 (the factors kept to 31 bits, on the
+        ; stack: F = 2^61 / L^2, P', P); a direction far from unit length is taken as it is.
+        move.l  d6,-(a7)
+        move.l  d6,-(a7)
+        move.l  #$80000000,-(a7)
         movem.w (a3),d0-d2
         muls    d0,d0
         muls    d1,d1
         muls    d2,d2
         add.l   d1,d0
-        add.l   d2,d0
-        lsr.l   #2,d0                   ; (L / 2)^2
-        beq.s   .given
-        move.l  d6,-(a7)
-        jsr     NewtonSquareRoot        ; d7 = L x 2^15 (beyond a branch)
-        move.l  #$2000,d1
-        jsr     DivideFraction32        ; d2 = 2^45 / d7
-        move.l  (a7)+,d6
-        cmp.l   #$ffff,d2
+        add.l   d2,d0                   ; L^2
+        cmp.l   #$20000000,d0
+        bls.s   .given
+        cmp.l   #$7fffffff,d0
         bhi.s   .given
-        move.l  d6,d0
-        swap    d0
-        mulu    d2,d0
-        add.l   d0,d0
-        mulu    d2,d6
-        moveq   #15,d1
-        lsr.l   d1,d6
-        add.l   d0,d6
-.given: movem.l SphereTestScaled(a6),d0-d3
+        move.l  d0,d7
+        move.l  #$20000000,d1
+        jsr     DivideFraction32        ; 2^61 / L^2 (beyond a branch)
+        move.l  d2,(a7)
+        lsr.l   #2,d7
+        move.l  d7,d0
+        jsr     NewtonSquareRoot        ; d7 = (L / 2) 2^16
+        move.l  #$20000000,d1
+        jsr     DivideFraction32        ; 2^46 / L
+        move.l  d2,d1
+        move.l  8(a7),d0
+        MulShift31
+        move.l  d0,4(a7)
+.given: move.l  8(a7),d6
+        movem.l SphereTestScaled(a6),d0-d3
         ; Inside: radius^2 above the origin's.
         SphereSquare d3
         SphereSquare d0
@@ -803,13 +844,15 @@ TestRayAgainstSphere:
         sub.l   d1,d3
         SphereSquare d2
         sub.l   d2,d3
-        bgt   .zero
+        bgt     .zeroPop
         move.l  d6,d0
         SphereSquare d0
+        move.l  (a7),d1
+        MulShift31
         add.l   d0,d0
         asr.l   #1,d3
         add.l   d0,d3                   ; D, the half discriminant
-        ble     .out
+        ble     .outPop
         ; x = sqrt(2^31 D) by Newton's steps from above.
         move.l  d3,d5
         lsr.l   #1,d5
@@ -835,8 +878,9 @@ TestRayAgainstSphere:
         move.l  d0,d5
         cmp.l   #-32768,d1
         blt.s   .newton
-        move.l  d6,d4
-        sub.l   d5,d4                   ; E = P - x
+        move.l  4(a7),d4
+        lea     12(a7),a7
+        sub.l   d5,d4                   ; E = P' - x
         bmi.s   .zero
         add.l   d4,d4                   ; 2E, the working distance
         moveq   #0,d2                   ; W = 2E x 2^e, 64 bits in d2:d3
@@ -853,6 +897,8 @@ TestRayAgainstSphere:
 .wdown: neg.w   d6
         lsr.l   d6,d3
         bra.s   .near
+.zeroPop:
+        lea     12(a7),a7
 .zero:  moveq   #0,d2
         moveq   #0,d3
         moveq   #0,d4
@@ -900,3 +946,6 @@ TestRayAgainstSphere:
         st      rayHitShape(a6)
         bset    #RayHitBit,rayHitFlags(a6)
 .out:   rts
+.outPop:
+        lea     12(a7),a7
+        rts
