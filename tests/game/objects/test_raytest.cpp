@@ -411,3 +411,382 @@ TEST_F(SphereTest, TheBoxTheLineAndTheRecord) {
 
 }  // namespace
 }  // namespace kt
+
+namespace kt {
+namespace {
+
+using namespace zt3_sym;
+
+// ---- The hit script.
+
+// A box (half-sides x, y, z) with its faces inwards as well: 12 and 13 the x faces, 14 and 16
+// the y faces, 18 and 20 the z faces, each facing the box's inside (a hollow's planes).
+HitModel HollowBox(int x, int y, int z) {
+  HitModel m = Box(x, y, z);
+  for (const auto& n : std::vector<std::array<int, 4>>{{0, -127, 0, 0}, {0, 0, -127, 0}, {2, 0, 127, 0}, {0, 0, 0, -127}, {2, 0, 0, 127}})
+    m.normals.push_back(n);
+  return m;
+}
+
+class ScriptTest : public SphereTest {
+ protected:
+  // A box model (half-sides 20) with the script s as model 2, a candidate of it in slot 20.
+  uint32_t Model(std::vector<uint8_t> s, int number = 2) {
+    HitModel box = HollowBox(20, 20, 20);
+    box.script = std::move(s);
+    box.script.push_back(0);
+    AddHitModel(number, box);
+    return Body(20, number, 100, 100, true);
+  }
+  void Cast(uint32_t c, V64 v, const int16_t d[3] = kZ) { Test(c, v, d, 100000); }
+  static constexpr int16_t kZ[3] = {0, 0, 32767};
+};
+
+TEST_F(ScriptTest, TheCasesOfTheScript) {
+  // A script that starts with its end: no hit.
+  uint32_t c = Model({});
+  Cast(c, {0, 0, -100});
+  EXPECT_FALSE(Recorded());
+  // A solid entered behind the origin: entry 1, the head keeps its state; a region in the
+  // same place stops the ray at the head itself (tag 30 before it).
+  c = Model({0x05, 0, 2, 3, 4, 6, 8, 10, 0});
+  Cast(c, {0, 0, -5});
+  EXPECT_TRUE(Recorded());
+  EXPECT_EQ(Best(), 1u);
+  EXPECT_EQ(B(rayHitPrevTagG), 31u);
+  c = Model({0xC6, 0, 2, 3, 4, 6, 8, 10, 0});
+  Cast(c, {0, 0, -5});
+  EXPECT_TRUE(Recorded());
+  EXPECT_EQ(Best(), 0u);
+  EXPECT_EQ(B(rayHitTagG), 0xC6u);
+  EXPECT_EQ(B(rayHitPrevTagG), 30u);
+  // A solid the ray leaves at its origin: nothing (the ray goes away from it).
+  c = Model({0x05, 0, 2, 3, 4, 6, 8, 10, 0});
+  Cast(c, {0, 0, 20});
+  EXPECT_FALSE(Recorded());
+  // A solid the ray misses ends the script: the region after it is not run.
+  c = Model({0x05, 0, 2, 3, 4, 6, 8, 10, 0, 0xC6, 0, 2, 3, 4, 6, 8, 10, 0});
+  Cast(c, {50, 0, -100});
+  EXPECT_FALSE(Recorded());
+  // Conditions: selector $83 runs while bit 3 of word 1 (+116) is set, $03 while it is clear.
+  for (int sel : {0x83, 0x03}) {
+    for (int word : {0x0008, 0x0000}) {
+      c = Model({0xE7, 0, 1, uint8_t(sel), 2, 3, 4, 6, 8, 10, 0});
+      MemWriteWord(c + modelParamWords + 2, word);
+      Cast(c, {0, 0, -100});
+      EXPECT_EQ(Recorded(), (sel == 0x83) == (word != 0)) << sel << " " << word;
+    }
+  }
+  // A step passed over skips its operands exactly: a sub-model step 4 bytes, another up to
+  // and past its 0; the region after each is run.
+  c = Model({0xA1, 0, 1, 0x83, 0x00, 0x01, 0x00, 0x00, 0xC9, 0, 2, 3, 4, 6, 8, 10, 0});
+  Cast(c, {0, 0, -100});
+  EXPECT_TRUE(Recorded());
+  EXPECT_EQ(B(rayHitTagG), 0xC9u);
+  c = Model({0xE1, 0, 1, 0x83, 2, 3, 4, 0, 0xC9, 0, 2, 3, 4, 6, 8, 10, 0});
+  Cast(c, {0, 0, -100});
+  EXPECT_EQ(B(rayHitTagG), 0xC9u);
+  // A hole whose near face the ray crosses at 1 starts at 0 (2 before it): the region in the
+  // same place lies in the hole, and the ray passes.
+  c = Model({0x44, 0, 12, 13, 14, 16, 18, 20, 0, 0xC7, 0, 2, 3, 4, 6, 8, 10, 0});
+  Cast(c, {0, 0, -21});
+  EXPECT_FALSE(Recorded());
+  // A hole's far end: the node there takes the far face's normal, and a solid behind the hole
+  // is hit where the hole ends.
+  c = Model({0x44, 0, 12, 13, 14, 16, 18, 20, 0, 0x07, 0, 2, 3, 4, 6, 8, 10, 0});
+  Cast(c, {0, 0, -100});
+  EXPECT_FALSE(Recorded()) << "the solid is all hollow";
+}
+
+TEST_F(ScriptTest, SubModelsMergeTheirCavitiesAndTheirFirstBody) {
+  // The sub-model (number 4): a box with a tunnel along z through its middle (|x|, |y| < 6)
+  // and two regions of the whole box after it. The parent (number 2) places it in front of
+  // its own box, at its vertex 4 (0, 0, -40), and stops the ray at its own box after it.
+  HitModel sub = HollowBox(20, 20, 20);
+  sub.vertices.push_back({6, 6, 6});
+  sub.vertices.push_back({6, -6, -6});
+  sub.normals.push_back({4, -127, 0, 0});  // 22, 23: x = +-6, facing in
+  sub.normals.push_back({4, 0, -127, 0});  // 24: y = 6, facing down
+  sub.normals.push_back({6, 0, 127, 0});   // 26: y = -6, facing up
+  sub.script = {0x42, 0, 22, 23, 24, 26, 18, 20, 0, 0xC3, 0, 2, 3, 4, 6, 8, 10, 0, 0xC4, 0, 2, 3, 4, 6, 8, 10, 0, 0};
+  AddHitModel(4, sub);
+  for (int code : {0x00, 0x20}) {
+    HitModel parent = HollowBox(20, 20, 20);
+    parent.vertices.push_back({0, 0, -40});
+    parent.script = {0x81, 0, 0, 2, uint8_t(code), 4, 0xC9, 0, 2, 3, 4, 6, 8, 10, 0, 0};
+    AddHitModel(2, parent);
+    const uint32_t c = Body(20, 2, 200, 200, true);
+    // Through the tunnel the sub-model hands up a cut: the ray goes on to the parent's box.
+    Cast(c, {0, 0, -100});
+    ASSERT_TRUE(Recorded()) << code;
+    EXPECT_EQ(B(rayHitTagG), 0xC9u) << code;
+    EXPECT_NEAR(double(Best()), 80, 1) << code;
+    // Beside it the sub-model's first region stops the ray at its near face, with the
+    // sub-model's tag and its normal turned into the parent's axes; the second never merges.
+    Cast(c, {13, 0, -100});
+    EXPECT_EQ(B(rayHitTagG), 0xC3u) << code;
+    EXPECT_NEAR(double(Best()), 40, 1) << code;
+    EXPECT_EQ(int16_t(W(rayHitSurfaceVectorG + 4)), -127 * 256) << code;
+    // Code $20 negates x: the tunnel is at the same place (it is symmetric), a face on the x
+    // side comes back negated.
+    Cast(c, {-100, 0, -40}, std::array<int16_t, 3>{32767, 0, 0}.data());
+    EXPECT_NEAR(double(Best()), 80, 1) << code;
+    EXPECT_EQ(int16_t(W(rayHitSurfaceVectorG)), -127 * 256) << code;
+  }
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+using namespace zt3_sym;
+
+// The 48 orientations: the signed permutations of the axes, as Q15 matrices.
+std::vector<Mat> Orientations48() {
+  static const int perms[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  std::vector<Mat> out;
+  for (const auto& p : perms) {
+    for (int signs = 0; signs < 8; signs++) {
+      Mat m;
+      for (int r = 0; r < 3; r++) m.m[size_t(3 * r + p[r])] = int16_t(signs >> r & 1 ? -32767 : 32767);
+      out.push_back(m);
+    }
+  }
+  return out;
+}
+
+struct RefHit {
+  bool hit;
+  double distance;
+  int tag;
+};
+
+class RandomRays : public ScriptTest {
+ protected:
+  std::mt19937 gen{99};
+  double U(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); }
+  // The reference for candidate c (its model at header h, its matrix m): the ray v (origin
+  // less the candidate's position, world axes), d (words), in the model's axes and the
+  // context's units as the test chooses them.
+  RefHit Reference(uint32_t c, uint32_t h, const Mat& m, const double v[3], const int16_t d[3], double jitter[3]) {
+    uint32_t mag = 0;
+    for (int i = 0; i < 3; i++) {
+      const int64_t x = std::llround(v[i]);
+      mag |= uint32_t(x < 0 ? ~x : x);
+    }
+    int n = 0;
+    for (uint32_t k = mag & 0x7FFFFFFF; k > 0x3FFF; k >>= 1) n++;
+    const int exp = int16_t(AbsW(h + 10));
+    const int shift = std::max(n, exp - 7);
+    double o[3], dm[3];
+    for (int j = 0; j < 3; j++) {
+      o[j] = dm[j] = 0;
+      for (int i = 0; i < 3; i++) o[j] += m.at(i, j) / 32768.0 * v[i], dm[j] += m.at(i, j) / 32768.0 * d[i];
+    }
+    const double len = std::sqrt(dm[0] * dm[0] + dm[1] * dm[1] + dm[2] * dm[2]);
+    for (int j = 0; j < 3; j++) o[j] = std::ldexp(o[j], -shift) + jitter[j], dm[j] /= len;
+    RefModelTest t;
+    t.modelTable = kModelTable;
+    t.paramRecord = c;
+    RefList list;
+    t.Run(h, list, o, dm, std::ldexp(1.0, exp - shift), 0);
+    double key;
+    int tag, prev;
+    list.Hit(key, tag, prev);
+    return {key >= 0, key >= 0 ? std::ldexp(key, shift) : 0, tag};
+  }
+  // The reference's answer, and how far it moves when the origin is nudged by a unit and a
+  // half of the context along each axis (-1 when the nudge changes hit or tag: a case the
+  // fixed-point test cannot be held to).
+  RefHit Stable(uint32_t c, uint32_t h, const Mat& m, const double v[3], const int16_t d[3], double& spread) {
+    double zero[3] = {0, 0, 0};
+    const RefHit want = Reference(c, h, m, v, d, zero);
+    spread = 0;
+    for (int k = 0; k < 6; k++) {
+      double j[3] = {0, 0, 0};
+      j[k / 2] = k % 2 ? 1.5 : -1.5;
+      const RefHit w = Reference(c, h, m, v, d, j);
+      if (w.hit != want.hit || w.tag != want.tag) {
+        spread = -1;
+        return want;
+      }
+      spread = std::max(spread, std::fabs(w.distance - want.distance));
+    }
+    return want;
+  }
+  // Random rays at candidate c in each orientation: the routine and the reference agree on
+  // hit or miss, the distance and the tag, except where a nudge of a unit of the context
+  // changes the reference's answer.
+  void Agree(uint32_t c, uint32_t h, double size, int rays, int& tested, int& skipped) {
+    for (const Mat& m : Orientations48()) {
+      SetMat(c, m);
+      for (int r = 0; r < rays; r++) {
+        const double a = U(0, 2 * kPi), b = std::acos(U(-1, 1)), dist = U(2, 6) * size;
+        const double v[3] = {dist * std::sin(b) * std::cos(a), dist * std::sin(b) * std::sin(a), dist * std::cos(b)};
+        double aim[3], dw[3];
+        for (int i = 0; i < 3; i++) aim[i] = U(-size, size), dw[i] = aim[i] - v[i];
+        const double dl = std::sqrt(dw[0] * dw[0] + dw[1] * dw[1] + dw[2] * dw[2]);
+        int16_t d[3];
+        for (int i = 0; i < 3; i++) d[i] = int16_t(std::lround(dw[i] / dl * 32767));
+        double spread;
+        const RefHit want = Stable(c, h, m, v, d, spread);
+        if (spread < 0) {
+          skipped++;
+          continue;
+        }
+        Test(c, {std::llround(v[0]), std::llround(v[1]), std::llround(v[2])}, d, 1000000);
+        tested++;
+        ASSERT_EQ(Recorded(), want.hit) << "ray " << r << " v " << v[0] << " " << v[1] << " " << v[2];
+        if (!want.hit) continue;
+        EXPECT_EQ(B(rayHitTagG), uint32_t(want.tag)) << r;
+        EXPECT_NEAR(double(Best()), want.distance, 3 + 2 * spread + want.distance * 1e-4) << r;
+        if (HasFailure()) return;
+      }
+    }
+  }
+};
+
+TEST_F(RandomRays, ConvexVolumesHolesAndRegionsAgreeWithTheirGeometryInEveryOrientation) {
+  // A convex solid: a box cut by a slanted plane through its corner region, a tunnel along
+  // its z axis, and a core region that stops what enters the tunnel.
+  HitModel m = HollowBox(40, 30, 50);
+  m.scale = 3;
+  m.vertices.push_back({20, 10, 0});
+  m.normals.push_back({4, 90, 90, 0});  // 22: the slant x + y = 30 (and its mirror -x + y = 30)
+  m.vertices.push_back({8, 8, 8});
+  m.vertices.push_back({8, -8, -8});
+  m.normals.push_back({6, -127, 0, 0});  // 24, 25: the tunnel's x walls, facing in
+  m.normals.push_back({6, 0, -127, 0});  // 26
+  m.normals.push_back({8, 0, 127, 0});   // 28
+  m.script = {0x41, 0, 24, 25, 26, 28, 18, 20, 0,                    // the tunnel (part 1)
+              0xC2, 0, 24, 25, 26, 28, 0,                            // a core beyond it? (part 2)
+              0x03, 0, 2, 3, 4, 6, 8, 10, 22, 23, 0, 0};            // the solid (part 3)
+  const uint32_t h = AddHitModel(2, m);
+  const uint32_t c = Body(20, 2, 600, 600, true);
+  int tested = 0, skipped = 0;
+  Agree(c, h, 50 * 8, 12, tested, skipped);
+  EXPECT_GT(tested, 500);
+  EXPECT_LT(skipped, tested / 10);
+}
+
+TEST_F(RandomRays, ASubModelAgreesInEachOfItsPlacements) {
+  // An asymmetric wedge as the sub-model, placed by every axis code at a vertex of a parent
+  // that has nothing else.
+  HitModel w = Box(30, 20, 10);
+  w.vertices.push_back({30, 20, -10});
+  w.normals.push_back({4, 0, 90, 90});  // 12: the wedge's slant y + z = 10 at x... a cut of the top
+  w.script = {0x05, 0, 2, 3, 4, 6, 8, 10, 12, 0, 0};
+  w.scale = 2;
+  AddHitModel(4, w);
+  int tested = 0, skipped = 0;
+  for (int order = 0; order < 6; order++) {
+    for (int signs = 0; signs < 8; signs++) {
+      const int code = order | signs << 3;
+      if (!code) continue;
+      HitModel p = Box(10, 10, 10);
+      p.scale = 2;
+      p.vertices.push_back({10, -20, 30});
+      p.script = {0x81, 0, 0, 2, uint8_t(code), 4, 0};
+      const uint32_t h = AddHitModel(2, p);
+      const uint32_t c = Body(20, 2, 800, 800, true);
+      SetMat(c, Identity15());
+      for (int r = 0; r < 20; r++) {
+        // The same rays as Agree's, without the object's turns.
+        const double a = U(0, 2 * kPi), b = std::acos(U(-1, 1)), dist = U(2, 6) * 160;
+        const double v[3] = {dist * std::sin(b) * std::cos(a), dist * std::sin(b) * std::sin(a), dist * std::cos(b)};
+        double dw[3];
+        for (int i = 0; i < 3; i++) dw[i] = U(-160, 160) + (i == 0 ? 40 : i == 1 ? -80 : 120) - v[i];
+        const double dl = std::sqrt(dw[0] * dw[0] + dw[1] * dw[1] + dw[2] * dw[2]);
+        int16_t d[3];
+        for (int i = 0; i < 3; i++) d[i] = int16_t(std::lround(dw[i] / dl * 32767));
+        double spread;
+        const RefHit want = Stable(c, h, Identity15(), v, d, spread);
+        if (spread < 0) {
+          skipped++;
+          continue;
+        }
+        tested++;
+        Test(c, {std::llround(v[0]), std::llround(v[1]), std::llround(v[2])}, d, 1000000);
+        ASSERT_EQ(Recorded(), want.hit) << "code " << code << " ray " << r;
+        if (want.hit) EXPECT_NEAR(double(Best()), want.distance, 3 + 2 * spread + want.distance * 1e-4) << "code " << code;
+        if (HasFailure()) return;
+      }
+    }
+  }
+  EXPECT_GT(tested, 700);
+}
+
+TEST_F(RandomRays, SpheresAgreeWithTheirGeometry) {
+  int hits = 0;
+  for (int r = 0; r < 3000; r++) {
+    const int64_t radius = int64_t(std::exp(U(std::log(1000.0), std::log(1e12))));
+    const uint32_t c = Candidate(radius);
+    const double dist = radius * U(1.2, 40);
+    const double a = U(0, 2 * kPi), b = std::acos(U(-1, 1));
+    const double v[3] = {dist * std::sin(b) * std::cos(a), dist * std::sin(b) * std::sin(a), dist * std::cos(b)};
+    double dw[3];
+    for (int i = 0; i < 3; i++) dw[i] = U(-1.5, 1.5) * double(radius) - v[i];
+    const double dl = std::sqrt(dw[0] * dw[0] + dw[1] * dw[1] + dw[2] * dw[2]);
+    const double k = (r % 2 ? 32513 : 32767) / dl;  // the game's unit and Q15's
+    int16_t d[3];
+    for (int i = 0; i < 3; i++) d[i] = int16_t(std::lround(dw[i] * k));
+    // The exact entry along the direction as it is (unit length whatever its words' length).
+    double dd[3];
+    for (int i = 0; i < 3; i++) dd[i] = d[i];
+    const double len = std::sqrt(dd[0] * dd[0] + dd[1] * dd[1] + dd[2] * dd[2]);
+    double p = 0, vv = 0;
+    for (int i = 0; i < 3; i++) p -= v[i] * dd[i] / len, vv += v[i] * v[i];
+    const double h2 = p * p - vv + double(radius) * double(radius);
+    const bool want = p > 0 && h2 > 0;
+    // Near the edge the working precision decides: rays within 1e-4 of grazing are left out.
+    if (std::fabs(h2) < 2e-4 * double(radius) * double(radius)) continue;
+    Test(c, {std::llround(v[0]), std::llround(v[1]), std::llround(v[2])}, d, ~0ull >> 1);
+    ASSERT_EQ(Recorded(), want) << r << " radius " << radius << " dist " << dist;
+    if (want) {
+      hits++;
+      const double t = p - std::sqrt(h2);
+      EXPECT_NEAR(double(Best()), t, 4 + t * 2e-5 + double(radius) * 1e-6) << r;
+    }
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(hits, 1000);
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+using namespace zt3_sym;
+
+// A model whose script names itself: the sub-model steps stop at the nesting limit, and the
+// stack they take is bounded (the deepest use measured from a7 at the call).
+TEST_F(ScriptTest, ASelfNamingModelStopsAtTheNestingLimit) {
+  HitModel m = HollowBox(20, 20, 20);
+  m.vertices.push_back({0, 0, 0});
+  m.script = {0x81, 0, 0, 1, 0, 4, 0xC5, 0, 2, 3, 4, 6, 8, 10, 0, 0};
+  AddHitModel(2, m);
+  const uint32_t c = Body(20, 2, 100, 100, true);
+  const uint32_t top = 0xF0000, floor = top - 0x8000;
+  for (uint32_t a = floor; a < top; a += 4) MemWriteLong(a, 0x5A5AA5A5);
+  Cast(c, {0, 0, -100});
+  ASSERT_TRUE(Recorded());
+  EXPECT_EQ(B(rayHitTagG), 0xC5u) << "the innermost copy's region, handed up";
+  uint32_t deepest = top;
+  for (uint32_t a = floor; a < top; a += 4)
+    if (AbsL(a) != 0x5A5AA5A5) {
+      deepest = a;
+      break;
+    }
+  const uint32_t used = top - deepest;
+  // Four contexts (the model and three levels of sub-models) and their bookkeeping.
+  EXPECT_GT(used, 4 * kContextSize);
+  EXPECT_LT(used, 4 * kContextSize + 200) << "deepest stack use " << used;
+  RecordProperty("deepestStackUse", int(used));
+}
+
+}  // namespace
+}  // namespace kt
