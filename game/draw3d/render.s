@@ -35,6 +35,18 @@ EyeShift macro
 .ok\@:
         endm
 
+; d0, d1, d2 = a vector of longs: each shifted right arithmetically by d6, the least shift
+; that brings the magnitudes of z, x and y (found in that order) below $4000. Changes d3.
+EyeShiftVector macro
+        moveq   #0,d6
+        EyeShift d2
+        EyeShift d0
+        EyeShift d1
+        asr.l   d6,d0
+        asr.l   d6,d1
+        asr.l   d6,d2
+        endm
+
 ; The high words of d0, d1, d2 into the three frame words at \1.
 HighWordsTo macro
         swap    d0
@@ -75,13 +87,7 @@ PastRadius macro
 ; Changes d0-d6 and a0.
 ComputeModelEyeAndLight:
         movem.l mrfViewOrigin(a6),d0-d2
-        moveq   #0,d6                   ; s
-        EyeShift d2
-        EyeShift d0
-        EyeShift d1
-        asr.l   d6,d0
-        asr.l   d6,d1
-        asr.l   d6,d2
+        EyeShiftVector                  ; s in d6
         move.w  d6,mrfEyeExponent(a6)
         addq.w  #7,d6
         sub.w   mrfModelScaleExponent(a6),d6    ; s + 7 - e

@@ -314,13 +314,7 @@ PairLanding:
         cmpi.w  #$ffff,SettleWord(a0)
         bne     .hard
         movem.l pairScaled(a7),d0-d2
-        moveq   #0,d6
-        EyeShift d2
-        EyeShift d0
-        EyeShift d1
-        asr.l   d6,d0
-        asr.l   d6,d1
-        asr.l   d6,d2
+        EyeShiftVector
         bsr     NormaliseVector16       ; u, the outward direction
         move.w  d3,d0
         muls    orientationMatrix+2(a0),d0

@@ -16,46 +16,62 @@ chcNestingDepth         equ     20      ; byte: 0 for a model's own script, 1 up
 ContactContextSize      equ     26
 HitNestingLimit         equ     3       ; sub-model levels a script may open
 
-; The ModelHeader at a2: the context's tables and exponent, a5 := its hit script. Changes \1.
-ContextFromHeader macro
-        move.w  mhNormalTableOffset(a2),\1
-        lea     0(a2,\1.w),a5
+; A context for model number \1 (a data register, an even byte offset into the table at
+; modelTableBase): 26 bytes reserved on the stack at a4 := a7, its tables and exponent from
+; the model's header (left in a2), a5 := its hit script. Changes \2.
+OpenContext macro
+        movea.l modelTableBase(a6),a2
+        moveq   #0,\2
+        move.w  0(a2,\1.w),\2
+        adda.l  \2,a2
+        lea     -ContactContextSize(a7),a7
+        movea.l a7,a4
+        move.w  mhNormalTableOffset(a2),\2
+        lea     0(a2,\2.w),a5
         move.l  a5,chcNormalList(a4)
-        move.w  mhVertexTableOffset(a2),\1
-        lea     0(a2,\1.w),a5
+        move.w  mhVertexTableOffset(a2),\2
+        lea     0(a2,\2.w),a5
         move.l  a5,chcVertexList(a4)
         move.w  mhScaleExponent(a2),chcModelScaleExponent(a4)
-        move.w  mhHitTestOffset(a2),\1
-        lea     0(a2,\1.w),a5
+        move.w  mhHitTestOffset(a2),\2
+        lea     0(a2,\2.w),a5
         endm
 
-; The vertex entry at (\1) into \2, \3, \4 (x, y, z words; x negated as a byte first when
-; bit 0 of \5 is set), shifted by \6 = the context's scale exponent less its point exponent
+; The vertex of record \1 (a data register, kept) from the vertex list of the context at \2,
+; in that context's point units: its x, y, z words into \3, \4, \5 (x negated as a byte
+; first for an odd record), shifted by the context's scale exponent less its point exponent
 ; (left when positive, right arithmetically when negative; word shifts, counts modulo 64).
-; Changes \6.
-VertexInPointUnits macro
-        move.b  1(\1),\2
-        btst    #0,\5
+; Changes a2 and \6.
+ContextVertex macro
+        move.w  \1,\6
+        and.w   #$fe,\6
+        add.w   \6,\6
+        movea.l chcVertexList(\2),a2
+        adda.w  \6,a2
+        move.w  chcModelScaleExponent(\2),\6
+        sub.w   chcPointExponent(\2),\6
+        move.b  1(a2),\3
+        btst    #0,\1
         beq.s   .even\@
-        neg.b   \2
+        neg.b   \3
 .even\@:
-        ext.w   \2
-        move.b  2(\1),\3
         ext.w   \3
-        move.b  3(\1),\4
+        move.b  2(a2),\4
         ext.w   \4
+        move.b  3(a2),\5
+        ext.w   \5
         tst.w   \6
         beq.s   .done\@
         bmi.s   .right\@
-        lsl.w   \6,\2
         lsl.w   \6,\3
         lsl.w   \6,\4
+        lsl.w   \6,\5
         bra.s   .done\@
 .right\@:
         neg.w   \6
-        asr.w   \6,\2
         asr.w   \6,\3
         asr.w   \6,\4
+        asr.w   \6,\5
 .done\@:
         endm
 
@@ -84,14 +100,7 @@ TestModelFacePlane:
         neg.w   d1                      ; the mirror: x negated, the vertex's partner
         eori.b  #1,d5
 .vertex:
-        move.w  d5,d0
-        and.w   #$fe,d0
-        add.w   d0,d0
-        movea.l chcVertexList(a4),a2
-        adda.w  d0,a2
-        move.w  chcModelScaleExponent(a4),d6
-        sub.w   chcPointExponent(a4),d6
-        VertexInPointUnits a2,d0,d4,d5,d5,d6
+        ContextVertex d5,a4,d0,d4,d5,d6
         sub.w   chcTestPoint(a4),d0     ; q - p
         sub.w   chcTestPoint+2(a4),d4
         sub.w   chcTestPoint+4(a4),d5
@@ -118,23 +127,10 @@ TestModelFacePlane:
 ; decided or marked. Keeps a0, a1, a3-a6; changes d2-d7, a2.
 TestSphereAgainstModel:
         movem.l a4/a5,-(a7)
-        movea.l modelTableBase(a6),a2
         move.w  modelNumber(a1),d3
-        moveq   #0,d4
-        move.w  0(a2,d3.w),d4
-        adda.l  d4,a2
-        lea     -ContactContextSize(a7),a7
-        movea.l a7,a4
-        ContextFromHeader d3
+        OpenContext d3,d4
         clr.b   chcNestingDepth(a4)
-        ; n: the least shift that brings |z|, |x| and |y| below $4000.
-        moveq   #0,d6
-        EyeShift d2
-        EyeShift d0
-        EyeShift d1
-        asr.l   d6,d0
-        asr.l   d6,d1
-        asr.l   d6,d2
+        EyeShiftVector                  ; n: the least shift that brings |z|, |x|, |y| below $4000
         ; No finer than 7 bits below the model's unit: its bytes are never shifted left
         ; by more than 7.
         move.w  chcModelScaleExponent(a4),d3
@@ -185,11 +181,8 @@ TestSphereAgainstModel:
         move.w  d2,d5
         move.l  a0,-(a7)
         movea.l a1,a0
-        bsr     MatrixTransposeTimesVector
+        bsr     RotateIntoObjectAxes
         movea.l (a7)+,a0
-        swap    d0
-        swap    d1
-        swap    d2
         movem.w d0-d2,chcTestPoint(a4)
         ; falls into RunContactScript
 
@@ -298,26 +291,13 @@ TestSphereAgainstSubModel:
         bcc     .tooDeep
         movem.l a4/a5,-(a7)
         movea.l a4,a3
-        movea.l modelTableBase(a6),a2
-        moveq   #0,d0
-        move.w  0(a2,d6.w),d0
-        adda.l  d0,a2
-        lea     -ContactContextSize(a7),a7
-        movea.l a7,a4
-        ContextFromHeader d0
+        OpenContext d6,d0
         move.w  chcPointExponent(a3),chcPointExponent(a4)
         move.b  chcNestingDepth(a3),d0
         addq.b  #1,d0
         move.b  d0,chcNestingDepth(a4)
         ; The attach point in the caller's point units, and the point less it.
-        move.w  d5,d0
-        and.w   #$fe,d0
-        add.w   d0,d0
-        movea.l chcVertexList(a3),a2
-        adda.w  d0,a2
-        move.w  chcModelScaleExponent(a3),d4
-        sub.w   chcPointExponent(a3),d4
-        VertexInPointUnits a2,d0,d1,d2,d5,d4
+        ContextVertex d5,a3,d0,d1,d2,d4
         neg.w   d0
         neg.w   d1
         neg.w   d2

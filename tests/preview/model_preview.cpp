@@ -18,6 +18,7 @@
 #include "harness.h"
 #include "host_picture.h"
 #include "model_scene.h"
+#include "preview.h"
 #include "zt3_symbols.h"
 
 namespace {
@@ -39,12 +40,6 @@ bool Pair(const char* s, std::pair<int, int>& p) {
   return true;
 }
 
-bool Number(const char* s, double& v) {
-  char* end;
-  v = std::strtod(s, &end);
-  return *s && !*end;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,32 +53,24 @@ int main(int argc, char** argv) {
     const char* a = argv[++i];
     double v;
     std::pair<int, int> p;
-    if (o == "--distance" && Number(a, v) && v > 0) view.distance = v;
-    else if (o == "--yaw" && Number(a, v)) view.yaw = v;
-    else if (o == "--pitch" && Number(a, v)) view.pitch = v;
-    else if (o == "--roll" && Number(a, v)) view.roll = v;
-    else if (o == "--right" && Number(a, v)) view.right = v;
-    else if (o == "--up" && Number(a, v)) view.up = v;
+    if (o == "--distance" && preview::Number(a, v) && v > 0) view.distance = v;
+    else if (o == "--yaw" && preview::Number(a, v)) view.yaw = v;
+    else if (o == "--pitch" && preview::Number(a, v)) view.pitch = v;
+    else if (o == "--roll" && preview::Number(a, v)) view.roll = v;
+    else if (o == "--right" && preview::Number(a, v)) view.right = v;
+    else if (o == "--up" && preview::Number(a, v)) view.up = v;
     else if (o == "--light" && std::sscanf(a, "%lf,%lf,%lf", &view.light[0], &view.light[1], &view.light[2]) == 3 &&
              (view.light[0] || view.light[1] || view.light[2])) {
     } else if (o == "--word" && Pair(a, p) && p.first < 64) view.words.push_back(p);
     else if (o == "--var" && Pair(a, p) && p.first > 0 && p.first < 32) view.variables.push_back(p);
-    else if (o == "--detail" && Number(a, v) && v >= -2 && v <= 1 && v == int(v)) view.detail = int(v);
-    else if (o == "--zoom" && Number(a, v) && v >= 1 && v <= 8 && v == int(v)) zoom = int(v);
+    else if (o == "--detail" && preview::Number(a, v) && v >= -2 && v <= 1 && v == int(v)) view.detail = int(v);
+    else if (o == "--zoom" && preview::Number(a, v) && v >= 1 && v <= 8 && v == int(v)) zoom = int(v);
     else return Usage();
   }
   // The model's header: the label <Name>Model of the content.
-  uint32_t header = 0;
-  for (const zt3_sym::Sym& s : zt3_sym::all)
-    if (s.name == name + "Model" && s.addr >= zt3_sym::ContentStart.addr) header = s.addr;
+  const uint32_t header = preview::ModelHeader(name);
   if (!header) {
-    std::fprintf(stderr, "model_preview: no model is called %s; the models are:", name.c_str());
-    for (const zt3_sym::Sym& s : zt3_sym::all) {
-      const std::string n = s.name;
-      if (s.addr >= zt3_sym::ContentStart.addr && n.size() > 5 && n.compare(n.size() - 5, 5, "Model") == 0)
-        std::fprintf(stderr, " %s", n.substr(0, n.size() - 5).c_str());
-    }
-    std::fprintf(stderr, "\n");
+    std::fprintf(stderr, "model_preview: no model is called %s; the models are:%s\n", name.c_str(), preview::ModelNames().c_str());
     return 1;
   }
   static const uint16_t palette[16] = {0x000, 0x222, 0x444, 0x666, 0x888, 0xAAA, 0xCCC, 0xEEE,
@@ -104,11 +91,7 @@ int main(int argc, char** argv) {
               d.opcodes, d.budgetSpent ? " (the budget spent)" : "", d.nodes, d.bufferBytes, d.colours, d.screenX,
               d.screenY, d.bufferFull ? ", the draw buffer full" : "");
   // The 3-D view (lines 0 to 167), each pixel zoom x zoom.
-  const int w = picture::kWidth * zoom, h = 168 * zoom;
-  std::vector<picture::Rgb> view3d(size_t(w * h));
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) view3d[size_t(y * w + x)] = px[size_t((y / zoom) * picture::kWidth + x / zoom)];
-  if (!picture::WritePng(out, view3d, w, h)) {
+  if (!preview::WriteView(out, px, 168, zoom)) {
     std::fprintf(stderr, "model_preview: cannot write %s\n", out.c_str());
     return 1;
   }

@@ -29,35 +29,8 @@ double Length(const Vec& a) { return std::sqrt(Dot(a, a)); }
 
 [[noreturn]] void Fail(int line, const std::string& m) { throw Fault{line, m}; }
 
-bool Int(const std::string& s, long long& v) {
-  if (s.empty()) return false;
-  size_t i = 0;
-  bool neg = false;
-  if (s[0] == '-' || s[0] == '+') neg = s[0] == '-', i = 1;
-  int base = 10;
-  if (s.compare(i, 1, "$") == 0) base = 16, i++;
-  else if (s.compare(i, 2, "0x") == 0) base = 16, i += 2;
-  if (i >= s.size()) return false;
-  long long r = 0;
-  for (; i < s.size(); i++) {
-    const int c = std::tolower(uint8_t(s[i]));
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else return false;
-    r = r * base + d;
-    if (r > (1ll << 40)) return false;
-  }
-  v = neg ? -r : r;
-  return true;
-}
-bool Real(const std::string& s, double& v) {
-  long long i;
-  if (Int(s, i)) return v = double(i), true;
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == 0 && std::isfinite(v);
-}
+bool Int(const std::string& s, long long& v) { return ParseNumber(s, v); }
+bool Real(const std::string& s, double& v) { return ParseRealNumber(s, v); }
 int Number(int line, const std::string& tok, long long lo, long long hi, const std::string& what) {
   long long v;
   if (!Int(tok, v)) Fail(line, what + " is a whole number: " + tok);
@@ -166,7 +139,10 @@ Clauses ReadClauses(const Statement& s, size_t from, const std::set<std::string>
     c.seen[k] = 1;
     std::vector<std::string>& v = c.values[k];
     i++;
-    while (i < s.toks.size() && !kClauses.count(s.toks[i])) v.push_back(s.toks[i++]);
+    // part, model and at take one word, final none, if five; faces, code and axes run to
+    // the next clause.
+    const int arity = k == "part" || k == "model" || k == "at" ? 1 : k == "final" ? 0 : k == "if" ? 5 : -1;
+    while (i < s.toks.size() && (arity < 0 ? !kClauses.count(s.toks[i]) : int(v.size()) < arity)) v.push_back(s.toks[i++]);
   }
   return c;
 }
@@ -529,6 +505,12 @@ void Link(std::vector<LinkModel>& models, std::vector<Error>& errors) {
       }
       if (!same || number < 0) {
         report(m, st.line, "the sub-model " + st.model + " is not at one number in every table that holds " + models[m].name);
+        linked = false;
+        continue;
+      }
+      if (number >= 32768) {
+        report(m, st.line, "the sub-model " + st.model + " is number " + std::to_string(number) +
+                               ": a sub-model step reaches numbers below 32768 (its index is a signed word)");
         linked = false;
         continue;
       }

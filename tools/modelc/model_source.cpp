@@ -1626,4 +1626,7 @@ std::string CodeTablesAssembly() {
   return o.str();
 }
 
+bool ParseNumber(const std::string& s, long long& v) { return ParseInt(s, v); }
+bool ParseRealNumber(const std::string& s, double& v) { return ParseReal(s, v); }
+
 }  // namespace modelc

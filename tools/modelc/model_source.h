@@ -71,4 +71,8 @@ std::string IdsAssembly(const Compiled& c);
 // The words of the renderer's tables, as macros, from the one definition of the numbers.
 std::string CodeTablesAssembly();
 
+// The language's numbers: whole ones (decimal, $hex or 0xhex, with a sign) and real ones.
+bool ParseNumber(const std::string& s, long long& v);
+bool ParseRealNumber(const std::string& s, double& v);
+
 }  // namespace modelc

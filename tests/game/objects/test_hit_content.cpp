@@ -1,0 +1,353 @@
+// The game's hit data as the contact test sees it: random spheres at the reference models
+// (the Octagon with its doors shut and open, its mast, the Wren, the Rock, and the rubble's
+// 48 rocks in their 48 orientations) against a double-precision evaluation of the volumes
+// the model sources give, and the shapes the docking steps and the parent's frame rely on.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "collision_fixture.h"
+#include "model_source.h"
+
+namespace kt {
+namespace {
+
+using namespace zt3_sym;
+using Vec = std::array<double, 3>;
+
+// The game's model sources, compiled as the build compiles them.
+const modelc::Compiled& GameModels() {
+  static modelc::Compiled c = [] {
+    std::vector<modelc::Source> sources;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(KESTRANE_SOURCE_DIR) + "/game/data/models")) {
+      if (e.path().extension() != ".models") continue;
+      std::ifstream in(e.path());
+      std::ostringstream t;
+      t << in.rdbuf();
+      sources.push_back({e.path().string(), t.str()});
+    }
+    modelc::Compiled out;
+    std::vector<modelc::Error> errors;
+    EXPECT_TRUE(modelc::Compile(sources, out, errors));
+    return out;
+  }();
+  return c;
+}
+int ModelIndex(const std::string& name) {
+  const auto& ms = GameModels().models;
+  for (size_t k = 0; k < ms.size(); k++)
+    if (ms[k].name == name) return int(k);
+  ADD_FAILURE() << "no model " << name;
+  return 0;
+}
+int NumberOf(const std::string& name) { return GameModels().models[size_t(ModelIndex(name))].placements[0].second; }
+
+// The script's steps on the source's planes, in world units and double precision. A plane
+// whose distance from the sphere's centre lies within the stated precision of the radius
+// is in doubt (the byte normal is 127 of 128 long, within a degree of the source's, the
+// point and the vertices are floored to 2^pe); a step whose outcome a plane in doubt could
+// change makes the sample ambiguous.
+struct Exact {
+  uint32_t partner = 0;
+  int pe = 0;
+  int codes = 0;
+  bool ambiguous = false;
+  struct Out {
+    int result, stepByte;
+  };
+  enum Front { No, Yes, Doubt };
+  Front InFront(const modelc::hit::Plane& pl, int mse, const Vec& p, double r) const {
+    const double unit = std::ldexp(1.0, mse);
+    const double l = std::sqrt(pl.normal[0] * pl.normal[0] + pl.normal[1] * pl.normal[1] + pl.normal[2] * pl.normal[2]);
+    double d = 0, far2 = 0;
+    for (int i = 0; i < 3; i++) {
+      const double rel = p[size_t(i)] - pl.point[size_t(i)] * unit;
+      d += pl.normal[size_t(i)] / l * rel;
+      far2 += rel * rel;
+    }
+    const double eps = 0.02 * std::fabs(d) + 0.008 * std::sqrt(far2) + 4 * std::ldexp(1.0, pe) + 1;
+    if (std::fabs(d - r) < eps) return Doubt;
+    return d > r ? Yes : No;
+  }
+  Out Run(int m, const Vec& p, double r, int depth) {
+    const modelc::Model& model = GameModels().models[size_t(m)];
+    const int mse = int16_t(model.header[5]);
+    for (const modelc::hit::Step& st : model.hit.steps) {
+      int stepByte = int(st.kind) << 6 | (st.conditionIndex >= 0 ? 0x20 : 0) | st.part;
+      if (st.conditionIndex >= 0) {
+        const int word = int(MemReadWord(partner + 114 + 2 * uint32_t(st.conditionIndex)) & 0xFFFF);
+        if (((word >> st.conditionBit) & 1) != (st.conditionSet ? 1 : 0)) continue;
+      }
+      bool separated = false, mark = false;
+      if (st.kind == modelc::hit::Kind::SubModel) {
+        if (depth >= 3) continue;
+        const double unit = std::ldexp(1.0, mse);
+        Vec s{};
+        for (int i = 0; i < 3; i++)
+          s[size_t(i)] = st.axisSign[size_t(i)] * (p[size_t(st.axisOf[size_t(i)])] - st.attach[size_t(st.axisOf[size_t(i)])] * unit);
+        const Out o = Run(st.subModel, s, r, depth + 1);
+        if (ambiguous) return {1, 0};
+        stepByte |= o.stepByte;
+        separated = o.result < 0, mark = o.result == 0;
+      } else {
+        // In front of any plane, and of all of them, each yes, no or in doubt.
+        bool yes = false, no = false, doubt = false;
+        for (const auto& pl : st.planes) {
+          const Front f = InFront(pl, mse, p, r);
+          yes = yes || f == Yes, no = no || f == No, doubt = doubt || f == Doubt;
+        }
+        const bool all = st.kind == modelc::hit::Kind::Hole;
+        if (doubt && (all ? !no : !yes)) {
+          ambiguous = true;
+          return {1, 0};
+        }
+        separated = st.kind == modelc::hit::Kind::Solid ? yes : all && !no;
+        mark = st.kind == modelc::hit::Kind::Region && !yes;
+      }
+      if (separated) {
+        codes |= st.code & 0x7F;
+        return {-1, stepByte};
+      }
+      if (mark) {
+        codes |= st.code;
+        if (st.code & 0x80) return {0, stepByte};
+      }
+    }
+    return {1, 0};
+  }
+};
+
+class HitContent : public Collision {
+ protected:
+  static constexpr int kShip = 30, kPort = 40;
+  uint32_t table = 0;
+  void SetUp() override {
+    Collision::SetUp();
+    table = DefaultModelTable.addr;
+    SetL(modelTableBase, table);
+    SetModule(3, ProbeHeader(11), Flags(0, 0x04, 0, 0));
+  }
+  // The partner of model `name` in slot kPort, its radii as the model gives them, and the
+  // tested object as its child in its axes (so the point is not turned).
+  uint32_t Partner(const std::string& name) {
+    const uint32_t r = Body(kPort, NumberOf(name), 0, 0, true, 0x1D);
+    const uint32_t h = table + (MemReadWord(table + uint32_t(NumberOf(name))) & 0xFFFF);
+    const int e = int16_t(MemReadWord(h + 10)) + int16_t(MemReadWord(h + 12));
+    SetRadius(r, radiusA, int64_t(MemReadWord(h + 22) & 0xFFFF) << 8 >> (16 - e));
+    SetRadius(r, radiusB, int64_t(MemReadWord(h + 24) & 0xFFFF) << 8 >> (16 - e));
+    return r;
+  }
+  uint32_t Ship(uint32_t partner, bool probes = false) {
+    const uint32_t s = Body(kShip, NumberOf("Wren"), 300, 200, probes);
+    MemWriteByte(s + parentSlot, kPort);
+    MemWriteByte(s + inParentFrame, 0xFF);
+    (void)partner;
+    return s;
+  }
+  // Random spheres about `centre` (world units, within `spread`) against model `name`:
+  // every sample that the precision leaves unambiguous agrees in its result, its deciding
+  // step byte and its codes. Returns the decisive contacts and separations.
+  std::pair<int, int> Agree(const std::string& name, Vec centre, double spread, double rmin, double rmax, int samples,
+                            uint32_t seed) {
+    const uint32_t partner = MemReadByte(kObjectArea + kPort) ? Rec(kPort) : 0;
+    const uint32_t ship = Rec(kShip);
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<double> u(-1, 1), ur(0, 1);
+    int touches = 0, apart = 0;
+    for (int i = 0; i < samples; i++) {
+      const Vec p{std::round(centre[0] + spread * u(g)), std::round(centre[1] + spread * u(g)), std::round(centre[2] + spread * u(g))};
+      const double r = std::round(rmin + (rmax - rmin) * ur(g) * ur(g));
+      ContactRef machineRef;
+      machineRef.modelTable = table;
+      ContactCtx ctx;
+      machineRef.Sphere(ship, partner, int32_t(p[0]), int32_t(p[1]), int32_t(p[2]), uint32_t(r), &ctx);
+      Exact exact;
+      exact.partner = partner;
+      exact.pe = ctx.pe;
+      const Exact::Out want = exact.Run(ModelIndex(name), p, r, 0);
+      if (exact.ambiguous) continue;
+      SetB(hitScriptCodes, 0);
+      Scribble({A0, A1});
+      Regs[A0] = ship, Regs[A1] = partner;
+      Regs[D0] = uint32_t(int32_t(p[0])), Regs[D1] = uint32_t(int32_t(p[1])), Regs[D2] = uint32_t(int32_t(p[2]));
+      Regs[D7] = uint32_t(r);
+      Harness_Call(TestSphereAgainstModel.addr);
+      const std::string at = name + " at (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " +
+                             std::to_string(p[2]) + ") r " + std::to_string(r);
+      const bool same = int32_t(Regs[D0]) == want.result && (want.result > 0 || (Regs[D1] & 0xFF) == uint32_t(want.stepByte)) &&
+                        int(B(hitScriptCodes)) == exact.codes;
+      EXPECT_TRUE(same) << at << ": d0 " << int32_t(Regs[D0]) << " for " << want.result << ", d1 " << (Regs[D1] & 0xFF)
+                        << " for " << want.stepByte << ", codes " << int(B(hitScriptCodes)) << " for " << exact.codes;
+      if (!same) return {touches, apart};
+      (want.result < 0 ? apart : touches)++;
+    }
+    return {touches, apart};
+  }
+};
+
+TEST_F(HitContent, RandomSpheresAgreeWithTheSourcesVolumes) {
+  struct Case {
+    const char* model;
+    int word1;  // the animation word: the Octagon's doors open from $8000
+    double size, rmax;  // the spread and the largest radius, in model units
+  };
+  const Case cases[] = {
+      {"Station", 0, 120, 12}, {"Station", 0x8000, 120, 12}, {"Wren", 0, 60, 10},
+  };
+  // (The mast and the Rock are parts: their scripts are bodies for a caller's sub-model
+  // step, which goes on past them, so alone they separate nothing. They are tested through
+  // the Octagon and the rubble.)
+  for (const Case& c : cases) {
+    Partner(c.model);
+    MemWriteWord(Rec(kPort) + modelParamWords + 2, c.word1);
+    Ship(Rec(kPort));
+    const int mse = int16_t(GameModels().models[size_t(ModelIndex(c.model))].header[5]);
+    const double unit = std::ldexp(1.0, mse);
+    const auto [touches, apart] = Agree(c.model, {0, 0, 0}, c.size * unit, 0.2 * unit, c.rmax * unit, 6000, 11);
+    EXPECT_GT(touches, 300) << c.model;
+    EXPECT_GT(apart, 300) << c.model;
+    // Within the hollows and the docking parts as well: spheres about berth 3's mouth.
+    // Within the hollows and the docking parts as well (spheres about berth 3's mouth), and
+    // about the mast on the front cap.
+    if (std::string(c.model) == "Station") {
+      for (Vec at : {Vec{70 * unit, 0, 0}, Vec{0, 0, 70 * unit}}) {
+        const auto [t2, a2] = Agree(c.model, at, 25 * unit, 0.2 * unit, 4 * unit, 3000, 12);
+        EXPECT_GT(t2, 100);
+        EXPECT_GT(a2, 100);
+      }
+    }
+  }
+}
+
+TEST_F(HitContent, TheRubblesRocksAgreeInEachOfThe48Orientations) {
+  Partner("Rubble");
+  Ship(Rec(kPort));
+  const modelc::Model& rubble = GameModels().models[size_t(ModelIndex("Rubble"))];
+  const double unit = std::ldexp(1.0, int16_t(rubble.header[5]));
+  std::set<int> codes;
+  int n = 0;
+  for (const modelc::hit::Step& st : rubble.hit.steps) {
+    if (st.kind != modelc::hit::Kind::SubModel) continue;
+    codes.insert(st.axisCode);
+    const Vec at{st.attach[0] * unit, st.attach[1] * unit, st.attach[2] * unit};
+    const auto [touches, apart] = Agree("Rubble", at, 9 * unit, 0.1 * unit, 4 * unit, 500, uint32_t(100 + n));
+    EXPECT_GT(touches, 20) << st.name;
+    EXPECT_GT(apart, 20) << st.name;
+    n++;
+  }
+  EXPECT_EQ(n, 48);
+  EXPECT_EQ(codes.size(), 48u) << "every axis code once";
+}
+
+TEST_F(HitContent, DockingAtTheOctagon) {
+  // The Octagon in slot 40 as the ship's parent; a ship (the Wren's model, tested as a
+  // sphere: radii 300 and 200) in its axes. A model unit of the station is 128.
+  const uint32_t port = Partner("Station");
+  const uint32_t ship = Ship(port);
+  MemWriteByte(ship + objectFlags, 0);
+  MemWriteWord(ship + collisionTimer, 0xFFFF);  // no change of frame here
+  auto at = [&](int64_t x, int64_t y, int64_t z, int word1 = 0) {
+    MemWriteWord(port + modelParamWords + 2, word1);
+    Put64(ship + relativePosition, {x, y, z});
+    Longs(ship + objectVelocity, 400, 0, 0);
+    MemWriteWord(ship + hullStrength, 30000);
+    Scribble({A0});
+    Regs[A0] = ship, Regs[A4] = kObjectArea;
+    Harness_Call(Entry(132));
+  };
+  // In berth 3's docking part: bits 5 and 6 (and 1), part 3, no bounce.
+  at(60 * 128, 0, 0);
+  EXPECT_EQ(Regs[D0] & 0xE2, 0x62u);
+  EXPECT_EQ(Regs[D3] & 0xFFFF, 3u);
+  EXPECT_EQ(Regs[D1] & 0xFF, uint32_t(kPort));
+  EXPECT_EQ(Regs[A1], port);
+  EXPECT_EQ(Longs3(ship + objectVelocity), (std::array<int32_t, 3>{400, 0, 0}));
+  // In berth 3's hollow short of the docking part: bit 5 without bit 6.
+  at(80 * 128, 0, 0, 0x8000);
+  EXPECT_EQ(Regs[D0] & 0xE2, 0x22u);
+  EXPECT_EQ(Regs[D3] & 0xFFFF, 3u);
+  // Berth 6 (down and left) gives its own part.
+  at(-60 * 128, -60 * 128, 0, 0x8000);
+  EXPECT_EQ(Regs[D0] & 0xE2, 0x22u);
+  EXPECT_EQ(Regs[D3] & 0xFFFF, 6u);
+  // Touching the hull beside the mouth: bit 7 and a rebound off the parent.
+  at(90 * 128 + 100, 30 * 128, 0);
+  EXPECT_EQ(Regs[D0] & 0xE0, 0x80u);
+  EXPECT_EQ(Longs3(ship + objectVelocity), (std::array<int32_t, 3>{-100, 0, 0}));
+  // The door holds until its bit is set: shut, a contact at the mouth (part 3); open, the
+  // ship passes into the hollow.
+  at(88 * 128 - 150, 0, 0, 0x7FFF);
+  EXPECT_EQ(Regs[D0] & 0xE0, 0x80u);
+  EXPECT_EQ(Regs[D3] & 0xFFFF, 3u);
+  EXPECT_EQ(Longs3(ship + objectVelocity), (std::array<int32_t, 3>{-100, 0, 0}));
+  at(88 * 128 - 150, 0, 0, 0x8000);
+  EXPECT_EQ(Regs[D0] & 0xE0, 0x20u);
+  EXPECT_EQ(Longs3(ship + objectVelocity), (std::array<int32_t, 3>{400, 0, 0}));
+  // Outside the drum, apart: bit 1 alone (the frame), part 9.
+  at(30 * 128, 0, 80 * 128);
+  EXPECT_EQ(Regs[D0] & 0xFF, 0x02u);
+  EXPECT_EQ(Regs[D3] & 0xFFFF, 9u);
+  // The mast on the front cap is a contact of its own (part 10).
+  at(0, 0, 70 * 128);
+  EXPECT_EQ(Regs[D0] & 0x80, 0x80u);
+  EXPECT_EQ(Regs[D3] & 0xFFFF, 10u);
+}
+
+TEST_F(HitContent, TheOctagonsFrameIsEnteredAndLeft) {
+  const uint32_t port = Partner("Station");
+  const uint32_t ship = Ship(port);
+  MemWriteByte(ship + objectFlags, 0);
+  MemWriteByte(ship + inParentFrame, 0);
+  SetL(frameGameTicks, 994);
+  auto test = [&] {
+    Scribble({A0});
+    Regs[A0] = ship, Regs[A4] = kObjectArea;
+    Harness_Call(Entry(132));
+  };
+  // Out of reach: no frame.
+  Put64(ship + relativePosition, {60000, 0, 0});
+  test();
+  EXPECT_EQ(RecB(ship, inParentFrame), 0u);
+  // In reach, apart: the hull's code bit 1 takes it into the frame.
+  Put64(ship + relativePosition, {20000, 0, 0});
+  test();
+  EXPECT_EQ(Regs[D0] & 0x02, 0x02u);
+  EXPECT_EQ(RecB(ship, inParentFrame), 0xFFu);
+  EXPECT_EQ(RecW(ship, collisionTimer), 0xFFFFu);
+  // Out of reach again: it stays while the timer runs (497 a test at 994 ticks), then leaves.
+  Put64(ship + relativePosition, {60000, 0, 0});
+  int tests = 0;
+  while (RecB(ship, inParentFrame) && tests < 1000) test(), tests++;
+  EXPECT_EQ(tests, 0xFFFF / 497 + 1);
+  EXPECT_EQ(RecW(ship, collisionTimer), 0xFFFFu);
+}
+
+TEST_F(HitContent, TheWrensProbesReachWhatItsCentreDoesNot) {
+  // The Wren 1,200 outside the Octagon's +x face, away from the mouth: its centre is apart;
+  // its nose probe (92 model units of 16 along its facing) reaches into the drum when it
+  // faces the station, not when it faces away.
+  const uint32_t port = Partner("Station");
+  const uint32_t ship = Ship(port, true);
+  MemWriteWord(ship + collisionTimer, 0xFFFF);
+  Mat facing;
+  facing.m = {0, 0, -0x7fff, 0, 0x7fff, 0, 0x7fff, 0, 0};  // column 2 = -x
+  for (bool towards : {true, false}) {
+    Mat m = facing;
+    if (!towards) m.m = {0, 0, 0x7fff, 0, 0x7fff, 0, -0x7fff, 0, 0};
+    SetMat(ship, m);
+    Put64(ship + relativePosition, {90 * 128 + 1200, 30 * 128, 0});
+    Longs(ship + objectVelocity, 0, 0, 0);
+    Scribble({A0});
+    Regs[A0] = ship, Regs[A4] = kObjectArea;
+    Harness_Call(Entry(132));
+    EXPECT_EQ(Regs[D0] & 0x80, towards ? 0x80u : 0u) << towards;
+    EXPECT_EQ(Regs[D3] & 0xFFFF, towards ? 0u : 9u) << towards;
+  }
+}
+
+}  // namespace
+}  // namespace kt
