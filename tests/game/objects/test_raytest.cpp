@@ -561,11 +561,15 @@ struct RefHit {
   bool hit;
   double distance;
   int tag;
+  double unit;  // a context unit in world units
 };
 
 class RandomRays : public ScriptTest {
  protected:
   std::mt19937 gen{99};
+  int hits = 0;  // of the rays Agree tested, those that hit
+  std::vector<std::array<double, 3>> aims;  // Agree's rays aim near these (model axes), if any
+  uint32_t table = kModelTable;  // the model table the scripts' sub-models are read from
   double U(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); }
   // The reference for candidate c (its model at header h, its matrix m): the ray v (origin
   // less the candidate's position, world axes), d (words), in the model's axes and the
@@ -588,14 +592,14 @@ class RandomRays : public ScriptTest {
     const double len = std::sqrt(dm[0] * dm[0] + dm[1] * dm[1] + dm[2] * dm[2]);
     for (int j = 0; j < 3; j++) o[j] = std::ldexp(o[j], -shift) + jitter[j], dm[j] /= len;
     RefModelTest t;
-    t.modelTable = kModelTable;
+    t.modelTable = table;
     t.paramRecord = c;
     RefList list;
     t.Run(h, list, o, dm, std::ldexp(1.0, exp - shift), 0);
     double key;
     int tag, prev;
     list.Hit(key, tag, prev);
-    return {key >= 0, key >= 0 ? std::ldexp(key, shift) : 0, tag};
+    return {key >= 0, key >= 0 ? std::ldexp(key, shift) : 0, tag, std::ldexp(1.0, shift)};
   }
   // The reference's answer, and how far it moves when the origin is nudged by a unit and a
   // half of the context along each axis (-1 when the nudge changes hit or tag: a case the
@@ -626,7 +630,14 @@ class RandomRays : public ScriptTest {
         const double a = U(0, 2 * kPi), b = std::acos(U(-1, 1)), dist = U(2, 6) * size;
         const double v[3] = {dist * std::sin(b) * std::cos(a), dist * std::sin(b) * std::sin(a), dist * std::cos(b)};
         double aim[3], dw[3];
-        for (int i = 0; i < 3; i++) aim[i] = U(-size, size), dw[i] = aim[i] - v[i];
+        for (int i = 0; i < 3; i++) aim[i] = U(-size, size);
+        if (!aims.empty()) {  // a point near one of the given ones, turned with the object
+          const auto& p = aims[gen() % aims.size()];
+          for (int i = 0; i < 3; i++) aim[i] = U(-300, 300);
+          for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++) aim[i] += m.at(i, j) / 32768.0 * p[size_t(j)];
+        }
+        for (int i = 0; i < 3; i++) dw[i] = aim[i] - v[i];
         const double dl = std::sqrt(dw[0] * dw[0] + dw[1] * dw[1] + dw[2] * dw[2]);
         int16_t d[3];
         for (int i = 0; i < 3; i++) d[i] = int16_t(std::lround(dw[i] / dl * 32767));
@@ -640,8 +651,9 @@ class RandomRays : public ScriptTest {
         tested++;
         ASSERT_EQ(Recorded(), want.hit) << "ray " << r << " v " << v[0] << " " << v[1] << " " << v[2];
         if (!want.hit) continue;
+        hits++;
         EXPECT_EQ(B(rayHitTagG), uint32_t(want.tag)) << r;
-        EXPECT_NEAR(double(Best()), want.distance, 3 + 2 * spread + want.distance * 1e-4) << r;
+        EXPECT_NEAR(double(Best()), want.distance, 3 * want.unit + 2 * spread + want.distance * 1e-4) << r;
         if (HasFailure()) return;
       }
     }
@@ -666,8 +678,10 @@ TEST_F(RandomRays, ConvexVolumesHolesAndRegionsAgreeWithTheirGeometryInEveryOrie
   const uint32_t h = AddHitModel(2, m);
   const uint32_t c = Body(20, 2, 600, 600, true);
   int tested = 0, skipped = 0;
+  hits = 0;
   Agree(c, h, 50 * 8, 12, tested, skipped);
   EXPECT_GT(tested, 500);
+  EXPECT_GT(hits, tested / 4);
   EXPECT_LT(skipped, tested / 10);
 }
 
@@ -786,6 +800,44 @@ TEST_F(ScriptTest, ASelfNamingModelStopsAtTheNestingLimit) {
   EXPECT_GT(used, 4 * kContextSize);
   EXPECT_LT(used, 4 * kContextSize + 200) << "deepest stack use " << used;
   RecordProperty("deepestStackUse", int(used));
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+using namespace zt3_sym;
+
+// The game's hit data: the Octagon station, its mast, the Wren, the Rock and the rubble
+// field (48 rocks, one in each orientation) from the model content, in the 48 orientations.
+TEST_F(RandomRays, TheGamesModelsAgreeWithTheirVolumesInEveryOrientation) {
+  table = DefaultModelTable.addr;
+  SetL(modelTableBase, table);
+  struct Case {
+    const char* what;
+    int number;
+    double size;
+    int rays, hits;
+  } cases[] = {{"Station", 106, 16000, 6, 60}, {"StationMast", 108, 6000, 4, 3}, {"Wren", 32, 1500, 6, 20},
+               {"Rock", 112, 1000, 4, 10},     {"Rubble", 110, 20000, 8, 40}};
+  for (const Case& c : cases) {
+    const uint32_t h = table + AbsW(table + uint32_t(c.number));
+    ASSERT_NE(AbsW(h + 26), 0u) << c.what << " has hit data";
+    const uint32_t cand = Body(20, c.number, int64_t(c.size * 2), int64_t(c.size * 2), true);
+    int tested = 0, skipped = 0;
+    hits = 0;
+    aims.clear();
+    if (c.number == 110)  // the rocks' places on the rubble's grid
+      for (int x : {-60, -20, 20, 60})
+        for (int y : {-60, -20, 20, 60})
+          for (int z : {-40, 0, 40}) aims.push_back({64.0 * x, 64.0 * y, 64.0 * z});
+    Agree(cand, h, c.size, c.rays, tested, skipped);
+    EXPECT_GT(tested, 48 * c.rays * 8 / 10) << c.what;
+    EXPECT_GT(hits, c.hits) << c.what;
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace
