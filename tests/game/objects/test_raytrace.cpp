@@ -318,3 +318,92 @@ TEST_F(Rays, ALongRayKeepsAllOfItsBestDistance) {
 
 }  // namespace
 }  // namespace kt
+
+namespace kt {
+namespace {
+
+using namespace zt3_sym;
+
+// The two forms of the ray: the cases of the conversions.
+TEST_F(Rays, TheCasesOfTheRayForms) {
+  const uint32_t p = Object(40);
+  SetL(rayFrameObjectG, p);
+  auto forward = [&](const Mat& m, std::array<int16_t, 3> d, V64 o, bool back) {
+    SetMat(p, m);
+    const int dirIn = back ? rayOuterDirectionG : rayFrameDirectionG, originIn = back ? rayOuterOriginG : rayFrameOriginG;
+    for (int i = 0; i < 3; i++) SetW(dirIn + 2 * i, uint16_t(d[size_t(i)]));
+    Put64(G + uint32_t(originIn), o);
+    Scribble({});
+    Regs[A1] = 0x11112222;
+    CallKeeping((back ? RotateRayDirectionBack : RotateRayDirection).addr, Mask({D0, D1, D2, D3, D4, D5, D6, D7, A2}));
+    const int dirOut = back ? rayFrameDirectionG : rayOuterDirectionG, originOut = back ? rayFrameOriginG : rayOuterOriginG;
+    EXPECT_EQ(Regs64(), Get64(G + uint32_t(originOut))) << "the new origin in d0-d5 as well";
+    return std::make_pair(std::array<int16_t, 3>{int16_t(W(dirOut)), int16_t(W(dirOut + 2)), int16_t(W(dirOut + 4))},
+                          Get64(G + uint32_t(originOut)));
+  };
+  const Mat identity{{0x7FFF, 0, 0, 0, 0x7FFF, 0, 0, 0, 0x7FFF}};
+  for (bool back : {false, true}) {
+    // With the identity a positive word loses 1, a negative one down to -32767 stays, -32768
+    // becomes -32767, 0 stays; an origin within -8192..8191 likewise, its high long the sign.
+    auto r = forward(identity, {1000, -1000, -32768}, {5000, -8192, 0}, back);
+    EXPECT_EQ(r.first, (std::array<int16_t, 3>{999, -1000, -32767})) << back;
+    EXPECT_EQ(r.second, (V64{4999, -8192, 0})) << back;
+    r = forward(identity, {0, 0, 0}, {0, 0, 0}, back);
+    EXPECT_EQ(r.first, (std::array<int16_t, 3>{0, 0, 0}));
+    EXPECT_EQ(r.second, (V64{0, 0, 0}));
+  }
+  // The matrix that exchanges x and y is its own transpose: both ways give the same.
+  const Mat swap{{0, 0x7FFF, 0, 0x7FFF, 0, 0, 0, 0, 0x7FFF}};
+  const auto a = forward(swap, {1234, -20000, 300}, {123456789, -987654321, 42}, false);
+  const auto b = forward(swap, {1234, -20000, 300}, {123456789, -987654321, 42}, true);
+  EXPECT_EQ(a.first, b.first);
+  EXPECT_EQ(a.second, b.second);
+  EXPECT_EQ(a.first[0], -20000) << "floor(32767 x -20000 / 32768)";
+  // A candidate at its parent's centre: no offset, whatever the matrices.
+  const uint32_t k = Object(41);
+  MemWriteByte(k + parentSlot, 40);
+  MemWriteByte(k + inParentFrame, 0xFF);
+  SetMat(p, Orientation(0.3, 0.5, -0.7, 0.2));
+  SetMat(k, Orientation(0.6, -0.2, 0.1, 0.7));
+  Scribble({});
+  Regs[A1] = k;
+  Regs[A4] = kObjectArea;
+  CallKeeping(NormaliseRotateVector.addr, Mask({D0, D1, D2, D3, D4, D5, D6, D7, A2}));
+  EXPECT_EQ(Regs64(), (V64{0, 0, 0}));
+  EXPECT_EQ(Regs[A2], p) << "a2 the parent whose matrix turned it";
+}
+
+// A ray off a face of the Octagon: the reflected ray leaves the hit point along the mirror
+// direction and finds what lies on that path, not what lies straight on.
+TEST_F(Rays, ARayReflectedOffTheStationsFaceHitsWhatLiesOnTheMirrorPath) {
+  SetL(modelTableBase, DefaultModelTable.addr);
+  const uint32_t station = Body(40, 106, 28160, 28160, true);
+  SetMat(station, Identity15());
+  Place(kC, 0, {-60000, 0, -10000}, 1000);
+  // The drum's face at x = -the apothem, towards the caster: from (-60000, 0, -10000) along
+  // (1, 0, 0.2), it strikes the face at an angle.
+  Aim(kC, {1, 0, 0.25});
+  Traced t = Trace(kC, kC, 200000, 0x1A80);
+  ASSERT_TRUE(t.hit);
+  ASSERT_EQ(t.slot, 40);
+  const V64 hp = Get64(G + rayHitPointG);
+  const int16_t n0 = int16_t(W(rayHitNormalG));
+  EXPECT_LT(n0, -30000) << "the face looks along -x";
+  // The mirror path: back along (-1, 0, 0.25) from the hit point; a sphere on it, and one on
+  // the straight path beyond the station.
+  const Vd hit{double(hp.x), double(hp.y), double(hp.z)};
+  Place(50 + 1, 0, hit + 40000.0 * Vd{-1, 0, 0.25}, 6000);
+  Place(50 + 2, 0, hit + 60000.0 * Vd{1, 0, 0.25}, 6000);
+  Scribble({});
+  Regs[A0] = Rec(kC);
+  Regs[A4] = kObjectArea;
+  Regs[A2] = 0x1A80;
+  Regs[D0] = 0;
+  CallKeeping(TraceReflectedRay.addr, Mask({D0, D1, D2, D3, D4, D5, D6, D7, A1, A2, A3}));
+  ASSERT_TRUE(N);
+  EXPECT_EQ(Regs[A1], Rec(51));
+  EXPECT_NEAR(double(Regs[D2]), 40000 * std::sqrt(1 + 0.0625) - 6000, 2500);
+}
+
+}  // namespace
+}  // namespace kt
