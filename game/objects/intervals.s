@@ -69,6 +69,12 @@ SplitNode macro
         move.w  \3,nKey(a4,\2.w)
         endm
 
+; The same, the new node taking \1's flags (the rest of \1's segment from \3 on).
+SplitKeepingFlags macro
+        SplitNode \1,\2,\3
+        move.w  nFlags(a4,\1.w),nFlags(a4,\2.w)
+        endm
+
 ; Node \1 claimed with state \2: the caller's flags word, then the state.
 ClaimNode macro
         move.w  a0,nFlags(a4,\1.w)
@@ -121,8 +127,7 @@ InsertIntervalNode:
         bhi.s   .runs
         ; The interval lies in prev's segment: E at d1, S at d0 (E allocated first).
         beq.s   .atd1
-        SplitNode d6,d7,d1
-        move.w  nFlags(a4,d6.w),nFlags(a4,d7.w)
+        SplitKeepingFlags d6,d7,d1
 .atd1:  movem.w d3-d5,nVector(a4,d7.w)
         cmp.w   nKey(a4,d6.w),d0
         beq.s   .sprev
@@ -142,8 +147,7 @@ InsertIntervalNode:
         bra.s   .runs
 .curFits:
         beq.s   .curE                   ; d1 = Y's key: E = Y
-        SplitNode d2,d7,d1
-        move.w  nFlags(a4,d2.w),nFlags(a4,d7.w)
+        SplitKeepingFlags d2,d7,d1
 .curE:  move.w  d0,nKey(a4,d2.w)        ; prev's open segment now ends at d0
         ClaimNode d2,NodeCovered
         movem.w d3-d5,nVector(a4,d7.w)
@@ -163,8 +167,7 @@ InsertIntervalNode:
         cmp.w   nKey(a4,d7.w),d1
         bhi.s   .xRuns
         beq.s   .xE
-        SplitNode d2,d7,d1
-        move.w  nFlags(a4,d2.w),nFlags(a4,d7.w)
+        SplitKeepingFlags d2,d7,d1
 .xE:    ClaimNode d2,NodeCovered
         movem.w d3-d5,nVector(a4,d7.w)
         bra.s   .done

@@ -41,41 +41,33 @@ Negate64 macro
 
 ; ---- The two forms.
 
-; The outer form from the frame form: the direction by rows (M d, each doubled sum's upper
-; word), the origin by RotateVector64ByRows. Out: the outer origin in d0-d5 as well. Keeps
-; a0, a1, a3-a6; changes d6, d7, a2.
-RotateRayDirection:
+; \3's direction and origin into \4's: the direction by \1 (MatrixTimesVector or its
+; transpose), each doubled sum's upper word, the origin by \2 (RotateVector64ByRows or
+; ByColumns); the new origin left in d0-d5 as well. Keeps a0, a1, a3-a6; changes d6, d7, a2.
+RotateRayForm macro
         move.l  a0,-(a7)
         movea.l rayFrameObject(a6),a0
-        movem.w rayFrameDirection(a6),d3-d5
-        bsr     MatrixTimesVector
+        movem.w \3Direction(a6),d3-d5
+        bsr     \1
         swap    d0
         swap    d1
         swap    d2
-        movem.w d0-d2,rayOuterDirection(a6)
+        movem.w d0-d2,\4Direction(a6)
         movea.l rayFrameObject(a6),a2
-        movem.l rayFrameOrigin(a6),d0-d5
-        bsr     RotateVector64ByRows
-        movem.l d0-d5,rayOuterOrigin(a6)
+        movem.l \3Origin(a6),d0-d5
+        bsr     \2
+        movem.l d0-d5,\4Origin(a6)
         movea.l (a7)+,a0
         rts
+        endm
 
-; The frame form from the outer form, by columns (M-transpose). As RotateRayDirection.
+; The outer form from the frame form (M frame).
+RotateRayDirection:
+        RotateRayForm MatrixTimesVector,RotateVector64ByRows,rayFrame,rayOuter
+
+; The frame form from the outer form (M-transpose outer).
 RotateRayDirectionBack:
-        move.l  a0,-(a7)
-        movea.l rayFrameObject(a6),a0
-        movem.w rayOuterDirection(a6),d3-d5
-        bsr     MatrixTransposeTimesVector
-        swap    d0
-        swap    d1
-        swap    d2
-        movem.w d0-d2,rayFrameDirection(a6)
-        movea.l rayFrameObject(a6),a2
-        movem.l rayOuterOrigin(a6),d0-d5
-        bsr     RotateVector64ByColumns
-        movem.l d0-d5,rayFrameOrigin(a6)
-        movea.l (a7)+,a0
-        rts
+        RotateRayForm MatrixTransposeTimesVector,RotateVector64ByColumns,rayOuter,rayFrame
 
 ; a1 = an object in its parent's turned frame, a4 = its table. Out: d3:d0, d4:d1, d5:d2 =
 ; its offset from the parent in the axes of positions outside turned frames: the parent's
@@ -191,15 +183,7 @@ TraceRayFromObject:
         RecordOfSlot parentSlot(a0),a1,d6
         move.l  a1,rayFrameObject(a6)
         move.b  parentSlot(a1),rayGrandparentSlot(a6)
-        move.l  d0,d3
-        add.l   d3,d3
-        subx.l  d3,d3
-        move.l  d1,d4
-        add.l   d4,d4
-        subx.l  d4,d4
-        move.l  d2,d5
-        add.l   d5,d5
-        subx.l  d5,d5
+        SignExtended64
         Position64 add,relativePosition,a0
         movem.l d0-d5,rayOrigin(a6)
         tst.b   inParentFrame(a0)

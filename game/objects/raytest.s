@@ -551,69 +551,56 @@ ComputeRayFaceCrossing:
         rts
 
 
+; The clip of a face list: faces whose denominator \1 (bpl: not negative) are left through,
+; the others entered; \2 = 1: the entering face that sets a1 leaves its normal, 0: the
+; leaving face that sets a0.
+ClipFaces macro
+        movea.w #$7fff,a0
+        movea.w #$8000,a1
+.next\@: moveq   #0,d0
+        move.b  (a5)+,d0
+        beq.s   .done\@
+        bsr     ComputeRayFaceCrossing
+        tst.w   d4
+        \1.s   .leave\@
+        cmp.w   a0,d0
+        bgt.s   .miss\@
+        cmp.w   a1,d0
+        blt.s   .next\@
+        movea.w d0,a1
+        if \2
+        movem.w d1-d3,BoundingFaceNormal(a6)
+        endif
+        bra.s   .next\@
+.leave\@: cmp.w   a1,d0
+        blt.s   .miss\@
+        cmp.w   a0,d0
+        bgt.s   .next\@
+        movea.w d0,a0
+        if 1-\2
+        movem.w d1-d3,BoundingFaceNormal(a6)
+        endif
+        tst.w   d0
+        bpl.s   .next\@
+.miss\@: movea.w #$8000,a0
+.skip\@: tst.b   (a5)+
+        bne.s   .skip\@
+.done\@: rts
+        endm
+
 ; a5 = a face list (ended by 0), a4 = a context. Out: a1.w = the entering parameter (the
 ; largest crossing of the faces the ray enters through), a0.w = the leaving one (the
 ; smallest of the others), or a0.w = -32768 for a miss (an entry beyond the exit, or the
 ; whole interval behind the origin); BoundingFaceNormal = the normal of the face that set
 ; a1; a5 past the list's 0. Changes d0-d6, a2.
 ClipRayToFaceList:
-        movea.w #$7fff,a0
-        movea.w #$8000,a1
-.next:  moveq   #0,d0
-        move.b  (a5)+,d0
-        beq.s   .done
-        bsr     ComputeRayFaceCrossing
-        tst.w   d4
-        bpl.s   .leave
-        cmp.w   a0,d0
-        bgt.s   .miss
-        cmp.w   a1,d0
-        blt.s   .next
-        movea.w d0,a1
-        movem.w d1-d3,BoundingFaceNormal(a6)
-        bra.s   .next
-.leave: cmp.w   a1,d0
-        blt.s   .miss
-        cmp.w   a0,d0
-        bgt.s   .next
-        movea.w d0,a0
-        tst.w   d0
-        bpl.s   .next
-.miss:  movea.w #$8000,a0
-.skip:  tst.b   (a5)+
-        bne.s   .skip
-.done:  rts
+        ClipFaces bpl,1
 
 ; As ClipRayToFaceList with the roles exchanged (a hole's faces face inwards): the ray
 ; enters through the faces it would leave a solid by; BoundingFaceNormal = the normal of the
 ; face that set a0.
 ClipRayToFaceListReversed:
-        movea.w #$7fff,a0
-        movea.w #$8000,a1
-.next:  moveq   #0,d0
-        move.b  (a5)+,d0
-        beq.s   .done
-        bsr     ComputeRayFaceCrossing
-        tst.w   d4
-        bmi.s   .leave
-        cmp.w   a0,d0
-        bgt.s   .miss
-        cmp.w   a1,d0
-        blt.s   .next
-        movea.w d0,a1
-        bra.s   .next
-.leave: cmp.w   a1,d0
-        blt.s   .miss
-        cmp.w   a0,d0
-        bgt.s   .next
-        movea.w d0,a0
-        movem.w d1-d3,BoundingFaceNormal(a6)
-        tst.w   d0
-        bpl.s   .next
-.miss:  movea.w #$8000,a0
-.skip:  tst.b   (a5)+
-        bne.s   .skip
-.done:  rts
+        ClipFaces bmi,0
 
 ; ---- The sphere.
 

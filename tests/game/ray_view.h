@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "hit_slice.h"
 #include "machine/body.h"
 #include "zt3_symbols.h"
 
@@ -16,8 +17,11 @@ namespace rayview {
 
 using CallFn = void (*)(uint32_t addr);
 
-constexpr uint32_t kGvb = 0x148, kObjectArea = 0xD148, kStack = 0xF0000 - 0x100;
-constexpr int kRecordBytes = 286, kViewLines = 168;
+using slice::kGvb;
+using slice::kObjectArea;
+using slice::kRecordBytes;
+using slice::kStack;
+using slice::kViewLines;
 constexpr int kEye = 1, kModel = 2;
 
 // Black for no hit; then five families of three shades (lit, half, dark) by the part code:
@@ -38,15 +42,8 @@ struct Counts {
   int tags[32] = {};  // hits by part code
 };
 
-inline uint32_t Record(int slot) { return kObjectArea + 116 + uint32_t(kRecordBytes * slot); }
-
-// The number of the model whose header is `header` in the default table, or -1.
-inline int NumberOf(uint32_t header) {
-  const uint32_t table = zt3_sym::DefaultModelTable.addr;
-  for (int n = 0; n < 2048; n += 2)
-    if (table + (uint32_t(MemReadWord(table + uint32_t(n))) & 0xFFFF) == header) return n;
-  return -1;
-}
+using slice::NumberOf;
+using slice::Record;
 
 inline int Colour(int tag, const int16_t n[3], const double light[3]) {
   int part = tag & 31;

@@ -14,26 +14,6 @@ namespace {
 
 using namespace zt3_sym;
 
-enum RayGlobal : int {
-  rayOuterDirectionG = 16070,
-  rayHitFlagsG = 16130,
-  rayHitShapeG = 16131,
-  rayTestInFrameG = 16136,
-  rayHitInFrameG = 16137,
-  rayHitTagG = 16138,
-  rayHitPrevTagG = 16139,
-  rayFrameObjectG = 16140,
-  rayHitObjectG = 16144,
-  rayBestDistanceG = 16148,
-  rayHitMantissaG = 16156,
-  rayHitExponentG = 16158,
-  rayOptionsG = 16162,
-  RayScaledOffsetG = 16164,
-  SphereHitRecordG = 16216,
-  rayHitSurfaceVectorG = 16240,
-  BoundingFaceNormalG = 16306,
-  RayTestObjectG = 16312,
-};
 
 constexpr uint32_t kCtx = 0xA0000, kFaces = 0xA1000, kPoints = 0xA1400, kList = 0xA1800;
 

@@ -13,36 +13,6 @@ namespace {
 using namespace zt3_sym;
 using equ::rayBestDistance;
 
-enum RayGlobal : int {
-  rayLengthG = 16032,
-  rayDirectionG = 16040,
-  rayOriginG = 16046,
-  rayOuterDirectionG = 16070,
-  rayOuterOriginG = 16076,
-  rayFrameDirectionG = 16100,
-  rayFrameOriginG = 16106,
-  rayHitFlagsG = 16130,
-  rayHitShapeG = 16131,
-  rayHitSlotG = 16133,
-  rayTestInFrameG = 16136,
-  rayHitInFrameG = 16137,
-  rayHitTagG = 16138,
-  rayHitPrevTagG = 16139,
-  rayFrameObjectG = 16140,
-  rayHitObjectG = 16144,
-  rayBestDistanceG = 16148,
-  rayHitMantissaG = 16156,
-  rayHitExponentG = 16158,
-  rayFrameFormValidG = 16160,
-  rayOptionsG = 16162,
-  raySphereOffsetG = 16216,
-  raySphereDistanceG = 16236,
-  rayHitSurfaceVectorG = 16240,
-  rayHitNormalOuterG = 16246,
-  rayHitNormalG = 16252,
-  rayHitPointOuterG = 16258,
-  rayHitPointG = 16282,
-};
 
 struct Vd {
   double x, y, z;
