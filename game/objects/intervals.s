@@ -86,6 +86,21 @@ IfOpen  macro
         btst    #NodeOpenBit,nState(a4,\1.w)
         endm
 
+; While node \1 is open and d1 lies beyond the key of the node after it (\2 := that node),
+; \1 is unlinked from \3, the node before it, and \2 takes its place: the open segments inside
+; an interval merge. Out to \4 when \1 is not open, to \5 (with the flags of d1's comparison
+; with \2's key) when d1 is at most that key.
+MergeOpenSegments macro
+.m\@:   IfOpen  \1
+        beq.s   \4
+        move.w  nNext(a4,\1.w),\2
+        cmp.w   nKey(a4,\2.w),d1
+        bls.s   \5
+        move.w  \2,nNext(a4,\3.w)
+        move.w  \2,\1
+        bra.s   .m\@
+        endm
+
 ; d6 := prev, the last node whose key is at most d0 (ties go forward), d2 := the node after it.
 SearchIntervals macro
         moveq   #HeadNode,d6
@@ -137,14 +152,7 @@ InsertIntervalNode:
 .sprev: ClaimNode d6,NodeCovered
         bra     .done
         ; The interval runs past cur: whole open segments inside it merge into prev's.
-.runs:  IfOpen  d2
-        beq.s   .curShut
-        move.w  nNext(a4,d2.w),d7       ; Y
-        cmp.w   nKey(a4,d7.w),d1
-        bls.s   .curFits
-        move.w  d7,nNext(a4,d6.w)       ; unlink cur
-        move.w  d7,d2
-        bra.s   .runs
+.runs:  MergeOpenSegments d2,d7,d6,.curShut,.curFits
 .curFits:
         beq.s   .curE                   ; d1 = Y's key: E = Y
         SplitKeepingFlags d2,d7,d1
@@ -172,14 +180,7 @@ InsertIntervalNode:
         movem.w d3-d5,nVector(a4,d7.w)
         bra.s   .done
 .xRuns: ClaimNode d2,NodeCovered
-.yNext: IfOpen  d7
-        beq.s   .yShut
-        move.w  nNext(a4,d7.w),d6       ; Z
-        cmp.w   nKey(a4,d6.w),d1
-        bls.s   .yFits
-        move.w  d6,nNext(a4,d2.w)       ; unlink Y
-        move.w  d6,d7
-        bra.s   .yNext
+.yNext: MergeOpenSegments d7,d6,d2,.yShut,.yFits
 .yFits: bne.s   .rekey
         move.w  d6,nNext(a4,d2.w)       ; d1 = Z's key: Y goes as well
         move.w  d6,d7
