@@ -272,7 +272,7 @@ TEST_F(Reflected, TheCasesOfTheReflectedRay) {
     Cast(TraceReflectedRay.addr, caster, 0);
     const int16_t s = Dot15(t.d.data(), t.n.data());
     for (int i = 0; i < 3; i++) {
-      const int16_t k = int16_t(uint32_t(int32_t(t.n[size_t(i)]) * s * 4) >> 16);
+      const int16_t k = int16_t(uint32_t(uint64_t(int64_t(t.n[size_t(i)]) * s * 4)) >> 16);
       EXPECT_EQ(int16_t(W(rayDirectionG + 2 * i)), int16_t(t.d[size_t(i)] - k)) << i;
     }
     if (c == 0) EXPECT_NEAR(int16_t(W(rayDirectionG + 4)), -32767, 4) << "along the normal: back";
