@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "arc_fraction.h"
 #include "opcodes.h"
 
 namespace modelc {
@@ -1533,6 +1534,15 @@ std::string CodeTablesAssembly() {
   for (int k = 0; k < 7; k++) o << "        dc.w    " << SkipLabel(kEdgeCommands[k]) << "-EdgeSkipTable ; " << 2 * k << "\n";
   o << "        endm\n\nModelArithmeticWords macro\n";
   for (int k = 0; k < 16; k++) o << "        dc.w    " << kArithmetic[k].label << "-ModelArithmeticTable ; " << k << "\n";
+  o << "        endm\n";
+  // ArcFractionTable (arc_fraction.h): the tube's terminator on a half outline, by cosine.
+  o << "\nArcFractionWords macro\n";
+  const auto arc = ArcFractionWords();
+  for (int j = 0; j < kArcFractionWords; j += 8) {
+    o << "        dc.w    ";
+    for (int k = j; k < j + 8; k++) o << (k > j ? "," : "") << arc[size_t(k)];
+    o << " ; " << j << "\n";
+  }
   o << "        endm\n";
   return o.str();
 }

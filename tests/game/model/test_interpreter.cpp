@@ -35,11 +35,10 @@ TEST(OpcodeTable, EveryNumberLeadsToItsHandlerAndEveryTableToItsRoutines) {
   }
   for (int k = 0; k < 16; k++)
     EXPECT_EQ(entry(ModelArithmeticTable, k), SymbolAddress(modeldef::kArithmetic[k].label)) << "operation " << k;
-  // The handlers the numbers name, each once; the two twins 16 apart.
+  // The handlers the numbers name, each once; the arithmetic twins 16 apart.
   EXPECT_EQ(entry(ModelOpcodeTable, modeldef::Number(Opcode::Arithmetic)),
             entry(ModelOpcodeTable, modeldef::Number(Opcode::Arithmetic, true)));
-  EXPECT_EQ(entry(ModelOpcodeTable, modeldef::Number(Opcode::OutlinePolygon)),
-            entry(ModelOpcodeTable, modeldef::Number(Opcode::OutlinePolygon, true)));
+  EXPECT_EQ(entry(ModelOpcodeTable, modeldef::Number(Opcode::Count)), ModelProgramExit.addr) << "the one-word end";
   EXPECT_EQ(entry(ModelOpcodeTable, 0), SkipUnlessBitSetOp.addr) << "two zero words end a program";
 }
 
@@ -50,7 +49,7 @@ TEST(OpcodeTableDeath, AHandlerStillToComeStopsNamingItself) {
     Harness_Load(ZT3_IMAGE);
     Harness_Call(SymbolAddress(name));
   };
-  for (const char* name : {"DrawOutlinePolygonOp", "DrawSphereBodyOp", "EdgeCmdCircle", "CancelOutlinePolygon"})
+  for (const char* name : {"DrawSphereBodyOp"})
     EXPECT_EXIT(run(name), ::testing::ExitedWithCode(1), std::string("Routine ") + name + " is not written yet\\.");
 }
 
