@@ -44,12 +44,12 @@ DrawSubModelOp:
 ; anchor's record, subModelColour set. Nothing when the child's sphere lies outside the view
 ; (its long passed over); otherwise its frame, and the child drawn in it.
 DrawSubModelAtVertex:
-        move.w  d6,d1
-        lsr.w   #4,d1
-        and.w   #$fffe,d1
+        move.w  d6,d2
+        lsr.w   #4,d2
+        and.w   #$fffe,d2
         movea.l GVB+modelTableBase,a3
-        move.w  d1,d6                   ; the model's table offset
-        ModelOfTable d1,a3
+        move.w  d2,d6                   ; the model's table offset
+        ModelOfTable d2,a3
         add.w   mhScaleExponent(a3),d0
         add.w   mhDepthShift(a3),d0
         sub.w   mrfViewUnitExponent(a6),d0
