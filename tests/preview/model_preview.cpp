@@ -7,7 +7,7 @@
 //   --light X,Y,Z  the direction the light travels (view axes: x right, y up, z away)
 //   --word N=V     object word N (modelParamWords; 0 is the phase word)   --var N=V  a variable
 //   --detail K     the detail setting (detailShift K, detailShiftDouble 2K: 1 high to -2 low)
-//   --zoom Z       each pixel Z x Z in the PNG
+//   --zoom Z       each pixel Z x Z in the PNG      --name TEXT  the object's name (texts may show it)
 // Prints the opcodes the draw ran, the nodes and buffer bytes it made and the colours it took.
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +25,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: model_preview NAME OUT.png [--distance D] [--yaw A] [--pitch A] [--roll A] [--right X]\n"
-               "       [--up Y] [--light X,Y,Z] [--word N=V]... [--var N=V]... [--detail K] [--zoom Z]\n");
+               "       [--up Y] [--light X,Y,Z] [--word N=V]... [--var N=V]... [--detail K] [--zoom Z] [--name TEXT]\n");
   return 2;
 }
 
@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     else if (o == "--var" && Pair(a, p) && p.first > 0 && p.first < 32) view.variables.push_back(p);
     else if (o == "--detail" && Number(a, v) && v >= -2 && v <= 1 && v == int(v)) view.detail = int(v);
     else if (o == "--zoom" && Number(a, v) && v >= 1 && v <= 8 && v == int(v)) zoom = int(v);
+    else if (o == "--name" && std::strlen(a) < 20) view.name = a;
     else return Usage();
   }
   // The model's header: the label <Name>Model of the content.
