@@ -178,6 +178,11 @@ TEST_F(Curves, ATeardropNeedsBothEndsBeyond512AndASizeAndFitsAWord) {
   PutRecord(1, {0, 0, 3000}, {110, 50});
   const uint32_t k = Teardrop(0x0ACE | 0x10, 1, 0, 72);
   EXPECT_EQ(SlotColour(Word(k + 22)), 0x0ACE + 0x0111);
+  // A relative sum past 12 bits takes the slot of its low 12 bits.
+  SetFW(mBaseColour, 0x0222);
+  const uint32_t over = Teardrop(0x0EEE | 0x10, 1, 0, 72);
+  EXPECT_EQ(SlotColour(Word(over + 22)), (0x0EEE + 0x0222) & 0xFFF);
+  SetFW(mBaseColour, 0x0111);
   MemWriteWord(openListCode.addr, 1);
   const uint32_t before = Alloc();
   EXPECT_EQ(Teardrop(0x0ACE, 1, 0, 72), before);

@@ -294,6 +294,10 @@ TEST_F(Tubes, TheSideCutAtTheTerminator) {
   Check(SideOn({0, -22000, 23900}), "light from above and behind", cuts);
   EXPECT_GE(cuts[0], 0);
   Check(SideOn({0, 22000, 23900}), "light from below: the other end", cuts);
+  // A relative side whose lit colour passes 12 bits: its slot is that of the low 12 bits.
+  TubeCase bright = SideOn({0, -22000, 23900});
+  bright.field = 0x0EF0;
+  Check(bright, "relative and lit past $FFF", cuts);
   // The extremes: search the lights across the axis for a cut of 0 and for the largest.
   bool zero = false, largest = false;
   for (int deg = 0; deg < 360 && !(zero && largest); deg += 3) {
