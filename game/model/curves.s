@@ -8,16 +8,25 @@
 TeardropNearZ           equ     512     ; a teardrop's vertices lie beyond this depth
 TeardropDiscStyle       equ     374     ; circleFlags: bit 7 of its low byte clear, no shapes
 
+; \2.w = 1 + the middle of the screen words at \1 of the records a2 and a3 (the sum's
+; arithmetic half, taken in 32 bits). Changes \3.
+MiddleWord macro
+        move.w  \1(a2),\2
+        ext.l   \2
+        move.w  \1(a3),\3
+        ext.l   \3
+        add.l   \3,\2
+        asr.l   #1,\2
+        addq.w  #1,\2
+        endm
+
 ; d6.w = the opcode word (bits 5 to 15 the colour field: bit 4 relative, bit 8 unshaded),
 ; then a long of four vertex bytes b0 to b3 and a word of the normal n: the curve from b3
 ; through b1 and b2 to b0, keyed by b3. Changes d0-d7, a0-a3.
 DrawCurveLineOp:
         move.l  (a5)+,d7
         move.w  (a5)+,d0
-        add.w   d0,d0
-        lea     8(a7,d0.w),a0
-        EnsureFaceShade
-        move.w  (a0),d1
+        HandlerShade
         bmi     .away
         lsr.w   #4,d6
         bclr    #0,d6
@@ -126,20 +135,8 @@ DrawTeardropOp:
         bge.s   .drop
         ; Nearly end on: a disc at the middle, and the drop only when the ends still part.
         movem.l d3-d7/a2-a3,-(a7)
-        move.w  screenX(a2),d0
-        ext.l   d0
-        move.w  screenX(a3),d1
-        ext.l   d1
-        add.l   d1,d0
-        asr.l   #1,d0
-        addq.w  #1,d0
-        move.w  screenY(a2),d1
-        ext.l   d1
-        move.w  screenY(a3),d2
-        ext.l   d2
-        add.l   d2,d1
-        asr.l   #1,d1
-        addq.w  #1,d1
+        MiddleWord screenX,d0,d1
+        MiddleWord screenY,d1,d2
         move.w  d7,d2
         lsr.w   #2,d2
         move.w  #TeardropDiscStyle,mrfCircleFlags(a6)

@@ -33,27 +33,16 @@ SelectAxisPermutation:
         adda.w  d0,a4
         cmp.w   #8*AuxMatrixEntry,d0
         beq     .aux
-        move.w  (a4)+,d6
+        movea.l a4,a0
+        lea     mrfModelToViewMatrix(a3),a1
+        lea     mrfModelToViewMatrix(a6),a2
         move.w  mrfMirrorFlag(a3),d0
-        eor.w   d0,d6
-        lea     mrfModelToViewMatrix(a3),a0
-        moveq   #13,d5                  ; the reversal bit of row 0
-        moveq   #3-1,d4
-.row:   movem.w (a0)+,d0-d2
-        btst    d5,d7
-        beq     .keep
-        neg.w   d0
-        neg.w   d1
-        neg.w   d2
-        not.w   d6
-.keep:  move.w  (a4)+,d3
-        lea     mrfModelToViewMatrix(a6,d3.w),a1
-        move.w  d0,(a1)+
-        move.w  d1,(a1)+
-        move.w  d2,(a1)
-        subq.w  #1,d5
-        dbf     d4,.row
-        move.w  d6,mrfMirrorFlag(a6)
+        move.w  d7,d1
+        moveq   #13,d2                  ; the reversal bit of row 0
+        move.l  a3,-(a7)
+        bsr     PermuteRows
+        movea.l (a7)+,a3
+        move.w  d0,mrfMirrorFlag(a6)
         CopyShadeColours
         btst    #NoLightBit,d7
         bne     .done
@@ -76,6 +65,32 @@ SelectAxisPermutation:
         jmp     ComputeModelEyeAndLight
 .done:  rts
 
+; a0 = an AxisPermutationTable entry, a1 = a matrix, a2 = the matrix to fill, d0.w = the
+; first's parity, d1.w = a word whose bits d2, d2 - 1 and d2 - 2 reverse rows 0, 1 and 2: each
+; row stored where the entry puts it, negated when its bit is set. Out d0.w = the parity of
+; the new matrix. Changes d2-d5, a0, a1, a3.
+PermuteRows:
+        move.w  d6,-(a7)
+        move.w  (a0)+,d3
+        eor.w   d3,d0
+        moveq   #3-1,d6
+.row:   movem.w (a1)+,d3-d5
+        btst    d2,d1
+        beq     .keep
+        neg.w   d3
+        neg.w   d4
+        neg.w   d5
+        not.w   d0
+.keep:  movea.w (a0)+,a3
+        adda.l  a2,a3
+        move.w  d3,(a3)+
+        move.w  d4,(a3)+
+        move.w  d5,(a3)
+        subq.w  #1,d2
+        dbf     d6,.row
+        move.w  (a7)+,d6
+        rts
+
 ; d6.w = the opcode word: bits 7 to 9 an entry, bits 12, 11, 10 reverse rows 0, 1, 2, bits 5
 ; and 6 a row pair, bit 15 no permutation; then an angle word. auxMatrix = this frame's
 ; matrix through the entry (with auxMirrorParity), then turned by the angle in the plane of
@@ -90,27 +105,13 @@ PermuteAuxMatrixOp:
         and.w   #$0038,d0
         lea     AxisPermutationTable,a0
         adda.w  d0,a0
-        move.w  (a0)+,d5
-        move.w  mrfMirrorFlag(a6),d0
-        eor.w   d0,d5
         lea     mrfModelToViewMatrix(a6),a1
-        moveq   #12,d4                  ; the reversal bit of row 0
-        moveq   #3-1,d3
-.row:   movem.w (a1)+,d0-d2
-        btst    d4,d6
-        beq     .keep
-        neg.w   d0
-        neg.w   d1
-        neg.w   d2
-        not.w   d5
-.keep:  movea.w (a0)+,a2
-        lea     mrfAuxMatrix(a6,a2.w),a2
-        move.w  d0,(a2)+
-        move.w  d1,(a2)+
-        move.w  d2,(a2)
-        subq.w  #1,d4
-        dbf     d3,.row
-        move.w  d5,mrfAuxMirrorParity(a6)
+        lea     mrfAuxMatrix(a6),a2
+        move.w  mrfMirrorFlag(a6),d0
+        move.w  d6,d1
+        moveq   #12,d2                  ; the reversal bit of row 0
+        bsr     PermuteRows
+        move.w  d0,mrfAuxMirrorParity(a6)
         tst.w   d7
         bne     RotateAuxMatrix
         rts

@@ -25,6 +25,15 @@ EdgeCommandAt macro
         move.w  #\1,(a2)+
         endm
 
+; d1.w = the NormalShadeCache word of normal d0.w in an opcode handler (the cache at 8(a7)),
+; computed when still unknown; N set for a hidden face. a0 = the word; d0 = 2n.
+HandlerShade macro
+        add.w   d0,d0
+        lea     8(a7,d0.w),a0
+        EnsureFaceShade
+        move.w  (a0),d1
+        endm
+
 ; d0, d1, d2 (high words) = normal d0.w (2 or more) of the model's table turned into view
 ; axes: its entry's bytes times 256, the x of an odd normal's negated (the mirror), through
 ; the transposed matrix. Changes d1-d6, a0, a1.
@@ -57,10 +66,7 @@ DrawOutlinePolygonOp:
         move.w  (a5)+,d7
         moveq   #$7f,d0
         and.w   d7,d0
-        add.w   d0,d0
-        lea     8(a7,d0.w),a0
-        EnsureFaceShade
-        move.w  (a0),d1
+        HandlerShade
         bmi     SkipByteCodeBytes
         PrimitiveColour d6,d1
         move.w  d6,mrfOutlineColour(a6)
@@ -114,9 +120,7 @@ EdgeStartLineRecords:
         bmi     SkipEdgeProgram
         cmp.l   #NearPlane,viewZ(a0)
         blt     .bothBehind
-        movem.l viewX(a1),d0-d2
-        movem.l viewX(a0),d3-d5
-        bsr     ClipSegmentToNearPlane
+        PlaneCrossing a1,a0
         move.w  d0,mrfContourEntryPoint(a6)
         move.w  d1,mrfContourEntryPoint+2(a6)
         clr.w   mrfPenBehind(a6)
@@ -128,9 +132,7 @@ EdgeStartLineRecords:
 .secondBehind:
         tst.b   mrfOutlineFlags(a6)
         bmi     SkipEdgeProgram
-        movem.l viewX(a0),d0-d2
-        movem.l viewX(a1),d3-d5
-        bsr     ClipSegmentToNearPlane
+        PlaneCrossing a0,a1
         EdgeCommandAt EdgeCommand
         move.l  (a1),(a2)+
         move.w  d0,(a2)+
@@ -196,9 +198,7 @@ EdgeLineToRecord:
 .goesBehind:
         tst.b   mrfOutlineFlags(a6)
         bmi     SkipEdgeProgram
-        movem.l viewX(a0),d0-d2
-        movem.l viewX(a1),d3-d5
-        bsr     ClipSegmentToNearPlane
+        PlaneCrossing a0,a1
         move.w  #-1,mrfPenBehind(a6)
         EdgeCommandAt EdgeToCommand
         move.w  d0,(a2)+
@@ -214,9 +214,7 @@ EdgeLineToRecord:
 ; crossing, and the outline runs along the plane from where it went behind; a contour that
 ; has no point yet starts at the crossing.
 EdgeComesOut:
-        movem.l viewX(a1),d0-d2
-        movem.l viewX(a0),d3-d5
-        bsr     ClipSegmentToNearPlane
+        PlaneCrossing a1,a0
         clr.w   mrfPenBehind(a6)
         tst.w   mrfContourStarted(a6)
         beq     .first
@@ -237,14 +235,17 @@ EdgeComesOut:
 EdgeCmdCurveTo:
         movea.l mrfPreviousVertex(a6),a1
         cmp.l   #NearPlane,viewZ(a1)
-        blt     .fromBehind
+        blt     EdgeCurveFromBehind
+; a1 = the curve's start: its controls and its end fetched, then the edge.
+EdgeCurveControls:
         EdgeVertex
         movea.l a0,a2
         EdgeVertex
         movea.l a0,a3
         EdgeVertex
         bra     EdgeCurveRecords
-.fromBehind:
+; From behind the plane: the controls passed over, the straight edge to the end.
+EdgeCurveFromBehind:
         addq.l  #2,a5
         EdgeVertex
         move.l  a0,mrfPreviousVertex(a6)
@@ -284,12 +285,7 @@ EdgeCmdStartCurve:
         EdgeVertex
         move.l  a0,mrfContourFirstVertex(a6)
         movea.l a0,a1
-        EdgeVertex
-        movea.l a0,a2
-        EdgeVertex
-        movea.l a0,a3
-        EdgeVertex
-        bra     EdgeCurveRecords
+        bra     EdgeCurveControls
 
 ; Centre vertex V, radius byte r (r model units), normal n of its plane: one whole contour,
 ; the circle as two cubic halves, projected. Nothing when the centre or a point of the

@@ -21,10 +21,7 @@ DrawModelTextOp:
         move.w  (a5)+,d7
         moveq   #0,d0
         move.b  d7,d0
-        add.w   d0,d0
-        lea     8(a7,d0.w),a0
-        EnsureFaceShade
-        move.w  (a0),d1
+        HandlerShade
         bmi     TextNotDrawn
         move.w  d1,textShade(a6)
         PrimitiveColour d6,d1

@@ -58,6 +58,31 @@ CutHalf macro
         movem.l d0-d7,bezSecondDiff(a7)
         endm
 
+; The circle of the centre record \1 and the radius byte at \2(a6) (in model units) across
+; the axis d3-d5, projected into a new area of 104 bytes on the stack; Z set when a point of
+; it lies behind the near plane. Changes d0-d7.
+TubeCircle macro
+        movem.l viewX(\1),d0-d2
+        moveq   #0,d6
+        move.b  \2(a6),d6
+        move.w  mrfModelScaleExponent(a6),d7
+        lsl.w   d7,d6
+        lea     -104(a7),a7
+        bsr     ProjectCircleOutlineFromNormal
+        endm
+
+; \1.l = circle 1's radius vector r1 (at a3) dotted with the words d3-d5. Changes \2.
+RadiusDot macro
+        move.w  radiusVector(a3),\1
+        muls    d3,\1
+        move.w  radiusVector+2(a3),\2
+        muls    d4,\2
+        add.l   \2,\1
+        move.w  radiusVector+4(a3),\2
+        muls    d5,\2
+        add.l   \2,\1
+        endm
+
 ; The long form: d6.w = the opcode word (bits 5 to 15 the side's colour field: bit 4
 ; relative, bit 8 flat), then V1 (low byte) and V2; R1 (high byte), cap 1 (bit 7) and the
 ; axis normal n; R2, cap 2 and cap 2's normal p; the colours of caps 1 and 2.
@@ -97,22 +122,10 @@ TubeBody:
         move.w  d0,d3
         move.w  d1,d4
         move.w  d2,d5
-        movem.l viewX(a2),d0-d2
-        moveq   #0,d6
-        move.b  tubeOperands+2(a6),d6
-        move.w  mrfModelScaleExponent(a6),d7
-        lsl.w   d7,d6                   ; R1
-        lea     -104(a7),a7
-        bsr     ProjectCircleOutlineFromNormal
+        TubeCircle a2,tubeOperands+2    ; circle 1 at V1, R1
         beq     .lostFirst
         movem.w 104(a7),d3-d5
-        movem.l viewX(a3),d0-d2
-        moveq   #0,d6
-        move.b  tubeOperands+4(a6),d6
-        move.w  mrfModelScaleExponent(a6),d7
-        lsl.w   d7,d6                   ; R2
-        lea     -104(a7),a7
-        bsr     ProjectCircleOutlineFromNormal
+        TubeCircle a3,tubeOperands+4    ; circle 2 at V2, R2
         beq     .lostBoth
         ; The node, keyed by the middle of the two centres.
         movem.l viewX(a2),d0-d2
@@ -179,14 +192,7 @@ TubeBody:
         swap    d1
         addq.w  #3,d1
         ble     .flat
-        move.w  radiusVector(a3),d0
-        muls    d3,d0
-        move.w  radiusVector+2(a3),d2
-        muls    d4,d2
-        add.l   d2,d0
-        move.w  radiusVector+4(a3),d2
-        muls    d5,d2
-        add.l   d0,d2                   ; u . r1
+        RadiusDot d2,d0                 ; u . r1
         move.w  d1,d0
         HeldQuotient d2                 ; q, about 32768 cos of the angle from r1 to u
         lsr.w   #8,d2
@@ -195,14 +201,7 @@ TubeBody:
         move.w  0(a0,d2.w),d2
         add.w   d2,d2                   ; f
         movem.w mrfLightVectorView(a6),d3-d5
-        move.w  radiusVector(a3),d0
-        muls    d3,d0
-        move.w  radiusVector+2(a3),d1
-        muls    d4,d1
-        add.l   d1,d0
-        move.w  radiusVector+4(a3),d1
-        muls    d5,d1
-        add.l   d1,d0
+        RadiusDot d0,d1                 ; L . r1
         add.l   d0,d0
         bpl.s   .sense
         neg.w   d2                      ; the lit part on circle 1's A side

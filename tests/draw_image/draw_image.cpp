@@ -24,6 +24,7 @@
 #include "host/screen.h"
 #include "machine/body.h"
 #include "model_standin.h"
+#include "reference.h"
 #include "zt3_symbols.h"
 
 
@@ -472,23 +473,7 @@ void CheckPicture(void (*draw)(const std::vector<uint8_t>&), const std::string& 
   // The emblem went into the front buffer too.
   EXPECT_EQ(memcmp(m68kram + kBack + 320 * 180 + 256, m68kram + kFront + 320 * 180 + 256, 48), 0);
 
-  if (const char* dir = getenv("KESTRANE_WRITE_REFERENCE")) {
-    const std::string out = std::string(dir) + "/" + name + ".bmp";
-    ASSERT_TRUE(picture::WriteBmp8(out, got, 320, 200));
-    GTEST_SKIP() << "reference written to " << out;
-  }
-  const std::string reference = std::string(REFERENCE_DIR) + "/" + name + ".bmp";
-  const std::string drawn = std::string(DRAWN_DIR) + "/" + name + "_drawn.bmp";
-  std::vector<Rgb> want;
-  int w = 0, h = 0;
-  ASSERT_TRUE(picture::ReadBmp(reference, want, w, h)) << reference;
-  ASSERT_EQ(w, 320);
-  ASSERT_EQ(h, 200);
-  int bad = 0, first = -1;
-  for (size_t i = 0; i < got.size(); i++)
-    if (!(got[i] == want[i]) && bad++ == 0) first = int(i);
-  if (bad) picture::WriteBmp8(drawn, got, 320, 200);
-  EXPECT_EQ(bad, 0) << "first at x " << first % 320 << " y " << first / 320 << "; drawn picture in " << drawn;
+  MatchReference(got, name, REFERENCE_DIR, DRAWN_DIR);
 }
 
 TEST(DrawImage, EveryPrimitiveThroughTheHostMatchesTheReference) {

@@ -18,6 +18,7 @@
 #include "harness.h"
 #include "host_picture.h"
 #include "model_standin.h"
+#include "reference.h"
 #include "zt3_symbols.h"
 
 namespace {
@@ -48,22 +49,22 @@ int NumberOf(const zt3_sym::Sym& header) {
   return -1;
 }
 
-void DrawScene() {
+// A frame begun: the tree emptied, the game's own model table, the light from above, to the
+// left and behind the eye, and the white light's shades.
+void BeginFrame() {
   using namespace zt3_sym;
   Regs[14] = kGvb;
   Regs[15] = 0xF0000;
   Harness_Call(ResetDrawTree.addr);
   MemWriteLong(kGvb + 14470, int(DefaultModelTable.addr));
-  // The light from above, to the left and behind the eye; the white light's shades.
   const int light[3] = {12000, -22000, 20000};
   for (uint32_t i = 0; i < 3; i++) MemWriteWord(kGvb + 556 + 2 * i, light[i]);
   for (uint32_t i = 0; i < 16; i++) MemWriteByte(kGvb + 576 + i, MemReadByte(LightRecordTable.addr + i));
-  const int station = NumberOf(StationModel), kite = NumberOf(KiteModel);
-  ASSERT_GE(station, 0);
-  ASSERT_GE(kite, 0);
-  Place(0, station, 125, 38, {-5600, 1300, 44000}, "Halcyon Orbital", 32);
-  Place(1, kite, 110, -35, {2100, 1250, 7000}, "", 4);
-  Place(2, kite, -12, 12, {1900, -1350, 7600}, "", 0);
+}
+
+// The frame's colours committed and its tree drawn into the back screen.
+void ShowFrame() {
+  using namespace zt3_sym;
   Regs[9] = picture::kMainPal;
   Regs[13] = ServiceJumpTable.addr;
   Regs[14] = kGvb;
@@ -72,27 +73,25 @@ void DrawScene() {
   Regs[15] = 0xF0000;
   Harness_Call(RenderDrawTree.addr);
   ASSERT_EQ(Regs[15], 0xF0000u);
-  EXPECT_EQ(MemReadByte(drawBufferFullFlag.addr), 0);
+  EXPECT_EQ(MemReadByte(zt3_sym::drawBufferFullFlag.addr), 0);
+}
+
+void DrawScene() {
+  BeginFrame();
+  const int station = NumberOf(zt3_sym::StationModel), kite = NumberOf(zt3_sym::KiteModel);
+  ASSERT_GE(station, 0);
+  ASSERT_GE(kite, 0);
+  Place(0, station, 125, 38, {-5600, 1300, 44000}, "Halcyon Orbital", 32);
+  Place(1, kite, 110, -35, {2100, 1250, 7000}, "", 4);
+  Place(2, kite, -12, 12, {1900, -1350, 7600}, "", 0);
+  ShowFrame();
 }
 
 // The station's docking face near: the bay's round opening, the name above it, the labels.
 void DrawDock() {
-  using namespace zt3_sym;
-  Regs[14] = kGvb;
-  Regs[15] = 0xF0000;
-  Harness_Call(ResetDrawTree.addr);
-  MemWriteLong(kGvb + 14470, int(DefaultModelTable.addr));
-  const int light[3] = {12000, -22000, 20000};
-  for (uint32_t i = 0; i < 3; i++) MemWriteWord(kGvb + 556 + 2 * i, light[i]);
-  for (uint32_t i = 0; i < 16; i++) MemWriteByte(kGvb + 576 + i, MemReadByte(LightRecordTable.addr + i));
-  Place(0, NumberOf(StationModel), 8, 6, {-300, -900, 18000}, "Halcyon Orbital", 32);
-  Regs[9] = picture::kMainPal;
-  Regs[13] = ServiceJumpTable.addr;
-  Regs[14] = kGvb;
-  Regs[15] = 0xF0000;
-  Harness_Call(CommitExtPalette.addr);
-  Regs[15] = 0xF0000;
-  Harness_Call(RenderDrawTree.addr);
+  BeginFrame();
+  Place(0, NumberOf(zt3_sym::StationModel), 8, 6, {-300, -900, 18000}, "Halcyon Orbital", 32);
+  ShowFrame();
 }
 
 void CheckPicture(void (*draw)(), const std::string& name) {
@@ -101,23 +100,7 @@ void CheckPicture(void (*draw)(), const std::string& name) {
   std::vector<picture::Rgb> got;
   std::string error;
   ASSERT_TRUE(picture::DrawThroughHost(ZT3_IMAGE, palette, draw, got, error)) << error;
-  if (const char* dir = getenv("KESTRANE_WRITE_REFERENCE")) {
-    const std::string out = std::string(dir) + "/" + name + ".bmp";
-    ASSERT_TRUE(picture::WriteBmp8(out, got, 320, 200));
-    GTEST_SKIP() << "reference written to " << out;
-  }
-  const std::string reference = std::string(REFERENCE_DIR) + "/" + name + ".bmp";
-  const std::string drawn = std::string(DRAWN_DIR) + "/" + name + "_drawn.bmp";
-  std::vector<picture::Rgb> want;
-  int w = 0, h = 0;
-  ASSERT_TRUE(picture::ReadBmp(reference, want, w, h)) << reference;
-  ASSERT_EQ(w, 320);
-  ASSERT_EQ(h, 200);
-  int bad = 0, first = -1;
-  for (size_t i = 0; i < got.size(); i++)
-    if (!(got[i] == want[i]) && bad++ == 0) first = int(i);
-  if (bad) picture::WriteBmp8(drawn, got, 320, 200);
-  EXPECT_EQ(bad, 0) << "first at x " << first % 320 << " y " << first / 320 << "; drawn picture in " << drawn;
+  MatchReference(got, name, REFERENCE_DIR, DRAWN_DIR);
 }
 
 TEST(OutlineImage, TheStationAndTheKiteMatchTheReference) { CheckPicture(DrawScene, "outline_scene"); }

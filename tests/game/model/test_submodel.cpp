@@ -43,16 +43,8 @@ class Children : public Program {
     int colour;
   };
   std::vector<Drawn> LineNodes() const {
-    std::vector<uint32_t> nodes;
-    std::function<void(uint32_t)> walk = [&](uint32_t n) {
-      if (!n) return;
-      nodes.push_back(n);
-      walk(AbsL(n + 4)), walk(AbsL(n + 8));
-    };
-    walk(Ptr(drawTreeBase));
-    std::sort(nodes.begin(), nodes.end());
     std::vector<Drawn> v;
-    for (uint32_t n : nodes)
+    for (uint32_t n : TreeNodes())
       if (Word(n + 12) == Kind(LineNodeHandler))
         v.push_back({{Word(n + 14), Word(n + 16)}, {Word(n + 18), Word(n + 20)}, SlotColour(Word(n + 22))});
     return v;

@@ -78,16 +78,8 @@ class Text3d : public Program {
   }
   // The line nodes in the order they were made.
   std::vector<std::pair<Pt, Pt>> Lines(std::vector<int>* colours = nullptr) const {
-    std::vector<uint32_t> nodes;
-    std::function<void(uint32_t)> walk = [&](uint32_t n) {
-      if (!n) return;
-      nodes.push_back(n);
-      walk(AbsL(n + 4)), walk(AbsL(n + 8));
-    };
-    walk(Ptr(drawTreeBase));
-    std::sort(nodes.begin(), nodes.end());
     std::vector<std::pair<Pt, Pt>> v;
-    for (uint32_t n : nodes)
+    for (uint32_t n : TreeNodes())
       if (Word(n + 12) == Kind(LineNodeHandler)) {
         v.push_back({{Word(n + 14), Word(n + 16)}, {Word(n + 18), Word(n + 20)}});
         if (colours) colours->push_back(SlotColour(Word(n + 22)));
