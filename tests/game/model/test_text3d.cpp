@@ -139,7 +139,7 @@ TEST_F(Text3d, TheGlyphsAlongTheAdvanceAndTheEndWithoutOne) {
 }
 
 TEST_F(Text3d, ControlBytesAndBytesFrom128StartNewLines) {
-  for (const std::string s : {std::string("AB\nC"), std::string("A\n\nB"), std::string("A\x01Z"), std::string("AB\x80" "C"),
+  for (const std::string& s : {std::string("AB\nC"), std::string("A\n\nB"), std::string("A\x01Z"), std::string("AB\x80" "C"),
                               std::string("A\xC8\xFC" "B"), std::string("\nA")}) {
     DrawText(s, 0x110, 0, 5);
     EXPECT_EQ(Lines(), LinesRef(s, 0, 5)) << "text of " << s.size() << " bytes";
