@@ -163,7 +163,7 @@ void RenderHundredObjects() {
     Regs[15] = 0xF0000 - 4;
     wrlong(Regs[15], HARNESS_SENTINEL);
     harness_entry = zt3_sym::RenderObject.addr;
-    start();
+    Harness_Run(start);
   }
 }
 
@@ -245,7 +245,7 @@ void DrawBarrel() {
   Regs[15] = 0xF0000 - 4;
   wrlong(Regs[15], HARNESS_SENTINEL);
   harness_entry = zt3_sym::RenderModelAtViewPosition.addr;
-  start();
+  Harness_Run(start);
   standin::Draw d = standin::Prepare(0xF0000 - 8, kBarrelHeader, HarnessStyleCall);
   standin::RunProgram(d, barrel.program, kByteCode, HarnessStyleCall);
   // What the draw did: records rotated (state set) and projected (this stamp), faces turned

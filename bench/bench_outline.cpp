@@ -67,13 +67,13 @@ void Frame(Scene& s) {
   for (uint32_t i = 0; i < 20; i++) MemWriteByte(kRecord + 246 + i, 0);
   for (size_t i = 0; s.objectName[i]; i++) MemWriteByte(kRecord + 246 + uint32_t(i), s.objectName[i]);
   MemWriteWord(kRecord + 114, 32);  // the phase: the beacon on
-  MemWriteWord(modelOpcodeBudget.addr, 0x7777);
+  MemWriteLong(modelOpcodeBudget.addr, 0x77777777);
   Regs[14] = kRecord;
   Regs[15] = 0xF0000 - 4;
   wrlong(Regs[15], HARNESS_SENTINEL);
   harness_entry = RenderModelAtViewPosition.addr;
   Harness_Run(start);
-  s.opcodes = 0xFFFF - (MemReadWord(modelOpcodeBudget.addr) & 0xFFFF);
+  s.opcodes = int(65536 - uint32_t(MemReadLong(modelOpcodeBudget.addr)));
   s.nodes = CountNodes(uint32_t(MemReadLong(drawTreeBase.addr))) - 1;
   Regs[9] = 0xE8000;
   game_bench::Enter(start, CommitExtPalette.addr);

@@ -14,9 +14,11 @@ DrawBufferMargin        equ     23912   ; the stack a program needs above the no
 ModelOpcodeBound        equ     65536   ; opcodes a draw may run, its nested runs with it
 SharedVertexBytes       equ     192     ; the records -5 to -1 and 32 bytes below them
 
-; Opcodes the current top-level draw may still run, less one (a carry ends the run).
+; Opcodes the current top-level draw may still run (a carry ends the run). A long: 65,536
+; and none left are both counts.
+        even
 modelOpcodeBudget:
-        dc.w    0
+        dc.l    0
 
 ; a5 = the ModelHeader, a6 = the frame a render entry filled, a7 = a6 - 220 (nothing pushed
 ; since the link). The model drawn with its own vertex entries and cache size.
@@ -60,7 +62,7 @@ DrawModelWithVertexData:
         move.b  #2,mrfVertexStamp(a6)
         tst.w   mrfNestingDepth(a6)
         bne.s   .nested
-        move.w  #ModelOpcodeBound-1,modelOpcodeBudget
+        move.l  #ModelOpcodeBound,modelOpcodeBudget
 .nested:
         movea.l a5,a0
         adda.w  mhProgramOffset(a5),a0
@@ -78,7 +80,7 @@ InterpretModelByteCode:
         lea     DrawBufferMargin(a0),a0
         cmpa.l  a7,a0
         bhs.s   DrawBufferFullExit
-        subq.w  #1,modelOpcodeBudget
+        subq.l  #1,modelOpcodeBudget
         bcs.s   OpcodeBudgetExit
         move.w  (a5)+,d6
         moveq   #31,d0
@@ -93,7 +95,7 @@ ModelOpcodeTable:
 ; The budget spent: the run ends before its next opcode, as at the guard, the budget left
 ; spent so that every run of the draw still open ends too. The flag stays: the buffer has room.
 OpcodeBudgetExit:
-        clr.w   modelOpcodeBudget
+        clr.l   modelOpcodeBudget
         rts
 
 ; The tails handlers end in (the loop's address at (a7)).

@@ -65,7 +65,7 @@ PlayModelSoundOp:
         move.w  d6,d0
         move.w  d1,-(a7)
         moveq   #ModelSoundChannel,d1
-        hcall   hcPlaySfx
+        jsr     PlaySoundEffect         ; the kernel's stub: d0.w sample, d1.w channel
         move.w  (a7)+,d1
         move.w  (a7)+,d0
 .keep:  move.w  d0,modelSoundFrame

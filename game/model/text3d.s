@@ -98,7 +98,7 @@ DrawModelTextOp:
         bsr     InterpretModelByteCode
         tst.b   drawBufferFullFlag      ; the guard ended the glyph: the rest is dropped
         bne     .done
-        tst.w   modelOpcodeBudget       ; so has the draw's budget (a5 is not at its end)
+        tst.l   modelOpcodeBudget       ; so has the draw's budget (a5 is not at its end)
         beq     .done
         bra     .advance
 .hidden:

@@ -18,13 +18,13 @@
 
 #include "harness.h"
 #include "host_picture.h"
+#include "reference.h"
 #include "host/configuration.h"
 #include "host/hostcall.h"
 #include "host/main.h"
 #include "host/screen.h"
 #include "machine/body.h"
 #include "model_standin.h"
-#include "reference.h"
 #include "zt3_symbols.h"
 
 
@@ -459,6 +459,32 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return v;
 }
 
+}  // namespace
+
+// The picture against the reference of that name; with KESTRANE_WRITE_REFERENCE=DIR it is
+// written there instead, and a picture that differs is written beside the build's tests.
+void CompareWithReference(const std::vector<picture::Rgb>& got, const std::string& name) {
+  if (const char* dir = getenv("KESTRANE_WRITE_REFERENCE")) {
+    const std::string out = std::string(dir) + "/" + name + ".bmp";
+    ASSERT_TRUE(picture::WriteBmp8(out, got, 320, 200));
+    GTEST_SKIP() << "reference written to " << out;
+  }
+  const std::string reference = std::string(REFERENCE_DIR) + "/" + name + ".bmp";
+  const std::string drawn = std::string(DRAWN_DIR) + "/" + name + "_drawn.bmp";
+  std::vector<picture::Rgb> want;
+  int w = 0, h = 0;
+  ASSERT_TRUE(picture::ReadBmp(reference, want, w, h)) << reference;
+  ASSERT_EQ(w, 320);
+  ASSERT_EQ(h, 200);
+  int bad = 0, first = -1;
+  for (size_t i = 0; i < got.size(); i++)
+    if (!(got[i] == want[i]) && bad++ == 0) first = int(i);
+  if (bad) picture::WriteBmp8(drawn, got, 320, 200);
+  EXPECT_EQ(bad, 0) << name << ": " << "first at x " << first % 320 << " y " << first / 320 << "; drawn picture in " << drawn;
+}
+
+namespace {
+
 // Draws a pattern with the real host services and display conversion and compares the picture
 // with the reference of that name.
 void CheckPicture(void (*draw)(const std::vector<uint8_t>&), const std::string& name) {
@@ -473,7 +499,7 @@ void CheckPicture(void (*draw)(const std::vector<uint8_t>&), const std::string& 
   // The emblem went into the front buffer too.
   EXPECT_EQ(memcmp(m68kram + kBack + 320 * 180 + 256, m68kram + kFront + 320 * 180 + 256, 48), 0);
 
-  MatchReference(got, name, REFERENCE_DIR, DRAWN_DIR);
+  CompareWithReference(got, name);
 }
 
 TEST(DrawImage, EveryPrimitiveThroughTheHostMatchesTheReference) {

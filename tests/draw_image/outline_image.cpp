@@ -4,8 +4,7 @@
 // its name in 3-D text, its labels, tubes lit from the side, the turret child in its eight
 // orientations) and the Kite seen from the side and from behind (a hull curved in plan, tube
 // nacelles from the side and end on, teardrop flames).
-// KESTRANE_WRITE_REFERENCE=dir writes the picture there instead of comparing; a mismatch
-// leaves the picture drawn in the build tree for a look.
+// (In draw_image_tests; reference.h says how the references are written anew.)
 #include <gtest/gtest.h>
 
 #include <array>
@@ -100,7 +99,7 @@ void CheckPicture(void (*draw)(), const std::string& name) {
   std::vector<picture::Rgb> got;
   std::string error;
   ASSERT_TRUE(picture::DrawThroughHost(ZT3_IMAGE, palette, draw, got, error)) << error;
-  MatchReference(got, name, REFERENCE_DIR, DRAWN_DIR);
+  CompareWithReference(got, name);
 }
 
 TEST(OutlineImage, TheStationAndTheKiteMatchTheReference) { CheckPicture(DrawScene, "outline_scene"); }

@@ -45,6 +45,21 @@ inline void HostCall(int slot, std::initializer_list<uint32_t> args) {
   Regs[15] += 4 * uint32_t(args.size());
 }
 
+// The w x h pixels of an SDL surface as RGB.
+inline void ReadSurface(SDL_Surface* s, int w, int h, std::vector<Rgb>& px) {
+  px.assign(size_t(w * h), {});
+  SDL_LockSurface(s);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      const uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+      Uint32 v = 0;
+      memcpy(&v, p, s->format->BytesPerPixel);
+      Rgb& c = px[size_t(y * w + x)];
+      SDL_GetRGB(v, s->format, &c.r, &c.g, &c.b);
+    }
+  SDL_UnlockSurface(s);
+}
+
 // Resets the machine, loads `image` with the real host services and the screens at kBack and
 // kFront, the main palette from `palette` (16 colour words) and the panel's; runs `draw`,
 // which draws into kBack; then shows kBack through the host's conversion. Out: the 320 x 200
@@ -76,17 +91,7 @@ inline bool DrawThroughHost(const char* image, const uint16_t palette[16], const
   HostCall(13, {kCtrlPal});
   HostCall(14, {kBack});
   Screen_DrawFrame();
-  got.assign(kWidth * kHeight, {});
-  SDL_LockSurface(sdlscrn);
-  for (int y = 0; y < kHeight; y++)
-    for (int x = 0; x < kWidth; x++) {
-      const uint8_t* p = static_cast<uint8_t*>(sdlscrn->pixels) + y * sdlscrn->pitch + x * sdlscrn->format->BytesPerPixel;
-      Uint32 v = 0;
-      memcpy(&v, p, sdlscrn->format->BytesPerPixel);
-      Rgb& c = got[size_t(y * kWidth + x)];
-      SDL_GetRGB(v, sdlscrn->format, &c.r, &c.g, &c.b);
-    }
-  SDL_UnlockSurface(sdlscrn);
+  ReadSurface(sdlscrn, kWidth, kHeight, got);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }
@@ -119,17 +124,7 @@ inline bool ReadBmp(const std::string& path, std::vector<Rgb>& px, int& w, int& 
   SDL_Surface* s = SDL_LoadBMP(path.c_str());
   if (!s) return false;
   w = s->w, h = s->h;
-  px.resize(size_t(w * h));
-  SDL_LockSurface(s);
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) {
-      const uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-      Uint32 v = 0;
-      memcpy(&v, p, s->format->BytesPerPixel);
-      Rgb& c = px[size_t(y * w + x)];
-      SDL_GetRGB(v, s->format, &c.r, &c.g, &c.b);
-    }
-  SDL_UnlockSurface(s);
+  ReadSurface(s, w, h, px);
   SDL_FreeSurface(s);
   return true;
 }

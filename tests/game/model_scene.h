@@ -155,15 +155,15 @@ inline Drawn Draw(uint32_t header, const View& v, CallFn call) {
   call(ResetDrawTree.addr);
   SetUp(header, v);
   Drawn d;
-  MemWriteWord(modelOpcodeBudget.addr, 0x7777);  // a draw that runs the program sets it
+  MemWriteLong(modelOpcodeBudget.addr, 0x77777777);  // a draw that runs the program sets it
   Regs[11] = Record(1);
   Regs[14] = Record(2);
   Regs[15] = kStack;
   call(RenderObject.addr);
   d.stackAfter = Regs[15];
-  const uint16_t budget = uint16_t(MemReadWord(modelOpcodeBudget.addr));
-  d.modelRun = budget != 0x7777;
-  d.opcodes = d.modelRun ? 0xFFFF - budget : 0;
+  const uint32_t budget = uint32_t(MemReadLong(modelOpcodeBudget.addr));
+  d.modelRun = budget != 0x77777777;
+  d.opcodes = d.modelRun ? int(65536 - budget) : 0;
   d.budgetSpent = d.modelRun && budget == 0;
   d.bufferFull = MemReadByte(drawBufferFullFlag.addr) != 0;
   const uint32_t base = uint32_t(MemReadLong(drawTreeBase.addr));

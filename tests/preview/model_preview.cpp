@@ -1,7 +1,9 @@
 // The model preview: draws a model of the game by its name through the real render entry,
 // draw tree, fillers, host drawing and display conversion, and writes the 3-D view as a PNG.
 //
-// Usage: model_preview NAME OUT.png [options]     (NAME as in the model source, e.g. PlayerShip)
+// Usage: model_preview NAME OUT.png [options]     (NAME as in the model source, e.g. Wren)
+//        model_preview --list                      the models of the game's image
+//   --source FILE  take NAME from FILE.models, compiled and checked here, instead of the image
 //   --distance D   model units from the eye (default 4 radii)     --yaw A --pitch A --roll A (degrees)
 //   --right X --up Y  the origin moved across the view (model units)
 //   --light X,Y,Z  the direction the light travels (view axes: x right, y up, z away)
@@ -15,18 +17,74 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <sstream>
+
 #include "harness.h"
 #include "host_picture.h"
 #include "model_scene.h"
+#include "model_source.h"
 #include "zt3_symbols.h"
 
 namespace {
 
-int Usage() {
+constexpr uint32_t kSourceModelAt = 0x90000;  // a model from --source, put into memory here
+
+int Usage(const std::string& why = "") {
+  if (!why.empty()) std::fprintf(stderr, "model_preview: %s\n", why.c_str());
   std::fprintf(stderr,
-               "usage: model_preview NAME OUT.png [--distance D] [--yaw A] [--pitch A] [--roll A] [--right X]\n"
-               "       [--up Y] [--light X,Y,Z] [--word N=V]... [--var N=V]... [--detail K] [--zoom Z] [--name TEXT]\n");
+               "usage: model_preview NAME OUT.png [--source FILE.models] [--distance D] [--yaw A] [--pitch A]\n"
+               "       [--roll A] [--right X] [--up Y] [--light X,Y,Z] [--word N=V]... [--var N=V]...\n"
+               "       [--detail K] [--zoom Z] [--name TEXT]\n"
+               "       model_preview --list\n");
   return 2;
+}
+
+bool IsModelLabel(const zt3_sym::Sym& s) {
+  const std::string n = s.name;
+  return s.addr >= zt3_sym::ContentStart.addr && n.size() > 5 && n.compare(n.size() - 5, 5, "Model") == 0;
+}
+
+void ListModels(FILE* f) {
+  for (const zt3_sym::Sym& s : zt3_sym::all)
+    if (IsModelLabel(s)) std::fprintf(f, " %s", std::string(s.name).substr(0, std::strlen(s.name) - 5).c_str());
+  std::fprintf(f, "\n");
+}
+
+// The bytes of model `name` of a source file, compiled and checked as the build does; text
+// ids by the names the build gave the game's texts.
+bool SourceModel(const std::string& path, const std::string& name, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::fprintf(stderr, "model_preview: cannot read %s\n", path.c_str()), false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  modelc::Compiled c;
+  std::vector<modelc::Error> errors;
+  if (!modelc::Compile({{path, text.str()}}, c, errors)) {
+    for (const modelc::Error& e : errors) std::fprintf(stderr, "%s:%d: %s\n", e.file.c_str(), e.line, e.message.c_str());
+    return false;
+  }
+  for (const modelc::Model& m : c.models)
+    if (m.name == name) {
+      std::string error;
+      // Text ids as the build's text compiler numbered them ("txtName equ $hhhh").
+      auto symbol = [](const std::string& s, uint16_t& v) {
+        std::ifstream ids(TEXT_IDS);
+        std::string n, equ, value;
+        while (ids >> n) {
+          if (n != s || !(ids >> equ >> value) || equ != "equ" || value.size() < 2 || value[0] != '$') continue;
+          v = uint16_t(std::strtoul(value.c_str() + 1, nullptr, 16));
+          return true;
+        }
+        return false;
+      };
+      if (modelc::ModelBytes(m, symbol, bytes, error)) return true;
+      return std::fprintf(stderr, "model_preview: %s\n", error.c_str()), false;
+    }
+  std::fprintf(stderr, "model_preview: %s has no model called %s; it has:", path.c_str(), name.c_str());
+  for (const modelc::Model& m : c.models) std::fprintf(stderr, " %s", m.name.c_str());
+  std::fprintf(stderr, "\n");
+  return false;
 }
 
 bool Pair(const char* s, std::pair<int, int>& p) {
@@ -48,13 +106,19 @@ bool Number(const char* s, double& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Usage();
+  if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+    std::printf("the models:");
+    ListModels(stdout);
+    return 0;
+  }
+  if (argc < 3 || argv[1][0] == '-') return Usage();
   const std::string name = argv[1], out = argv[2];
   scene::View view;
   int zoom = 1;
+  std::string source;
   for (int i = 3; i < argc; i++) {
     const std::string o = argv[i];
-    if (i + 1 >= argc) return Usage();
+    if (i + 1 >= argc) return Usage(o + " needs a value");
     const char* a = argv[++i];
     double v;
     std::pair<int, int> p;
@@ -71,21 +135,24 @@ int main(int argc, char** argv) {
     else if (o == "--detail" && Number(a, v) && v >= -2 && v <= 1 && v == int(v)) view.detail = int(v);
     else if (o == "--zoom" && Number(a, v) && v >= 1 && v <= 8 && v == int(v)) zoom = int(v);
     else if (o == "--name" && std::strlen(a) < 20) view.name = a;
-    else return Usage();
+    else if (o == "--source") source = a;
+    else return Usage("not an option, or not a value it takes: " + o + " " + a);
   }
-  // The model's header: the label <Name>Model of the content.
+  // The model's header: the label <Name>Model of the content, or a source's model put into
+  // memory after the image is loaded.
   uint32_t header = 0;
-  for (const zt3_sym::Sym& s : zt3_sym::all)
-    if (s.name == name + "Model" && s.addr >= zt3_sym::ContentStart.addr) header = s.addr;
-  if (!header) {
-    std::fprintf(stderr, "model_preview: no model is called %s; the models are:", name.c_str());
-    for (const zt3_sym::Sym& s : zt3_sym::all) {
-      const std::string n = s.name;
-      if (s.addr >= zt3_sym::ContentStart.addr && n.size() > 5 && n.compare(n.size() - 5, 5, "Model") == 0)
-        std::fprintf(stderr, " %s", n.substr(0, n.size() - 5).c_str());
+  std::vector<uint8_t> bytes;
+  if (!source.empty()) {
+    if (!SourceModel(source, name, bytes)) return 1;
+    header = kSourceModelAt;
+  } else {
+    for (const zt3_sym::Sym& s : zt3_sym::all)
+      if (IsModelLabel(s) && s.name == name + "Model") header = s.addr;
+    if (!header) {
+      std::fprintf(stderr, "model_preview: no model is called %s; the models are:", name.c_str());
+      ListModels(stderr);
+      return 1;
     }
-    std::fprintf(stderr, "\n");
-    return 1;
   }
   static const uint16_t palette[16] = {0x000, 0x222, 0x444, 0x666, 0x888, 0xAAA, 0xCCC, 0xEEE,
                                        0x700, 0x070, 0x007, 0x770, 0x077, 0x707, 0x333, 0xFFF};
@@ -93,6 +160,8 @@ int main(int argc, char** argv) {
   std::vector<picture::Rgb> px;
   std::string error;
   const bool ok = picture::DrawThroughHost(ZT3_IMAGE, palette, [&] {
+    hcalls[18] = [] {};  // the sound opcode plays nothing here
+    for (size_t i = 0; i < bytes.size(); i++) MemWriteByte(kSourceModelAt + uint32_t(i), bytes[i]);
     d = scene::Draw(header, view, Harness_Call);
     scene::Show(Harness_Call);
   }, px, error);

@@ -2131,6 +2131,25 @@ std::string IdsAssembly(const Compiled& c) {
   return o.str();
 }
 
+bool ModelBytes(const Model& m, const std::function<bool(const std::string&, uint16_t&)>& symbol,
+                std::vector<uint8_t>& out, std::string& error) {
+  out.clear();
+  auto word = [&](uint16_t w) { out.push_back(uint8_t(w >> 8)), out.push_back(uint8_t(w)); };
+  for (uint16_t h : m.header) word(h);
+  for (uint16_t f : m.fontWords) word(f);  // a font's block, right after its header
+  out.insert(out.end(), m.vertices.begin(), m.vertices.end());
+  out.insert(out.end(), m.normals.begin(), m.normals.end());
+  for (const Statement& s : m.program)
+    for (const Word& w : s.words) {
+      uint16_t v = w.value;
+      if (!w.symbol.empty() && !symbol(w.symbol, v)) return error = m.name + ": no value for " + w.symbol, false;
+      word(v);
+    }
+  for (uint16_t w : m.stats) word(w);
+  if (int(out.size()) != m.size) return error = m.name + ": its parts do not add up to its size", false;
+  return true;
+}
+
 std::string CodeTablesAssembly() {
   std::ostringstream o;
   o << "; Written by modelc from tools/modelc/opcodes.h, the one definition of the byte code's\n"
@@ -2138,9 +2157,7 @@ std::string CodeTablesAssembly() {
        "; table. The code places each table right beside the code that indexes it.\n\n";
   o << "ModelOpcodeWords macro\n";
   for (int n = 0; n < 32; n++) {
-    const Opcode op = kOpcodeTable[n];
-    const char* label = op == Opcode::Count ? kProgramExitLabel : HandlerOf(op).label;
-    o << "        dc.w    " << label << "-ModelOpcodeTable ; " << n << "\n";
+    o << "        dc.w    " << EntryLabel(kOpcodeTable[n]) << "-ModelOpcodeTable ; " << n << "\n";
   }
   o << "        endm\n\nEdgeCommandWords macro\n";
   for (int k = 0; k < 7; k++) o << "        dc.w    " << kEdgeCommands[k].label << "-EdgeCommandTable ; " << 2 * k << "\n";

@@ -3,6 +3,7 @@
 // normal tables, byte-code programs and stats records, and the model tables that name them.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,5 +87,12 @@ std::string CodeTablesAssembly();
 // byte a command of the seven with its operands, every contour begun by a start command
 // and closed before the next begins, the end last. False with the reason.
 bool CheckEdgeProgram(const std::vector<uint8_t>& program, std::string& why);
+
+// The bytes of one compiled model as the content lays them out from its label (header,
+// vertex entries, normals, program, stats record), for the tools and tests that put a model
+// into memory themselves; `symbol` gives the word of a program word named by a symbol (a
+// text id), false when it knows none.
+bool ModelBytes(const Model& m, const std::function<bool(const std::string&, uint16_t&)>& symbol,
+                std::vector<uint8_t>& out, std::string& error);
 
 }  // namespace modelc

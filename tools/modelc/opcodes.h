@@ -130,6 +130,9 @@ inline constexpr const char* kProgramExitLabel = "ModelProgramExit";
 
 constexpr const Handler& HandlerOf(Opcode op) { return kHandlers[int(op)]; }
 
+// The label an entry of ModelOpcodeTable names: its handler's, or the program's end.
+constexpr const char* EntryLabel(Opcode op) { return op == Opcode::Count ? kProgramExitLabel : HandlerOf(op).label; }
+
 // The opcode word's number for `op` (its first entry), or with `odd` the twin 16 higher.
 constexpr int Number(Opcode op, bool odd = false) {
   for (int n = 0; n < 32; n++)

@@ -25,7 +25,7 @@ TEST(OpcodeTable, EveryNumberLeadsToItsHandlerAndEveryTableToItsRoutines) {
   auto entry = [](const Sym& table, int k) { return table.addr + uint32_t(int16_t(MemReadWord(table.addr + 2 * uint32_t(k)))); };
   for (int n = 0; n < 32; n++) {
     const modeldef::Opcode op = modeldef::kOpcodeTable[n];
-    const std::string label = op == Opcode::Count ? modeldef::kProgramExitLabel : modeldef::HandlerOf(op).label;
+    const std::string label = modeldef::EntryLabel(op);
     ASSERT_NE(SymbolAddress(label), 0u) << label;
     EXPECT_EQ(entry(ModelOpcodeTable, n), SymbolAddress(label)) << "opcode " << n << " " << label;
   }
@@ -147,16 +147,19 @@ TEST_F(Program, TheGuardStopsAProgramPartWayAndKeepsWhatItDrew) {
 }
 
 TEST_F(Program, ARunEndsAfterItsBoundOfOpcodes) {
-  // "variable 1 += 1" and a skip back to it: an endless loop of two opcodes.
-  DrawProgram(Let(1, Arith::Add, 0xC1, 0x01) + std::vector<uint16_t>{CondWord(Opcode::SkipUnlessBitSet, -4), 0},
-              {0, 0, 4096}, {{1, 0}});
-  EXPECT_EQ(Var(1), 32768) << "65,536 opcodes, half of them the addition";
-  EXPECT_EQ(AbsW(modelOpcodeBudget.addr), 0u);
+  // "variable 1 += 1", "variable 2 += 1" and a skip back: an endless loop of three opcodes.
+  // 65,536 = 3 x 21,845 + 1: the last opcode run is the first addition.
+  DrawProgram(Let(1, Arith::Add, 0xC1, 0x01) + Let(2, Arith::Add, 0xC2, 0x01) +
+                  std::vector<uint16_t>{CondWord(Opcode::SkipUnlessBitSet, -6), 0},
+              {0, 0, 4096}, {{1, 0}, {2, 0}});
+  EXPECT_EQ(Var(1), 21846) << "65,536 opcodes";
+  EXPECT_EQ(Var(2), 21845);
+  EXPECT_EQ(uint32_t(MemReadLong(modelOpcodeBudget.addr)), 0u);
   EXPECT_EQ(MemReadByte(drawBufferFullFlag.addr), 0) << "the buffer has room: the flag stays";
   // The next draw has its own bound.
   DrawProgram(Mark(6, 7) + End());
   EXPECT_EQ(Var(6), 7);
-  EXPECT_EQ(AbsW(modelOpcodeBudget.addr), 65535u - 2);
+  EXPECT_EQ(uint32_t(MemReadLong(modelOpcodeBudget.addr)), 65536u - 2);
 }
 
 TEST_F(Program, ASkipBackRunsTheOpcodeAgainAndTheTailsMoveByTheirCounts) {

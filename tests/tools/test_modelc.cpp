@@ -1,0 +1,261 @@
+// The model compiler: every statement's words against words made here from the byte code's
+// bit layouts (the opcode numbers from the one definition, tools/modelc/opcodes.h), the
+// header's sizes and offsets, the normals, the tables, and the bytes a model lays out. The
+// refusals, one bad source each, are tests/tools/modelc (modelc_check.cmake).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model_source.h"
+#include "opcodes.h"
+
+namespace {
+
+using modeldef::Arith;
+using modeldef::Opcode;
+
+// Vertices a (0), b (2), c (4), d (6), their mirrors one up; normals n (2), n' (3), m (4).
+const char* const kHead =
+    "model T in default 0\n"
+    "  vertex a 10 0 0\n"
+    "  vertex b 0 10 0\n"
+    "  vertex c 0 0 10\n"
+    "  vertex d -10 5 3\n"
+    "  normal n a b c\n"
+    "  normal m at d 0 3 4\n";
+
+bool CompileText(const std::string& text, modelc::Compiled& out, std::string& errors) {
+  std::vector<modelc::Error> e;
+  const bool ok = modelc::Compile({{"t.models", text}}, out, e);
+  for (const modelc::Error& x : e) errors += x.file + ":" + std::to_string(x.line) + ": " + x.message + "\n";
+  return ok;
+}
+
+// The words of statement `stmt` compiled as the first of the test model's program.
+std::vector<uint16_t> Words(const std::string& stmt, const std::string& more = "") {
+  modelc::Compiled c;
+  std::string err;
+  EXPECT_TRUE(CompileText(std::string(kHead) + "  " + stmt + "\n" + more + "  end\n", c, err)) << stmt << "\n" << err;
+  std::vector<uint16_t> w;
+  if (c.models.empty() || c.models[0].program.empty()) return w;
+  for (const modelc::Word& x : c.models[0].program[0].words) w.push_back(x.value);
+  return w;
+}
+
+int Num(Opcode op, bool odd = false) { return modeldef::Number(op, odd); }
+// A primitive's word: the colour field (12 bits: the colour, bit 4 relative, bit 8 unshaded)
+// in bits 15 to 4 over the opcode number.
+uint16_t PrimWord(int rgb, bool rel, bool flat, Opcode op) {
+  return uint16_t((rgb | (rel ? 0x10 : 0) | (flat ? 0x100 : 0)) << 4 | Num(op));
+}
+// A conditional's word: the signed word count in bits 15 to 5.
+uint16_t CondWord(Opcode op, int words) { return uint16_t((words & 0x7FF) << 5 | Num(op)); }
+// The arithmetic word: the destination in bits 10 to 8, the operation in 7 to 4 (so its low
+// bit is the number's bit 4: the twin 16 up for odd operations).
+uint16_t ArithWord(int dest, int k) { return uint16_t(dest << 8 | k << 4 | (Num(Opcode::Arithmetic, k & 1) & 15)); }
+int Op(Arith a) { return modeldef::OperationNumber(a); }
+// A WideOperandSpec's immediate: the value read back is the word rotated right by 7, so the
+// word of the value v is v rotated left by 7.
+uint16_t RotateRight7(uint16_t w) { return uint16_t(w >> 7 | w << 9); }
+uint16_t Wide(int v) { return uint16_t(v << 7 | (v & 0xFFFF) >> 9); }
+
+TEST(Modelc, EveryStatementsWordsByTheBitLayouts) {
+  using W = std::vector<uint16_t>;
+  struct Case {
+    std::string stmt;
+    W want;
+  } cases[] = {
+      // Primitives: colours in the word, vertices and normals in their bytes.
+      {"face $642 a b c n", {PrimWord(0x642, false, false, Opcode::Face), 0 << 8 | 2, 4 << 8 | 2}},
+      {"face $642.rel.flat a' b' d n'", {PrimWord(0x642, true, true, Opcode::Face), 1 << 8 | 3, 6 << 8 | 3}},
+      {"mirrored face $ee0 d c b m", {PrimWord(0xEE0, false, false, Opcode::MirroredFacePair), 6 << 8 | 4, 2 << 8 | 4}},
+      // A quad's corners c0 c1 c2 c3 round the edge: bytes b0 = c3, b1 = c1, b2 = c2, b3 = c0.
+      {"quad $444 a b c d n", {PrimWord(0x444, false, false, Opcode::Quad), 6 << 8 | 2, 4 << 8 | 0, 2}},
+      {"mirrored quad $246.flat a b c d always", {PrimWord(0x246, false, true, Opcode::MirroredQuadPair), 6 << 8 | 2, 4 << 8 | 0, 0}},
+      {"line $888 a d'", {PrimWord(0x888, false, false, Opcode::Line), 7 << 8 | 0}},
+      // The sphere: a WideOperandSpec immediate of 512 x the radius, then the centre and the
+      // shapes flag; or a variable (b1 bits 7 and 6) or an object word (bit 7).
+      {"sphere $ec6.flat c 2.5", {PrimWord(0xEC6, false, true, Opcode::Circle), Wide(512 * 5 / 2), 4 << 8}},
+      {"sphere $ec6 c var 3 shapes", {PrimWord(0xEC6, false, false, Opcode::Circle), 0x00C3, 4 << 8 | 0x80}},
+      {"sphere $ec6 c obj 5", {PrimWord(0xEC6, false, false, Opcode::Circle), 0x0085, 4 << 8}},
+      // Point lists: the size (bit 15 a mode: 0 pixels, 2 crosses, an even diameter discs; or
+      // the dots' size 128 x their diameter), then vertex bytes two a word, ended by 127.
+      {"points $8ac crosses a b c", {PrimWord(0x8AC, false, false, Opcode::PointList), Wide(0x8002), 0x0002, 0x047F}},
+      {"points $8ac.rel pixels a b", {PrimWord(0x8AC, true, false, Opcode::PointList), Wide(0x8000), 0x0002, 0x7F7F}},
+      {"points $8ac discs 6 a", {PrimWord(0x8AC, false, false, Opcode::PointList), Wide(0x8006), 0x007F}},
+      {"points $8ac dots 3 b", {PrimWord(0x8AC, false, false, Opcode::PointList), Wide(128 * 3), 0x027F}},
+      // Lists: g in bits 15 to 5.
+      {"list close", {uint16_t(0 << 5 | Num(Opcode::OpenListNode))}},
+      {"list at c'", {uint16_t(5 << 5 | Num(Opcode::OpenListNode))}},
+      {"list farthest a b c", {uint16_t((0x100 | 0) << 5 | Num(Opcode::OpenListNode)), 0x8002, 0x0004}},
+      {"list nearest d a", {uint16_t((0x300 | 6) << 5 | Num(Opcode::OpenListNode)), 0x0000}},
+      {"list at b bias -300", {uint16_t((0x700 | 2) << 5 | Num(Opcode::OpenListNode)), uint16_t(-300)}},
+      {"list depth 900", {uint16_t(2045 << 5 | Num(Opcode::OpenListNode)), 900}},
+      {"list back", {uint16_t(2046 << 5 | Num(Opcode::OpenListNode))}},
+      {"list origin", {uint16_t(2047 << 5 | Num(Opcode::OpenListNode))}},
+      // The label: the vertex in bits 15 to 5, then the text id.
+      {"label d 1234", {uint16_t(6 << 5 | Num(Opcode::VertexLabel)), 1234}},
+      // The colour opcode: W1 = the selector, the cache flag (bit 7) and the normal; with a
+      // selector seven colour fields follow.
+      {"colour $642 n", {PrimWord(0x642, false, false, Opcode::SelectColour), 2}},
+      {"colour $642.rel m cache", {PrimWord(0x642, true, false, Opcode::SelectColour), 0x80 | 4}},
+      {"colour $200.flat by var 1 $e44.flat $200 $200 $202 $200 $200 $200.rel",
+       {PrimWord(0x200, false, true, Opcode::SelectColour), 0xC1 << 8, 0xE44 | 0x100, 0x200, 0x200, 0x202, 0x200, 0x200, 0x210}},
+      // The sound: the sample in bits 15 to 5.
+      {"sound 32", {uint16_t(32 << 5 | Num(Opcode::PlayModelSound))}},
+      {"sound 0", {uint16_t(Num(Opcode::PlayModelSound))}},
+      // The arithmetic: B in the high byte, A in the low (ModelOperandSpec bytes).
+      {"let var 3 = var 1 + #5", {ArithWord(3, Op(Arith::Add)), 0x05 << 8 | 0xC1}},
+      {"let var 0 = obj 2 - var 7", {ArithWord(0, Op(Arith::Subtract)), 0xC7 << 8 | 0x82}},
+      {"let var 7 = #63 * #1*1024", {ArithWord(7, Op(Arith::Multiply)), 0x41 << 8 | 0x3F}},
+      {"let var 1 = var 2 / #63*1024", {ArithWord(1, Op(Arith::Divide)), 0x7F << 8 | 0xC2}},
+      {"let var 1 = var 2 shr #3", {ArithWord(1, Op(Arith::ShiftRight)), 0x03 << 8 | 0xC2}},
+      {"let var 1 = var 2 shl #3", {ArithWord(1, Op(Arith::ShiftLeft)), 0x03 << 8 | 0xC2}},
+      {"let var 1 = var 2 asr #3", {ArithWord(1, Op(Arith::ShiftRightSigned)), 0x03 << 8 | 0xC2}},
+      {"let var 1 = var 2 max #3", {ArithWord(1, Op(Arith::Maximum)), 0x03 << 8 | 0xC2}},
+      {"let var 1 = var 2 below #3", {ArithWord(1, Op(Arith::Below)), 0x03 << 8 | 0xC2}},
+      {"let var 1 = var 2 atleast #3", {ArithWord(1, Op(Arith::AtLeast)), 0x03 << 8 | 0xC2}},
+      {"let var 1 = var 2 atmost #3", {ArithWord(1, Op(Arith::AtMost)), 0x03 << 8 | 0xC2}},
+      {"let var 1 = obj[var 2 + #4]", {ArithWord(1, Op(Arith::ObjectWord)), 0x04 << 8 | 0xC2}},
+      {"let var 1 = #1*1024 * sin var 2", {ArithWord(1, Op(Arith::Sine)), 0xC2 << 8 | 0x41}},
+      {"let var 1 = #1*1024 * cos var 2", {ArithWord(1, Op(Arith::Cosine)), 0xC2 << 8 | 0x41}},
+      {"let var 1 = var 2 and #6", {ArithWord(1, Op(Arith::And)), 0x06 << 8 | 0xC2}},
+      {"let var 5 = var 30", {ArithWord(5, Op(Arith::Copy)), 0xDE}},
+      // The conditionals: the count of words from after the statement to its label (here the
+      // 'end' two words on), or 0 to end; the parameters by their layouts.
+      {"end", {CondWord(Opcode::SkipUnlessBitSet, 0), 0}},
+      {"goto there", {CondWord(Opcode::SkipUnlessBitSet, 2), 0}},
+      {"if far 600 goto there", {CondWord(Opcode::SkipIfFacingAwayOrFar, 2), 600}},
+      {"if far 600 double end", {CondWord(Opcode::SkipIfFacingAwayOrFar, 0), 601}},
+      {"if near 32766 goto there", {CondWord(Opcode::SkipIfFacingOrNear, 2), 32766}},
+      {"if away n' goto there", {CondWord(Opcode::SkipIfFacingAwayOrFar, 2), 0x8003}},
+      {"if facing always end", {CondWord(Opcode::SkipIfFacingOrNear, 0), 0x8000}},
+      // The size test's long: bit 31 the sense, 30 to 16 the pixels, 15 to 8 B, 7 to 0 A.
+      {"if small a d' 6 goto there", {CondWord(Opcode::SkipIfSmall, 2), 6, 7 << 8 | 0}},
+      {"if large c b 32767 end", {CondWord(Opcode::SkipIfSmall, 0), 0x8000 | 32767, 2 << 8 | 4}},
+      // The bit tests: k (bit + 1, 0 for the value itself) in the high byte, the operand low.
+      {"if var 3 goto there", {CondWord(Opcode::SkipIfBitSet, 2), 0x00C3}},
+      {"unless obj 5 goto there", {CondWord(Opcode::SkipUnlessBitSet, 2), 0x0085}},
+      {"if bit 0 of obj 0 end", {CondWord(Opcode::SkipIfBitSet, 0), 1 << 8 | 0x80}},
+      {"unless bit 15 of var 1 goto there", {CondWord(Opcode::SkipUnlessBitSet, 2), 16 << 8 | 0xC1}},
+  };
+  for (const Case& c : cases) {
+    const bool target = c.stmt.find("there") != std::string::npos;
+    EXPECT_EQ(Words(c.stmt, target ? "  end\nthere:\n" : ""), c.want) << c.stmt;
+  }
+  // Immediates read back as the layout says, their b1 bit 7 clear.
+  for (int v : {1280, 0x8002, 0x8006, 0x8000, 384, 0x7FFE}) {
+    EXPECT_EQ(RotateRight7(Wide(v)), v);
+    EXPECT_EQ(Wide(v) & 0x80, 0) << v;
+  }
+  // The two twins: an odd operation takes the arithmetic's number 16 up.
+  for (int k = 0; k < 16; k++) EXPECT_EQ(ArithWord(0, k) & 31, Num(Opcode::Arithmetic, k & 1)) << k;
+}
+
+TEST(Modelc, SkipsCountWordsFromAfterTheStatementForwardsAndBack) {
+  modelc::Compiled c;
+  std::string err;
+  ASSERT_TRUE(CompileText(std::string(kHead) +
+                              "top:\n"
+                              "  let var 1 = var 1 + #1\n"      // 2 words
+                              "  if bit 2 of var 1 goto out\n"  // 2 words
+                              "  goto top\n"                    // 2 words
+                              "out:\n"
+                              "  line $888 a b\n"
+                              "  end\n",
+                          c, err))
+      << err;
+  const auto& p = c.models[0].program;
+  ASSERT_EQ(p.size(), 5u);
+  EXPECT_EQ(p[1].words[0].value, CondWord(Opcode::SkipIfBitSet, 2)) << "over the goto";
+  EXPECT_EQ(p[2].words[0].value, CondWord(Opcode::SkipUnlessBitSet, -6)) << "back to the let";
+}
+
+TEST(Modelc, TheHeaderTakesItsSizesAndOffsetsFromTheParts) {
+  modelc::Compiled c;
+  std::string err;
+  ASSERT_TRUE(CompileText(std::string(kHead) +
+                              "  scale 5\n  depthshift 2\n  hide 11\n  disc 7\n  far $666\n  radiusA 700\n"
+                              "  radiusB 32767\n  stat hullRating 40\n  stat frontEye 640 -120\n"
+                              "  face $642 a b c n\n  end\n",
+                          c, err))
+      << err;
+  const modelc::Model& m = c.models[0];
+  const uint16_t* h = m.header;
+  const int vertices = 30, normals = vertices + 4 * 4, program = normals + 2 * 4, stats = program + 2 * (3 + 2);
+  EXPECT_EQ(h[0], program);
+  EXPECT_EQ(h[1], vertices);
+  EXPECT_EQ(h[2], 4 * 64) << "a pair of records a vertex entry";
+  EXPECT_EQ(h[3], normals);
+  EXPECT_EQ(h[4], 4 + 4 * 2) << "the head and two words a normal entry";
+  EXPECT_EQ(h[5], 5);
+  EXPECT_EQ(h[6], 2);
+  EXPECT_EQ(h[7], int(std::ceil(std::sqrt(100.0 + 25 + 9)))) << "the farthest vertex, d";
+  EXPECT_EQ(h[8], 11);
+  EXPECT_EQ(h[9], 0x666);
+  EXPECT_EQ(h[10], 7);
+  EXPECT_EQ(h[11], 700);
+  EXPECT_EQ(h[12], 32767);
+  EXPECT_EQ(h[13], 0) << "no hit test yet";
+  EXPECT_EQ(h[14], stats);
+  EXPECT_EQ(m.size, stats + 48);
+  EXPECT_EQ(m.stats[3], 40);
+  EXPECT_EQ(m.stats[12], 640);
+  EXPECT_EQ(m.stats[13], uint16_t(-120));
+  // The vertex entries: a plain entry is kind 0 and its three coordinates.
+  const std::vector<uint8_t> want = {0, 10, 0, 0, 0, 0, 10, 0, 0, 0, 0, 10, 0, uint8_t(-10), 5, 3};
+  EXPECT_EQ(m.vertices, want);
+  // The normals: the anchor vertex and the unit direction x 127; n is (C - A) x (B - A) of
+  // its plane, which for a, b, c is -(1, 1, 1).
+  const int k = int(std::lround(-127 / std::sqrt(3.0)));
+  const std::vector<uint8_t> normalsWant = {0, uint8_t(k), uint8_t(k), uint8_t(k), 6, 0, uint8_t(std::lround(127 * 0.6)),
+                                            uint8_t(std::lround(127 * 0.8))};
+  EXPECT_EQ(m.normals, normalsWant);
+  // The bytes laid out: the header's offsets find each part.
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(modelc::ModelBytes(m, [](const std::string&, uint16_t&) { return false; }, bytes, err)) << err;
+  ASSERT_EQ(int(bytes.size()), m.size);
+  EXPECT_EQ(bytes[size_t(vertices + 13)], uint8_t(-10));
+  EXPECT_EQ(bytes[size_t(normals + 4)], 6);
+  EXPECT_EQ(bytes[size_t(program)] << 8 | bytes[size_t(program + 1)], PrimWord(0x642, false, false, Opcode::Face));
+  EXPECT_EQ(bytes[size_t(stats + 6)] << 8 | bytes[size_t(stats + 7)], 40);
+}
+
+TEST(Modelc, TheTablesNameEveryModelAndModelZeroFillsTheGaps) {
+  modelc::Compiled c;
+  std::string err;
+  ASSERT_TRUE(CompileText("model Nothing in default 0, builtin 0 4\n  radius 0\n  end\n"
+                          "model Ship in default 6 8\n  vertex a 1 2 3\n  line $222 a a'\n  end\n"
+                          "model Post in builtin 2\n  end\n",
+                          c, err))
+      << err;
+  ASSERT_EQ(c.tables.size(), 2u);
+  EXPECT_EQ(c.tables[0].label, "DefaultModelTable");
+  EXPECT_EQ(c.tables[0].entries, (std::vector<int>{0, 0, 0, 1, 1}));
+  EXPECT_EQ(c.tables[1].label, "BuiltInModelTable");
+  EXPECT_EQ(c.tables[1].entries, (std::vector<int>{0, 2, 0}));
+  const std::string ids = modelc::IdsAssembly(c);
+  EXPECT_NE(ids.find("mdlShip equ 6\n"), std::string::npos) << ids;
+  EXPECT_NE(ids.find("mdlPost equ 2\n"), std::string::npos) << ids;
+  const std::string content = modelc::ContentAssembly(c);
+  EXPECT_NE(content.find("dc.w    ShipModel-DefaultModelTable ; 8"), std::string::npos);
+  EXPECT_NE(content.find("dc.w    NothingModel-BuiltInModelTable ; 4"), std::string::npos);
+}
+
+TEST(Modelc, TheRenderersTablesAreLabelDifferencesOfTheOneDefinition) {
+  const std::string t = modelc::CodeTablesAssembly();
+  for (int n = 0; n < 32; n++) {
+    const std::string want = std::string(modeldef::EntryLabel(modeldef::kOpcodeTable[n])) + "-ModelOpcodeTable ; " +
+                             std::to_string(n) + "\n";
+    EXPECT_NE(t.find(want), std::string::npos) << want;
+  }
+  for (int k = 0; k < 16; k++)
+    EXPECT_NE(t.find(std::string(modeldef::kArithmetic[k].label) + "-ModelArithmeticTable ; " + std::to_string(k) + "\n"),
+              std::string::npos);
+  EXPECT_NE(t.find("EdgeCmdEnd-EdgeCommandTable ; 12\n"), std::string::npos);
+  EXPECT_NE(t.find("CancelOutlinePolygon-EdgeSkipTable ; 12\n"), std::string::npos);
+}
+
+}  // namespace
