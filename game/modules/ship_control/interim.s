@@ -8,8 +8,6 @@ DrawShipStatusIcons:
 RefreshEquipmentPanel:
 HideEquipmentPanel:
 HandleDeployKey:
-CycleViewDirection:
-DrawCockpitOverlay:
         rts
 
 ; Returns d0 = -1 (Z clear): the owner has drawn its panel.
@@ -25,3 +23,4 @@ ShowEquipmentPanel:
         PendingRoutine RenderExternalView
         PendingRoutine CompleteJumpArrival
         PendingRoutine ShipLossStep
+        PendingRoutine ForgetTarget

@@ -92,4 +92,7 @@ CallModuleSlot macro
         include "modules/ship_control/resting.s"
         include "modules/ship_control/launch.s"
         include "modules/ship_control/savecheck.s"
+        include "modules/ship_control/overlay.s"
+        include "modules/ship_control/indicators.s"
+        include "modules/ship_control/sight.s"
         include "modules/ship_control/interim.s"
