@@ -153,11 +153,8 @@ DrawCockpitOverlay:
         beq     .trace
         btst    #6,stateBits+3(a0)
         beq     .trace
-        moveq   #0,d0
-        move.b  TargetSlot(a6),d0
+        bsr     TargetToA0
         beq     .trace
-        movea.l objectAreaBase(a6),a4
-        jsr     svcObjectAddressToA0(a5)
         cmp.w   #88,modelNumber(a0)
         bhi     .trace
         bsr     StatsOfRecordA0
@@ -220,11 +217,8 @@ DrawCockpitOverlay:
         beq     .done
         btst    #0,stateBits+2(a0)      ; bit 8
         beq     .done
-        moveq   #0,d0
-        move.b  TargetSlot(a6),d0
+        bsr     TargetToA0
         beq     .done
-        movea.l objectAreaBase(a6),a4
-        jsr     svcObjectAddressToA0(a5)
         cmp.w   #mdlJumpTunnel,modelNumber(a0)
         bne     .done
         move.l  a0,-(a7)
@@ -265,6 +259,15 @@ DrawCockpitOverlay:
         asr.l   #1,d0
         bra     .halve
 .fits:  rts
+
+; a0 = the target's record, Z clear; Z set (a0 kept) without a target.
+TargetToA0:
+        moveq   #0,d0
+        move.b  TargetSlot(a6),d0
+        beq     .none
+        movea.l objectAreaBase(a6),a4
+        jmp     svcObjectAddressToA0(a5)        ; Z clear for a slot above 0
+.none:  rts
 
 ; The rating of the target's drive by its class (the range of its jumps, in light years).
 DriveRatingCount        equ     15
