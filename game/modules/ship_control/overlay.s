@@ -328,16 +328,17 @@ DrawObjectNameLabel:
 
 NameLabelColour         equ     15
 
-; The overlay's texts: where each stands and in what colour. The read-outs of the pilot
+; The overlay's texts: where each stands and in what colour (yellow 5, cyan 6, green 3, red 2,
+; orange 12, white 15 of the default palette). The read-outs of the pilot
 ; stand in the view's lower left corner, over the panel; what is known of the target in its
 ; upper right corner, one line under another; the aim angles top left, away from both.
-AimReadoutRecord:       TextRecord txtAimAngles,14,4,2,0
-TargetLineRecord:       dc.w    13,212,2,106            ; target or trace, wrapped lines
-ShieldLineRecord:       TextRecord txtShieldLine,11,4,140,0
+AimReadoutRecord:       TextRecord txtAimAngles,5,4,2,0
+TargetLineRecord:       dc.w    6,212,2,106             ; target or trace, wrapped lines
+ShieldLineRecord:       TextRecord txtShieldLine,3,4,140,0
 SpeedLineRecord:        dc.w    15,4,158,0
-TargetBit8Record:       TextRecord txtTargetTracer,13,212,42,0
-TargetBit10Record:      TextRecord txtTargetScoop,13,212,52,0
-BountyLineRecord:       TextRecord txtTargetWanted,12,212,62,0
+TargetBit8Record:       TextRecord txtTargetTracer,6,212,42,0
+TargetBit10Record:      TextRecord txtTargetScoop,6,212,52,0
+BountyLineRecord:       TextRecord txtTargetWanted,2,212,62,0
 HitLineRecord:          TextRecord txtHullLine,12,4,149,0
 
 ; The name shown when the ship is in no body's frame.

@@ -157,13 +157,13 @@ DrawSquareOutline:
         rts
 
 ; The gunsight: a cross round the view's centre with its middle open, so the target stays
-; in sight; light grey (colour 15).
+; in sight; white (colour 15).
 GunsightLines:
         SightLine 146,84,155,84,60
         SightLine 165,84,174,84,60
         SightLine 160,72,160,79,60
         SightLine 160,89,160,96,60
-; The heading marker: a diamond of radius 6 round the point the ship moves towards, yellow
+; The heading marker: a diamond of radius 6 round the point the ship moves towards, orange
 ; (colour 12) so it is told from the gunsight.
 MarkerLines:
         SightLine -6,0,0,-6,48
