@@ -154,6 +154,54 @@ void WholeFrame() {
   Call(zt3_sym::RenderDrawTree.addr);
 }
 
+// The cockpit overlay over that scene: a target (the first ship) with its squares and
+// distance, both read-outs on, and 30 objects on the screen named.
+void OverlaySetUp() {
+  const uint32_t ship = uint32_t(MemReadLong(G + eq::playerObject));
+  for (int i = 0; i < 30; i++) {
+    const int slot = kFirstShip + i;
+    const uint32_t r = Record(slot);
+    if (i >= kShips) {
+      for (uint32_t b = 0; b < 286; b++) MemWriteByte(r + b, 0);
+      MemWriteByte(r + 93, slot);
+      MemWriteWord(r + 90, 32);
+      MemWriteByte(r + 94, 9);
+    }
+    MemWriteByte(kTable + uint32_t(slot), 0x4F);
+    MemWriteByte(r + 96, 0);
+    MemWriteByte(r + 95, 10);
+    MemWriteWord(r + 110, uint32_t(20 + 9 * i));
+    MemWriteWord(r + 112, uint32_t(20 + 4 * i));
+    const char name[] = "Kestrel Mk II";
+    for (uint32_t c = 0; c < sizeof name; c++) MemWriteByte(r + 246 + c, uint8_t(name[c]));
+  }
+  MemWriteByte(G + eq::TargetSlot, kFirstShip);
+  MemWriteByte(G + eq::ViewDirection, 0);
+  MemWriteByte(G + eq::TargetSquaresOption, 1);
+  MemWriteByte(G + eq::TargetSquaresAllOption, 1);
+  MemWriteLong(ship + 158, (1u << 6) | (1u << 8));
+  MemWriteByte(ship + 168, 1);
+}
+void Overlay() {
+  const uint32_t r = Record(kFirstShip);
+  MemWriteWord(r + 110, 200);
+  MemWriteWord(r + 112, 60);
+  MemWriteByte(G + eq::PanelFlags, 0x54);
+  MemWriteWord(G + eq::BracketColour, 0);
+  Call(zt3_sym::DrawCockpitOverlay.addr);
+}
+void StatusIcons() {
+  MemWriteByte(G + eq::ModuleTable + 24 + 6, 0xFF);
+  Call(zt3_sym::DrawShipStatusIcons.addr);
+}
+void EquipmentPanel() {
+  const uint32_t ship = uint32_t(MemReadLong(G + eq::playerObject));
+  for (uint32_t m = 0; m < 8; m++) MemWriteByte(ship + 172 + m, m % 6 + 1);
+  MemWriteByte(G + eq::PanelFlags, 0x08);  // redrawn: no zones added
+  MemWriteByte(G + eq::SelectedMount, 2);
+  Call(zt3_sym::ShowEquipmentPanel.addr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,6 +222,10 @@ int main(int argc, char** argv) {
     printf("%-46s %s\n", "the ship's collision test", "not written yet (stood in for: nothing near)");
   const game_bench::Figures whole = row("a whole flight frame, drawn", WholeFrame);
   printf("headless frame rate: %.0f frames a second\n", 1.0 / whole.median);
-  printf("budget: module 3's own frame within 5%% of the frame\n");
+  OverlaySetUp();
+  row("the overlay: a target, both read-outs, 30 names", Overlay);
+  row("the status icon row, once", StatusIcons);
+  row("the equipment panel, once (a redraw)", EquipmentPanel);
+  printf("budget: module 3's own frame within 5%% of the frame, the overlay within 5%%\n");
   return 0;
 }

@@ -124,6 +124,7 @@ PenaltyTotal            equ     11774
 DeliveryCount           equ     11930
 contractsFlagByte       equ     11959
 ContractCount           equ     12924
+ContractList            equ     12926   ; six ContractRecords of 42 bytes
 PaymentsDue             equ     13178   ; compared with PaymentEntries before a launch
 PaymentEntries          equ     13180
 DebtTotal               equ     13302

@@ -2,7 +2,8 @@
 # A flight from the start: button 8 starts kind 0, docked at the station (state 96); F7
 # (button 10) lifts off (72); Return (button 16) held raises the throttle, the ship climbs
 # away (76) and flies free (0) while the port falls behind; X (button 12) held with Up
-# (button 0) pitches the ship; Z (button 15) with X fires; Tab ends at HaltForever. The test
+# (button 0) pitches the ship; Z (button 15) with X fires; F1 (button 14) turns the view to
+# the rear; Tab ends at HaltForever. The overlay keeps the speed (0 docked, more in flight). The test
 # executable prints the ship's state at each step and every change of state. Under Xvfb (when
 # it can be had) the same run is shot twice, docked and pitched in flight: the scene must
 # differ.
@@ -18,7 +19,8 @@ export SDL_AUDIODRIVER=dummy
 SCRIPT="800 button 8 down;1000 button 8 up;1800 state;2000 button 10 down;2100 button 10 up;2400 state"
 SCRIPT="$SCRIPT;2600 button 16 down;3000 state;3500 state;4000 state;4400 button 16 up;4600 state"
 SCRIPT="$SCRIPT;5000 button 12 down;5100 button 0 down;5800 button 0 up;5900 state"
-SCRIPT="$SCRIPT;6000 button 15 down;6500 state;6600 button 15 up;6700 button 12 up;7200 tab down"
+SCRIPT="$SCRIPT;6000 button 15 down;6500 state;6600 button 15 up;6700 button 12 up"
+SCRIPT="$SCRIPT;6800 button 14 down;6900 button 14 up;7100 state;7400 tab down"
 
 . "$HERE/xvfb.sh"
 shots=0
@@ -81,6 +83,10 @@ done
 [ "$(field 4600 up)" != "$(field 5900 up)" ] || fail "X with Up did not pitch the ship"
 [ "$(field 5900 shots)" = 0 ] || fail "shots before Z"
 [ "$(field 6500 shots)" -gt 0 ] || fail "Z with X did not fire"
+[ "$(field 1800 speed)" = 0 ] || fail "a speed when docked: $(field 1800 speed)"
+[ "$(field 4600 speed)" -gt 0 ] || fail "no speed in flight: $(field 4600 speed)"
+[ "$(field 6500 view)" = 0 ] || fail "not the forward view before F1"
+[ "$(field 7100 view)" = 1 ] || fail "F1 did not turn to the rear view: $(field 7100 view)"
 
 if [ "$shots" -eq 1 ]; then
   # The 3-D view (lines 0-167) of the two shots: each has a picture, and they differ.

@@ -129,8 +129,9 @@ void PrintShip(int ms) {
     }
     d = sqrt(s);
   }
-  printf("at %d: state %d throttle %d distance %.0f up %d shots %d\n", ms, MemReadByte(G + 704) & 0xFF,
-         MemReadLong(G + 848), d, ship ? int16_t(MemReadWord(ship + 10)) : 0, shotsFired);
+  printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d\n", ms,
+         MemReadByte(G + 704) & 0xFF, MemReadLong(G + 848), d, ship ? int16_t(MemReadWord(ship + 10)) : 0,
+         shotsFired, MemReadByte(G + 706) & 0xFF, MemReadLong(G + 688));
   fflush(stdout);
 }
 

@@ -60,7 +60,7 @@ inline const std::vector<ZoneList>& ZoneLists() {
       {{0x81, 0x8E}, {0x91, 0x94}, {0x9A, 0x9C}, {0xA0, 0xA1}, {0xA4, 0xA9}}};
   static const std::vector<ZoneList> lists = {
       {"DefaultClickZones", panel},         {"TitleClickZones", title},
-      {"EquipmentPanelZones", equipment, true}, {"FlightMenuClickZones", flightMenu},
+      {"EquipmentPanelZones", equipment},       {"FlightMenuClickZones", flightMenu},
       {"DockedMenuClickZones", dockedPages}, {"ListPageClickZones", dockedPages},
       {"DetailPageClickZones", dockedPages}, {"PanelRowZones", contracts},
       {"OptionsPageZones", options},

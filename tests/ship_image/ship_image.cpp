@@ -26,6 +26,8 @@ constexpr uint32_t kMainPal = picture::kMainPal;
 // The game's start as the title's key '1' (kind 0) or '3' (kind 2) makes it, and one frame of
 // the flight view: the state's slot-3 handler, the colours committed, the view filled when
 // asked and the draw tree drawn. `before` changes the state between the start and the frame.
+std::function<void()> afterDraw;  // drawn over the frame (the overlay, the panel)
+
 void Frame(int kind, const std::function<void()>& before, bool obstructed = false) {
   using namespace zt3_sym;
   hcalls[33] = StandIn;
@@ -70,6 +72,7 @@ void Frame(int kind, const std::function<void()>& before, bool obstructed = fals
   call(CommitExtPalette.addr);
   if (MemReadByte(0x148 + eq::viewFlags) & 1) call(FillViewAreaBlue.addr);
   call(RenderDrawTree.addr);
+  if (afterDraw) afterDraw();
   // The frame's palette as the flip would make it current.
   for (uint32_t i = 0; i < 16; i++) MemWriteWord(kMainPal + 2 * i, MemReadWord(0x148 + eq::pendingPalettes + 2 * i));
   onRequest = nullptr;
@@ -155,6 +158,61 @@ TEST(ShipImage, TheJumpsEffectAheadAndBehind) {
       Set(eq::StateTimer, 4, 150000);
     });
   }
+}
+
+void Name(int slot, const char* name) {
+  const uint32_t r = 0xD148 + 116 + 286 * uint32_t(slot);
+  for (uint32_t i = 0; name[i - (i ? 1 : 0)] || !i; i++) MemWriteByte(r + 246 + i, uint8_t(name[i]));
+}
+void CallGame(uint32_t addr) {
+  Regs[14] = 0x148;
+  Regs[13] = zt3_sym::ServiceJumpTable.addr;
+  Regs[15] = 0xF0000;
+  Regs[12] = 0xD148;
+  Harness_Call(addr);
+}
+
+// The overlay over the docked start with the gas giant as the target: its squares closing on
+// it and its distance, its name, the gunsight, the speed line;
+// and the equipment panel open with mount 2 selected.
+TEST(ShipImage, TheOverlayWithATargetAndThePanel) {
+  afterDraw = [] {
+    hcalls[33] = StandIn;
+    harness_dispatch_hook = StandInForService;
+    CallGame(zt3_sym::DrawCockpitOverlay.addr);
+    const uint32_t ship = uint32_t(MemReadLong(0x148 + eq::playerObject));
+    for (uint32_t m = 0; m < 8; m++) MemWriteByte(ship + 172 + m, m < 6 ? m + 1 : 0);
+    MemWriteLong(ship + 158, (1u << 3) | (1u << 6) | (1u << 11) | (1u << 18));
+    Set(eq::SelectedMount, 1, 2);
+    CallGame(zt3_sym::ShowEquipmentPanel.addr);
+    harness_dispatch_hook = nullptr;
+  };
+  Check("ship_overlay", 0, [] {
+    Name(110, "Halden Orbital");
+    Name(111, "Tavor");
+    Set(eq::TargetSlot, 1, 111);
+    Set(eq::PanelFlags, 1, 0x04);
+    Set(eq::TargetSquaresAllOption, 1, 1);
+    MemWriteByte(uint32_t(MemReadLong(0x148 + eq::playerObject)) + 168, 1);
+  });
+  afterDraw = nullptr;
+}
+
+// A target off the view: its distance blinks at the edge nearest it (the moon, from the
+// rear view).
+TEST(ShipImage, AnEdgeLabelPointsAtATargetOffTheView) {
+  afterDraw = [] {
+    hcalls[33] = StandIn;
+    harness_dispatch_hook = StandInForService;
+    CallGame(zt3_sym::DrawCockpitOverlay.addr);
+    harness_dispatch_hook = nullptr;
+  };
+  Check("ship_overlay_edge", 0, [] {
+    Set(eq::ViewDirection, 1, 1);
+    Set(eq::TargetSlot, 1, 112);
+    Name(112, "Grey moon");
+  });
+  afterDraw = nullptr;
 }
 
 }  // namespace

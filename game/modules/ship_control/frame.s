@@ -184,7 +184,7 @@ SetUpStartingShip:
 ; panel, the focus and the hooks.
 ShipControlStart:
         cmp.b   #1,d0
-        bne   .done
+        bne     ShipControlStartEnd
         move.w  d0,GameStartWord(a6)
         moveq   #0,d0                   ; ArriveAtPlace
         CallModule 16
@@ -197,6 +197,8 @@ ShipControlStart:
         moveq   #2,d0                   ; the gauge page
         move.w  #txtMountFront,d2
         CallModule 4                    ; ShowPanelPage
+; Module 3 takes the focus again (the view cycle's key while another module holds it).
+ShipActivationTail:
         moveq   #ShipModuleOffset,d0
         jsr     svcSetFocusModule(a5)
         jsr     svcSetDefaultClickZones(a5)
@@ -206,7 +208,8 @@ ShipControlStart:
         move.w  PointerMotionBase+2(a6),d1
         jsr     svcSetMouseMotion(a5)
         bra     DrawShipStatusIcons
-.done:  rts
+ShipControlStartEnd:
+        rts
 
 ; Slot 7: the hold emptied and its capacity taken from the player's ship. Keeps a0, a1, a3.
 ShipControlMain:

@@ -1,21 +1,6 @@
-; Least forms of the module's routines that later work writes (docs/ship.md): the panel's
-; icon row and equipment panel, the deploy key, the view cycle (slot 1) and the cockpit
-; overlay (slot 4) return at once; the handlers of the docking and launch sequences, the
-; port waits, the external view, the jump's arrival and the ship's loss stop the program
+; Least forms of the module's routines that later work writes (docs/ship.md): the handlers of the docking and launch sequences, the
+; port waits, the external view, the jump's arrival, the ship's loss and the dropping of a target stop the program
 ; under their names. Whoever writes one deletes its line here.
-
-DrawShipStatusIcons:
-RefreshEquipmentPanel:
-HideEquipmentPanel:
-HandleDeployKey:
-CycleViewDirection:
-DrawCockpitOverlay:
-        rts
-
-; Returns d0 = -1 (Z clear): the owner has drawn its panel.
-ShowEquipmentPanel:
-        moveq   #-1,d0
-        rts
 
         PendingRoutine ExternalViewHandlers
         PendingRoutine CompleteLaunch
@@ -25,3 +10,4 @@ ShowEquipmentPanel:
         PendingRoutine RenderExternalView
         PendingRoutine CompleteJumpArrival
         PendingRoutine ShipLossStep
+        PendingRoutine ForgetTarget

@@ -54,6 +54,7 @@ PortSetDownBit          equ     6       ; no docking sequence: the ship is set d
 ; Fields of the ship's record that only this module names, and of a port's record.
 ShipAnimPosition        equ     116     ; a model word: $ffff gear down, 0 raised
 NameSeed                equ     118     ; long: names are made from it
+EquipmentBytes          equ     172     ; a byte a mount, 0 to 7: its device's kind in bits 0-2
 PortPermission          equ     159     ; a port's permission state (module 7)
 PortBerthBytes          equ     166     ; a port's berths, a byte each: the slot holding it
 
@@ -92,4 +93,8 @@ CallModuleSlot macro
         include "modules/ship_control/resting.s"
         include "modules/ship_control/launch.s"
         include "modules/ship_control/savecheck.s"
+        include "modules/ship_control/overlay.s"
+        include "modules/ship_control/indicators.s"
+        include "modules/ship_control/sight.s"
+        include "modules/ship_control/panel.s"
         include "modules/ship_control/interim.s"

@@ -59,8 +59,19 @@ EquipmentPanelZoneKeys:
         dc.b    $10,$11,$12,$13,$14,$15,$16,$17
         dc.b    'm','e','x','b','r','/','d'
         dc.b    0
-; The equipment panel's zones (none until the panel is drawn).
+; The equipment panel's zones (x1, y1, x2, y2, key) over the strip's wells at line 187: a
+; click on a device is its command. The selected mount's marker (144 to 175) launches from
+; it; the capsule (112) leaves the ship; the analyser (176) and the trace analyser (96) turn
+; their read-outs on and off; the scanner's well (192) deploys, collects or scans; the last
+; well (224) holds the two marks, 'b' in its upper half and 'e' in its lower.
 EquipmentPanelZones:
+        dc.w    144,187,175,197,'m'
+        dc.w    224,193,239,197,'e'
+        dc.w    112,187,127,197,'x'
+        dc.w    224,187,239,192,'b'
+        dc.w    176,187,191,197,'r'
+        dc.w    96,187,111,197,'/'
+        dc.w    192,187,207,197,'d'
         dc.w    -1
 
 ; What stands on the surfaces of bodies: for each even body model 122 to 152 a group of eight

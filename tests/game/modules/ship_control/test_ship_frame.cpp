@@ -122,10 +122,15 @@ TEST_F(Frame, EachStartKindMakesItsShipAndPlacesIt) {
     const auto arrive = OfModule(16);
     ASSERT_EQ(arrive.size(), 1u) << what;
     EXPECT_EQ(arrive[0].d[0] & 0xFFFF, 0u) << what;
+    // The gauge page, the equipment panel's page closed (it was not shown), the icon row's
+    // gauge page with the forward view's name.
     const auto page = OfModule(4);
-    ASSERT_EQ(page.size(), 1u) << what;
+    ASSERT_EQ(page.size(), 3u) << what;
     EXPECT_EQ(page[0].d[0] & 0xFFFF, 2u) << what;
     EXPECT_EQ(page[0].d[2] & 0xFFFF, 0x8600u) << what;
+    EXPECT_EQ(page[1].d[0] & 0xFFFF, 0u) << what;
+    EXPECT_EQ(page[2].d[0] & 0xFFFF, 4u) << what;
+    EXPECT_EQ(page[2].d[2] & 0xFFFF, uint32_t(eq::txtViewForward)) << what;
     EXPECT_EQ(W(eq::GameStartWord), uint32_t(c.kind << 8 | 1)) << what;
     EXPECT_EQ(W(focusModuleOffset), 24u) << what;
     EXPECT_EQ(W(ModuleTable + 24 + 6), 0xFFFFu) << what << ": both hooks on";

@@ -49,7 +49,7 @@ TEST_F(FlightKeys, EachFlightKeyCodeByCode) {
     bool click, passed;
     int flagsAfter;  // PanelFlags from 0
   } cases[] = {
-      {"the panel", 0xF5, true, false, false, 0},
+      {"the panel", 0xF5, true, false, false, 0x08},
       {"mark e", 'e', true, true, false, 0},
       {"mark b", 'b', true, true, false, 0},
       {"the escape capsule (none carried)", 'x', true, true, false, 0},
@@ -111,6 +111,7 @@ TEST_F(FlightKeys, EachFlightKeyCodeByCode) {
 }
 
 TEST_F(FlightKeys, TheMountKeysPickAMountAndAgainDropIt) {
+  for (uint32_t m = 0; m < 8; m++) MemWriteByte(ship + 172 + m, 2);  // a device on each: the panel keeps the choice
   for (int code = 0x10; code <= 0x17; code++) {
     SetB(eq::SelectedMount, 0);
     Key(code);

@@ -1,0 +1,68 @@
+; The ship module's pictures (art/*.art, compiled by bitmapc), the device and mount tables
+; that pick them, and the equipment panel's caption.
+
+; Bitmap \1 from bitmaps/\2.bin.
+Picture macro
+\1:
+        incbin  "bitmaps/\2.bin"
+        even
+        endm
+
+; The icon row: the right-hand group's wells, the flags' icons, the views, the states.
+        Picture IconRowBackground,icon_row_background
+        Picture IconNames,icon_names
+        Picture IconGearUp,icon_gear_up
+        Picture IconJumpReady,icon_jump_ready
+        Picture IconViewFront,icon_view_front
+        Picture IconViewRear,icon_view_rear
+        Picture IconViewOutside,icon_view_outside
+        Picture IconViewAimed,icon_view_aimed
+        Picture IconThrustSet,icon_state_thrust
+        Picture IconManualLocked,icon_state_locked
+        Picture IconDocking,icon_state_docking
+        Picture IconResting,icon_state_resting
+        Picture IconDocked,icon_state_docked
+; The equipment panel: its strip, the marker, the devices of the row.
+        Picture PanelStrip,panel_strip
+        Picture SelectedMountMarker,selected_mount
+        Picture DeviceShieldA,device_shield
+        Picture DeviceShieldB,device_shield_heavy
+        Picture DeviceAnalyser,device_analyser
+        Picture DeviceCapsule,device_capsule
+        Picture DeviceScoop,device_scoop
+        Picture DeviceTracer,device_tracer
+        Picture DeviceScanner,device_scanner
+        Picture DeviceUnitReady,device_unit_ready
+        Picture DeviceUnitNear,device_unit_near
+; The mounts' icons by device kind, on the even and the odd mounts' plates.
+        Picture MountProbeEven,mount_0_even
+        Picture MountProbeOdd,mount_0_odd
+        Picture MountMineEven,mount_1_even
+        Picture MountMineOdd,mount_1_odd
+        Picture MountMissileEven,mount_2_even
+        Picture MountMissileOdd,mount_2_odd
+        Picture MountHeavyEven,mount_3_even
+        Picture MountHeavyOdd,mount_3_odd
+        Picture MountTorpedoEven,mount_4_even
+        Picture MountTorpedoOdd,mount_4_odd
+        Picture MountDecoyEven,mount_5_even
+        Picture MountDecoyOdd,mount_5_odd
+
+; Entry kind x 2 (+ 1 on an odd mount): the icon's offset from the table. Kinds 6 and 7
+; have none (the panel draws no icon for them).
+MountIconKinds          equ     6
+EquipmentIconTable:
+        dc.w    MountProbeEven-EquipmentIconTable,MountProbeOdd-EquipmentIconTable
+        dc.w    MountMineEven-EquipmentIconTable,MountMineOdd-EquipmentIconTable
+        dc.w    MountMissileEven-EquipmentIconTable,MountMissileOdd-EquipmentIconTable
+        dc.w    MountHeavyEven-EquipmentIconTable,MountHeavyOdd-EquipmentIconTable
+        dc.w    MountTorpedoEven-EquipmentIconTable,MountTorpedoOdd-EquipmentIconTable
+        dc.w    MountDecoyEven-EquipmentIconTable,MountDecoyOdd-EquipmentIconTable
+; The centres of the mounts' icons: two rows of four left of the strip, even mounts above,
+; odd below, clear of the view icon at x 0 to 15.
+MountPositionTable:
+        dc.w    24,176, 24,191, 40,176, 40,191
+        dc.w    56,176, 56,191, 72,176, 72,191
+; The caption over the strip: text, colour (white), x, y, no wrapping.
+MountCaption:
+        dc.w    txtMountCaption,15,100,172,0
