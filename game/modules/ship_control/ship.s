@@ -91,5 +91,7 @@ CallModuleSlot macro
         include "modules/ship_control/keys.s"
         include "modules/ship_control/resting.s"
         include "modules/ship_control/launch.s"
+        include "modules/ship_control/views.s"
+        include "modules/ship_control/events.s"
         include "modules/ship_control/savecheck.s"
         include "modules/ship_control/interim.s"
