@@ -2,6 +2,11 @@
 // the messages, the text slot, and the loss of the ship.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -383,6 +388,47 @@ TEST_F(Events, TheTextSlot) {
   const uint32_t count = AbsW(zt3_sym::ModuleTexts3.addr - 2) / 2;
   EXPECT_EQ(text(count), "") << "the first number past the table";
   EXPECT_EQ(text(511), "");
+}
+
+// Every text the module names (txtName in its sources) is a module 3 or module 12 text that
+// exists and is not empty; the two of the module's events have their fixed ids.
+TEST_F(Events, EveryTextTheModuleNamesExists) {
+  EXPECT_EQ(eq::txtTargetLost, 0x98AB);
+  EXPECT_EQ(eq::txtBountyPaid, 0x8635);
+  namespace fs = std::filesystem;
+  std::map<std::string, uint32_t> ids;
+  {
+    std::ifstream in(fs::path(ZT3_IMAGE).parent_path().parent_path() / "gen/texts/ids.s");
+    std::string line;
+    const std::regex def(R"(^txt(\w+) equ \$([0-9a-fA-F]+))");
+    std::smatch m;
+    while (std::getline(in, line))
+      if (std::regex_search(line, m, def)) ids[m[1]] = uint32_t(std::stoul(m[2], nullptr, 16));
+  }
+  ASSERT_FALSE(ids.empty());
+  std::map<std::string, int> named;
+  for (const auto& f : fs::directory_iterator(fs::path(KESTRANE_SOURCE_DIR) / "game/modules/ship_control")) {
+    if (f.path().extension() != ".s") continue;
+    std::ifstream in(f.path());
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string src = all.str();
+    const std::regex use(R"(#txt(\w+))");
+    for (std::sregex_iterator i(src.begin(), src.end(), use), e; i != e; ++i) named[(*i)[1]]++;
+  }
+  named["BountyPaid"]++;
+  ASSERT_GE(named.size(), 5u);
+  SetModule(12, zt3_sym::ModuleHeader12.addr, 0);
+  for (const auto& [name, uses] : named) {
+    ASSERT_TRUE(ids.count(name)) << name;
+    const uint32_t id = ids[name], module = (id >> 9) & 0x3F;
+    EXPECT_TRUE(module == 3 || module == 12) << name;
+    Regs[D0] = id;
+    Regs[A0] = G + eq::textDrawBuffer;
+    Regs[A7] = 0xF0000;
+    Run(zt3_sym::GetTextById);
+    EXPECT_NE(MemReadByte(G + eq::textDrawBuffer), 0) << name << " is empty";
+  }
 }
 
 }  // namespace
