@@ -371,7 +371,9 @@ class Reader {
       if (v.kind == VKind::Foot || v.kind == VKind::Radial) {
         coords(4);
       } else {
-        const size_t extra = v.kind == VKind::Jitter || v.kind == VKind::Lerp ? 1 : 0;
+        // A lerp's operand may be two words (var n, obj n).
+        const size_t given = t.size() - std::min(t.size(), 4 + size_t(info->operands));
+        const size_t extra = v.kind == VKind::Jitter ? 1 : v.kind == VKind::Lerp ? (given == 2 ? 2 : 1) : 0;
         if (t.size() != 4 + size_t(info->operands) + extra)
           Fail(n, std::string(info->word) + " takes " + std::to_string(info->operands) + " vertices" +
                       (v.kind == VKind::Jitter ? " and a shift" : v.kind == VKind::Lerp ? " and an operand" : ""));
@@ -382,7 +384,8 @@ class Reader {
           if (!ParseInt(last, s) || s < 0 || s > 63) Fail(n, "the jitter's shift is 0 to 63: " + last);
           v.shift = int(s);
         }
-        if (v.kind == VKind::Lerp) v.spec = OperandSpec(n, {last});
+        if (v.kind == VKind::Lerp)
+          v.spec = OperandSpec(n, std::vector<std::string>(t.begin() + 4 + info->operands, t.end()));
       }
     }
     m.vertices.push_back(v);

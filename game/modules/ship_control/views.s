@@ -2,8 +2,6 @@
 ; a model or two of it whose depth, turn and animation follow the state timer; the ends of
 ; both sequences and the waits for the port's doors after a launch.
 
-PortBayModel            equ     294     ; the port's bay, the ship inside it
-PortBerthModel          equ     288     ; the berth at the back of the bay, its number on it
 BerthDepth              equ     190048  ; where the berth lies beyond the bay
 BerthDockingTime        equ     95536   ; the berth's approach: 2 x 95,536 = the berth's depth
 ExitDepth               equ     -$30000 ; the port left behind the camera
@@ -100,7 +98,7 @@ BayShutView:
         move.l  #DoorsShut,d5
         moveq   #0,d4
         moveq   #0,d1
-        move.w  #PortBayModel,d6
+        move.w  #mdlPortBay,d6
         bra     RenderExternalView
 
 ; 44: the bay's inner doors open on the berth beyond.
@@ -112,12 +110,12 @@ DockingInnerDoorsView:
 BayAndBerthView:
         moveq   #0,d4
         moveq   #0,d1
-        move.w  #PortBayModel,d6
+        move.w  #mdlPortBay,d6
         bsr     RenderExternalView
         moveq   #0,d1
         move.l  #BerthDepth,d4
         moveq   #0,d5                   ; the berth at rest
-        move.w  #PortBerthModel,d6
+        move.w  #mdlPortBerth,d6
         bra     RenderExternalView
 
 ; 48: the berth comes up to the camera; then the docking completes (80).
@@ -128,7 +126,7 @@ DockingBerthView:
         move.l  d5,d4
 BerthView:
         moveq   #0,d1
-        move.w  #PortBerthModel,d6
+        move.w  #mdlPortBerth,d6
         bra     RenderExternalView
 
 ; The launch sequence, the docking's in reverse. 52: the berth goes away from the camera.
@@ -253,7 +251,7 @@ CompleteDocking:
         moveq   #0,d1
         moveq   #0,d4
         moveq   #0,d5
-        move.w  #PortBerthModel,d6
+        move.w  #mdlPortBerth,d6
         bra     RenderExternalView
 .none:  rts
 
