@@ -82,16 +82,7 @@ struct Result {
 Result MeasureDraw(uint32_t header, const scene::View& v, int repeat, int runs) {
   Result r;
   r.d = scene::Draw(header, v, Call);
-  auto run = [&] {
-    Regs[14] = scene::kGvb;
-    Regs[15] = scene::kStack;
-    Call(zt3_sym::ResetDrawTree.addr);
-    Regs[11] = scene::Record(1);
-    Regs[14] = scene::Record(2);
-    Regs[15] = scene::kStack;
-    Call(zt3_sym::RenderObject.addr);
-  };
-  r.f = game_bench::Measure(start, run, runs, repeat);
+  r.f = game_bench::Measure(start, [] { scene::Redraw(Call); }, runs, repeat);
   return r;
 }
 

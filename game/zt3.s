@@ -18,6 +18,7 @@
         include "draw3d/draw3d.s"
         include "model/model.s"
         include "objects/objects.s"
+        include "kernel/weapons.s"        ; the kernel's services on objects, beside them
         include "model/program.s"
         include "modules/modules.s"
         include "kernel/pending.s"

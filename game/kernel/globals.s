@@ -97,6 +97,7 @@ AimPitch                equ     aimPitchAngle
 AimDirection            equ     886     ; 3 words: the aimed views' forward axis
 HomePortSlot            equ     892
 ProximityBits           equ     893     ; 0 a body in range, 5 a berth area, 6 a docking part, 7 a crash
+aimedMountDirection     equ     AimDirection    ; the weapon services name it so
 playerModelStatWords    equ     894     ; the player's copy of modelStatWords
 ShipStatWords           equ     playerModelStatWords
 consoleOwnerOffset      equ     906
@@ -177,11 +178,50 @@ contactPartCode         equ     16020   ; the step byte that decided the recorde
 probeScaleExponent      equ     16022   ; the tested object's model's scale exponent
 contactObject           equ     16024   ; long: the recorded object's record
 collisionGap            equ     16028   ; long: the last near miss's gap, $ffffffff none
+; The ray test's work area (objects/rays.s, raytest.s): the ray as given, its two forms (outer:
+; the axes of positions not in a parent's turned frame; frame: the caster's parent's turned
+; axes), the walk's state, the nearest hit and the results derived from it.
+rayLength               equ     16032   ; 2 longs, unsigned: low long, then high
+rayDirection            equ     16040   ; 3 words, as the caller gave them
+rayOrigin               equ     16046   ; 6 longs: the caster's position + the offset
+rayOuterDirection       equ     16070   ; 3 words
+rayOuterOrigin          equ     16076   ; 6 longs, relative to the caster's parent P
+rayFrameDirection       equ     16100   ; 3 words
+rayFrameOrigin          equ     16106   ; 6 longs
+rayHitFlags             equ     16130   ; bit 7: a hit recorded (cleared as a long with the next 3)
+rayHitShape             equ     16131   ; $ff: the sphere test's hit; 0: the box or model test's
+rayHitSlot              equ     16133
+raySkipSlot             equ     16134   ; not tested
+rayGrandparentSlot      equ     16135   ; P's parentSlot
+rayTestInFrame          equ     16136   ; the candidate's form: 0 outer, $ff frame
+rayHitInFrame           equ     16137   ; rayTestInFrame of the nearest hit
+rayHitTag               equ     16138   ; 28 sphere, 29 centre distance, else the hit segment's tag
+rayHitPrevTag           equ     16139   ; 30: the origin inside; else the tag before the hit
+rayFrameObject          equ     16140   ; long: P's record
+rayHitObject            equ     16144   ; long
 rayBestDistance         equ     16148   ; 2 longs: the nearest ray hit, low long first
+rayHitMantissa          equ     16156   ; the hit distance = mantissa x 2^exponent
+rayHitExponent          equ     16158
+rayFrameFormValid       equ     16160   ; bit 7: the frame form holds the ray (a word with 16161)
+rayOptions              equ     16162   ; the caller's a2.w; option bits in its first byte
+RayScaledOffset         equ     16164   ; 3 words and their shift (16170): the offset in 15 bits
+SphereTestSaved         equ     16172   ; 6 longs: the sphere test's offset as it came
+SphereTestScaled        equ     16196   ; x, y, z, radius, $ffff:e in the working scale
+SphereHitRecord         equ     16216   ; the hit's copy of SphereTestScaled, then its distance
+raySphereOffset         equ     16216   ; 3 longs: the origin from the centre, working scale
+raySphereRadius         equ     16228
+raySphereExponent       equ     16232   ; long: $ffff, then e (world = working x 2^e)
+raySphereDistance       equ     16236   ; the hit distance in the working scale
+rayHitSurfaceVector     equ     16240   ; 3 words: the box or model hit's normal in its model's axes
+rayHitNormalOuter       equ     16246   ; 3 words
 rayHitNormal            equ     16252   ; 3 words: its surface normal in the casting object's axes
 rayHitPosition          equ     16282
 RayHitSurfaceNormal     equ     rayHitNormal
 RayHitPoint             equ     rayHitPosition
+rayHitPointOuter        equ     16258   ; 6 longs
+rayHitPoint             equ     16282   ; 6 longs: the hit point relative to the caster's parent
+BoundingFaceNormal      equ     16306   ; 3 words: the face that bounded the last clip
+RayTestObject           equ     16312   ; long: the candidate whose hit script runs
 previousHoldCount       equ     16332
 previousPendingKey      equ     16334
 keyQueueState           equ     16336

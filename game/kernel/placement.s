@@ -16,6 +16,19 @@ HalveThree64 macro
         dbf     d7,.h\@
         endm
 
+; d3, d4, d5 := the signs of d0, d1, d2 (0 or -1): three longs made 64-bit vectors.
+SignExtended64 macro
+        move.l  d0,d3
+        add.l   d3,d3
+        subx.l  d3,d3
+        move.l  d1,d4
+        add.l   d4,d4
+        subx.l  d4,d4
+        move.l  d2,d5
+        add.l   d5,d5
+        subx.l  d5,d5
+        endm
+
 ; Adds d3:d0, d4:d1, d5:d2 to the position of \1 and stores the six longs. Changes d6.
 AddToPosition macro
         Position64 add,relativePosition,\1
@@ -122,14 +135,6 @@ UpdateObjectPlacement:
 ; a1 = object, d0, d1, d2 = offsets x, y, z (signed). Out d0 to d5 = the new position longs;
 ; changes d6, d7.
 AddOffsetToObjectPosition:
-        move.l  d0,d3
-        add.l   d3,d3
-        subx.l  d3,d3                   ; 0 or -1: the sign
-        move.l  d1,d4
-        add.l   d4,d4
-        subx.l  d4,d4
-        move.l  d2,d5
-        add.l   d5,d5
-        subx.l  d5,d5
+        SignExtended64
         AddToPosition a1
         rts

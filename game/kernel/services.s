@@ -154,7 +154,7 @@ ServiceJumpTable:
         Service   LaunchObjectFromObject                    ; 135
         Service   BurnObjectFuel                            ; 136
         Service   TraceRayFromObject                        ; 137
-        Service   TraceRayFromObjectChecked                 ; 138
+        Service   TraceReflectedRay                         ; 138
         Service   ScaleVector32ToLength                     ; 139
         Service   GetModelAddress                           ; 140
         Service   RunTimedSequence                          ; 141

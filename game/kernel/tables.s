@@ -88,3 +88,54 @@ TitleClickZones:
         dc.w    100,120,219,135,'4'
         dc.w    100,140,219,155,'5'
         dc.w    -1
+
+; ---- The weapons (kernel/weapons.s). A mount's weapon byte names its class c in bits 3 to
+; 6: classes 0 to 3 are pulse weapons, whose shot costs and deals their amount A once a
+; refire time (31,068 game ticks, 0.62 s; the mining laser's 65,535), and heats the mount by
+; 8 A; classes 4 to 9 beams, which deal A x (the frame's ticks / 256) a frame, 150 A a second
+; at the normal step, and heat by 8 x that >> their shift. Heat falls by 1,024 a second (4,096
+; with the cooling booster) and stops the mount above $f000; so that a pulse shot allowed at
+; $f000 cannot carry the heat word past $ffff, a pulse amount is at most 511 (the build stops
+; on a larger one).
+
+; The pulse class's amount \1.
+PulseWeapon macro
+        if \1>511
+        dc.w    PulseWeaponAmountAbove511       ; not a label: the build stops here
+        endif
+        dc.w    \1
+        endm
+
+WeaponAmountTable:
+        PulseWeapon 60                  ; 0 pulse laser: 96 a second, never overheats
+        PulseWeapon 120                 ; 1 heavy pulse laser: 192 a second, hot in minutes
+        PulseWeapon 240                 ; 2 military pulse laser: 384 a second, hot in 30 s
+        PulseWeapon 400                 ; 3 mining laser ($9a): 300 a second, breaks rock
+        dc.w    1                       ; 4 beam laser: 150 a second
+        dc.w    2                       ; 5 heavy beam: 300 a second
+        dc.w    3                       ; 6 military beam: 450 a second
+        dc.w    4                       ; 7 plasma beam: 600 a second
+        dc.w    6                       ; 8 particle beam: 900 a second
+        dc.w    8                       ; 9 fusion lance: 1,200 a second
+; The beams' heat shifts (classes 4 to 9): the heat a second at the normal step, less the
+; 1,024 that falls, decides how long a beam can be held.
+BeamHeatShiftTable:
+        dc.w    0                       ; 4 1,200 a second: it can be held for minutes
+        dc.w    0                       ; 5 2,400: about 45 s
+        dc.w    0                       ; 6 3,600: about 24 s
+        dc.w    1                       ; 7 2,400: about 45 s
+        dc.w    1                       ; 8 3,600: about 24 s
+        dc.w    1                       ; 9 4,800: about 16 s
+
+; What a minable body (model 124) struck by the mining laser breaks into: the item kind by
+; the low three bits of its word +118 (its kind of rock), the mined goods 21 to 28.
+FragmentKindTable:
+        dc.b    21,22,23,24,25,26,27,28
+
+; The names of launched items: the first kind (homing, under thrust) and the second (item
+; bit 6: coasting, or as model 6 a drifting pod).
+LaunchedFirstName:
+        dc.b    'Missile',0
+LaunchedSecondName:
+        dc.b    'Mine',0
+        even

@@ -32,3 +32,6 @@ NextSlotWith macro
         include "objects/frames.s"
         include "objects/contact.s"
         include "objects/collision.s"
+        include "objects/intervals.s"
+        include "objects/rays.s"
+        include "objects/raytest.s"

@@ -58,15 +58,19 @@ damagedSystemBits       equ     162     ; long: the systems knocked out
 driveClass              equ     166     ; 0: no drive
 modelStatByte           equ     167
 mountEffectBytes        equ     168     ; 4 bytes: forward, rear, aimed A and B mounts
+weaponMounts            equ     172     ; 8 bytes: what can be launched, item i at +171 + i (0: none)
 shieldLevel             equ     180
 shieldCapacity          equ     182
 frameSizeExponent       equ     176     ; of a body: log2 of the size of its region of influence
 hullStrength            equ     184
+lastShotRange           equ     186     ; the last shot's hit distance >> 7 ($ffff: none)
+weaponCooldown          equ     188     ; a pulse shot's refire time; no shot while non-zero
 decayLevel              equ     190     ; falls with time
 velocityFraction        equ     192     ; 3 words: the fractions of objectVelocity (16.16 units)
 velocityCorrection      equ     198     ; 3 longs: the change of velocity steering still wants
 aiTargetSlot            equ     210
 aiState                 equ     211
+aiPortId                equ     212     ; a launched item's launcher (an NPC ship's port)
 steerLimitClass         equ     213     ; 0, 1 or 2 by the model's sideways limit
 targetOffset            equ     214     ; 3 words: the station's offset from the target, 1024 a unit
 steerDirection          equ     220     ; 3 words: towards the steering point, x 2^steerDirectionShift

@@ -100,6 +100,16 @@ void FlipNotice() {
     fflush(stdout);
   }
   lastState = state;
+  // A shot of the player's ship: the weapon service sets its refire time or writes the shot's
+  // range (kept as the record's words +188 and +186).
+  static uint32_t lastShip;
+  static int lastCooldown, lastRange;
+  const uint32_t ship = uint32_t(MemReadLong(0x148 + 674));
+  if (ship) {
+    const int cooldown = MemReadWord(ship + 188) & 0xFFFF, range = MemReadWord(ship + 186) & 0xFFFF;
+    if (ship == lastShip && ((cooldown && !lastCooldown) || range != lastRange)) shotsFired++;
+    lastShip = ship, lastCooldown = cooldown, lastRange = range;
+  }
 }
 
 // The ship's state, read on the game's thread between two of its instructions.
@@ -144,9 +154,8 @@ void StandIn() {
       Regs[2] = Regs[7], Regs[3] = Regs[11], Regs[0] = 0;
       nZ = 0, N = 0;
       break;
-    case 133:  // FireObjectWeapon: counted
+    case 133:  // FireObjectWeapon: nothing fired
       back();
-      shotsFired++;
       Regs[0] = 0;
       break;
     case 134:  // CreateObjectForObject, LaunchObjectFromObject, MarkObjectState2 and 7

@@ -138,7 +138,9 @@ class ModelDraw : public Tree {
     const uint32_t a5 = standin::Run(draw, {handler, uint16_t(word), operands}, kByteCode, HarnessCall);
     EXPECT_EQ(Regs[15], draw.cache - 4) << handler.name << " keeps the stack depth";
     EXPECT_EQ(Regs[14], kFrame) << handler.name << " keeps a6";
-    if (handler.addr != zt3_sym::ShiftVertexWindowOp.addr) EXPECT_EQ(draw.a4, a4) << handler.name << " keeps a4";
+    if (handler.addr != zt3_sym::ShiftVertexWindowOp.addr) {
+      EXPECT_EQ(draw.a4, a4) << handler.name << " keeps a4";
+    }
     EXPECT_EQ(AbsL(draw.cache - 4), standin::kDummy);
     return a5 - kByteCode;  // the bytes it read, its word included
   }

@@ -28,6 +28,7 @@ constexpr int kRecordBytes = 286;
 // Record fields and global fields the scene sets.
 enum : uint32_t {
   fWorldStamp = 19, fRelative = 44, fParent = 68, fInParent = 69, fModelNumber = 90, fDrawSizeBias = 88,
+  fDrawSizeClass = 95,
   fViewStamp = 92, fOwnSlot = 93, fScreen = 110, fParamWords = 114,
   gFrameCounter = 538, gDetail = 540, gLight = 556, gLightRecord = 576, gObjectAreaBase = 14462,
   gMainObjectArea = 14466, gModelTableBase = 14470,
@@ -152,6 +153,19 @@ inline Drawn Draw(uint32_t header, const View& v, CallFn call) {
   d.colours = (int(MemReadWord(0x40) & 0xFFFF) - 4) / 4;
   d.screenX = int16_t(MemReadWord(Record(2) + fScreen)), d.screenY = int16_t(MemReadWord(Record(2) + fScreen + 2));
   return d;
+}
+
+// The scene Draw set up drawn again into a fresh tree: only the tree reset and the render
+// entry run, as a frame does (the benchmarks' repeated draws).
+inline void Redraw(CallFn call) {
+  using namespace zt3_sym;
+  Regs[14] = kGvb;
+  Regs[15] = kStack;
+  call(ResetDrawTree.addr);
+  Regs[11] = Record(1);
+  Regs[14] = Record(2);
+  Regs[15] = kStack;
+  call(RenderObject.addr);
 }
 
 // The frame's colours committed and the tree drawn into the screen at a7's kStack.

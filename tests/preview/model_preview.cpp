@@ -10,6 +10,8 @@
 //   --word N=V     object word N (modelParamWords; 0 is the phase word)   --var N=V  a variable
 //   --detail K     the detail setting (detailShift K, detailShiftDouble 2K: 1 high to -2 low)
 //   --zoom Z       each pixel Z x Z in the PNG
+//   --rays         the ray-cast view: a TraceRayFromObject a pixel, coloured by the hit's part
+//                  code and shaded by its normal (the same view, light and words)
 // Prints the opcodes the draw ran, the nodes and buffer bytes it made and the colours it took.
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,7 @@
 #include "model_scene.h"
 #include "model_source.h"
 #include "preview.h"
+#include "ray_view.h"
 #include "zt3_symbols.h"
 
 namespace {
@@ -36,7 +39,7 @@ int Usage(const std::string& why = "") {
   std::fprintf(stderr,
                "usage: model_preview NAME OUT.png [--source FILE.models] [--distance D] [--yaw A] [--pitch A]\n"
                "       [--roll A] [--right X] [--up Y] [--light X,Y,Z] [--word N=V]... [--var N=V]...\n"
-               "       [--detail K] [--zoom Z]\n"
+               "       [--detail K] [--zoom Z] [--rays]\n"
                "       model_preview --list\n");
   return 2;
 }
@@ -89,6 +92,35 @@ bool Pair(const char* s, std::pair<int, int>& p) {
 
 using preview::Number;
 
+// The ray-cast view of the model at `header`, as the drawn view would show it.
+int RayView(const std::string& name, uint32_t header, const scene::View& view, const std::string& out, int zoom) {
+  rayview::Scene s;
+  s.yaw = view.yaw, s.pitch = view.pitch, s.roll = view.roll, s.distance = view.distance;
+  for (int i = 0; i < 3; i++) s.light[i] = view.light[i];
+  s.words = view.words;
+  rayview::Counts c;
+  int number = -1;
+  std::vector<picture::Rgb> px;
+  std::string error;
+  const bool ok = picture::DrawThroughHost(ZT3_IMAGE, rayview::kPalette, [&] {
+    number = rayview::NumberOf(header);
+    if (number >= 0) c = rayview::Draw(number, s, Harness_Call, picture::kBack);
+  }, px, error);
+  if (!ok || number < 0) {
+    std::fprintf(stderr, "model_preview: %s\n", ok ? (name + " is in no number of the default table").c_str() : error.c_str());
+    return 1;
+  }
+  std::printf("%s (model %d): %d rays, %d hits", name.c_str(), number, c.rays, c.hits);
+  for (int t = 0; t < 32; t++)
+    if (c.tags[t]) std::printf(", part %d: %d", t, c.tags[t]);
+  std::printf("\n");
+  if (!preview::WriteView(out, px, rayview::kViewLines, zoom)) {
+    std::fprintf(stderr, "model_preview: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,8 +133,13 @@ int main(int argc, char** argv) {
   scene::View view;
   int zoom = 1;
   std::string source;
+  bool rays = false;
   for (int i = 3; i < argc; i++) {
     const std::string o = argv[i];
+    if (o == "--rays") {
+      rays = true;
+      continue;
+    }
     if (i + 1 >= argc) return Usage(o + " needs a value");
     const char* a = argv[++i];
     double v;
@@ -137,6 +174,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (rays) return RayView(name, header, view, out, zoom);
   static const uint16_t palette[16] = {0x000, 0x222, 0x444, 0x666, 0x888, 0xAAA, 0xCCC, 0xEEE,
                                        0x700, 0x070, 0x007, 0x770, 0x077, 0x707, 0x333, 0xFFF};
   scene::Drawn d;

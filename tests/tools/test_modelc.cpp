@@ -201,9 +201,9 @@ TEST(Modelc, TheHeaderTakesItsSizesAndOffsetsFromTheParts) {
   EXPECT_EQ(h[13], 0) << "no hit test yet";
   EXPECT_EQ(h[14], stats);
   EXPECT_EQ(m.size, stats + 48);
-  EXPECT_EQ(m.stats[3], 40);
-  EXPECT_EQ(m.stats[12], 640);
-  EXPECT_EQ(m.stats[13], uint16_t(-120));
+  EXPECT_EQ(m.stats[3].value, 40);
+  EXPECT_EQ(m.stats[12].value, 640);
+  EXPECT_EQ(m.stats[13].value, uint16_t(-120));
   // The vertex entries: a plain entry is kind 0 and its three coordinates.
   const std::vector<uint8_t> want = {0, 10, 0, 0, 0, 0, 10, 0, 0, 0, 0, 10, 0, uint8_t(-10), 5, 3};
   EXPECT_EQ(m.vertices, want);
@@ -221,6 +221,46 @@ TEST(Modelc, TheHeaderTakesItsSizesAndOffsetsFromTheParts) {
   EXPECT_EQ(bytes[size_t(normals + 4)], 6);
   EXPECT_EQ(bytes[size_t(program)] << 8 | bytes[size_t(program + 1)], PrimWord(0x642, false, false, Opcode::Face));
   EXPECT_EQ(bytes[size_t(stats + 6)] << 8 | bytes[size_t(stats + 7)], 40);
+}
+
+// A lerp vertex takes its operand in one token or, a variable or an object word, in two:
+// kind 19, the ModelOperandSpec, then the records of its two ends.
+TEST(Modelc, ALerpTakesAVariableOrAnObjectWordAsWellAsAnImmediate) {
+  modelc::Compiled c;
+  std::string err;
+  ASSERT_TRUE(CompileText(std::string(kHead) + "  vertex p = lerp a b var 3\n  vertex q = lerp c d' obj 5\n"
+                                               "  vertex r = lerp a c #7\n  line $888 p q\n  line $888 r r'\n  end\n",
+                          c, err))
+      << err;
+  const std::vector<uint8_t>& v = c.models[0].vertices;
+  ASSERT_EQ(v.size(), 7u * 4);
+  const std::vector<uint8_t> lerps(v.begin() + 16, v.end());
+  const std::vector<uint8_t> want = {19, 0xC3, 0, 2, 19, 0x85, 4, 7, 19, 7, 0, 4};
+  EXPECT_EQ(lerps, want);
+}
+
+// A row of the stats table gives its model the words that stat lines would, wherever the
+// model is defined; the target line by a text's name is that text's id.
+TEST(Modelc, AStatsTableRowGivesTheWordsOfStatLines) {
+  const std::string model = "model S in default 0\n  vertex a 1 2 3\n  end\n";
+  const std::string lines =
+      "model S in default 0\n  vertex a 1 2 3\n  stat hullRating 40\n  stat capacity 12\n  stat frontEye 64 -8\n"
+      "  stat drive 2 5\n  stat targetLine 7\n  end\n";
+  const std::string table =
+      "stats columns hullRating capacity price frontEye drive targetLine\n"
+      "stats S 40 12 - 64/-8 2/5 7\n";
+  std::vector<modelc::Error> e;
+  modelc::Compiled byLines, byRow, byName;
+  ASSERT_TRUE(modelc::Compile({{"a.models", lines}}, byLines, e));
+  ASSERT_TRUE(modelc::Compile({{"table.models", table}, {"b.models", model}}, byRow, e)) << e[0].message;
+  ASSERT_EQ(byRow.models[0].stats.size(), 24u);
+  for (size_t i = 0; i < 24; i++) EXPECT_EQ(byRow.models[0].stats[i].value, byLines.models[0].stats[i].value) << "word " << i;
+  EXPECT_EQ(byRow.models[0].stats[10].value, 5 << 8 | 2) << "the better class high, the standard low";
+  ASSERT_TRUE(modelc::Compile(
+      {{"b.models", model + "stats columns targetLine crew\nstats S ShipName 3\n"}}, byName, e));
+  EXPECT_EQ(byName.models[0].stats[7].symbol, "txtShipName");
+  EXPECT_EQ(byName.models[0].stats[8].value, 3);
+  EXPECT_NE(modelc::ContentAssembly(byName).find("txtShipName"), std::string::npos);
 }
 
 TEST(Modelc, TheTablesNameEveryModelAndModelZeroFillsTheGaps) {

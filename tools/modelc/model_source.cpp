@@ -180,6 +180,7 @@ struct ModelSource {
   std::vector<std::pair<std::string, int>> placements;
   std::map<std::string, std::pair<int, std::vector<std::string>>> fields;  // header: line, values
   std::map<std::string, std::pair<int, std::vector<std::string>>> stats;
+  std::string statsFile;  // where the stats were given, when a row of the stats table gave them
   std::vector<VertexDef> vertices;
   std::vector<NormalDef> normals;
   std::vector<Stmt> program;
@@ -230,10 +231,18 @@ const ArithToken kArithTokens[] = {
 
 // ---- Reading a source.
 
+// ---- The stats table: one row a model, its columns named by the table's head.
+
+struct StatsRow {
+  std::string file, model;
+  int line = 0;
+  std::vector<std::pair<std::string, std::vector<std::string>>> fields;  // as 'stat FIELD VALUE...'
+};
+
 class Reader {
  public:
-  Reader(const Source& s, std::vector<ModelSource>& models, std::vector<Error>& errors)
-      : src_(s), models_(models), errors_(errors) {}
+  Reader(const Source& s, std::vector<ModelSource>& models, std::vector<Error>& errors, std::vector<StatsRow>& rows)
+      : src_(s), models_(models), errors_(errors), rows_(rows) {}
 
   void Run() {
     std::istringstream in(src_.text);
@@ -269,6 +278,7 @@ class Reader {
       errors_.push_back({src_.path, models_.back().program.back().line, "a body without its endbody"});
     }
     if (w == "model") return ModelLine(n, t);
+    if (w == "stats") return StatsTableLine(n, t);
     ModelSource& m = Current(n);
     // The hit section: from 'hit' to the next model (docs/hitdata.md).
     if (w == "hit") {
@@ -312,11 +322,54 @@ class Reader {
     return ProgramLine(m, n, raw, t);
   }
 
+public:
   static bool ValidName(const std::string& s) {
     if (s.empty() || !(isalpha(uint8_t(s[0])) || s[0] == '_')) return false;
     for (char c : s)
       if (!(isalnum(uint8_t(c)) || c == '_')) return false;
     return true;
+  }
+
+ private:
+  // stats columns FIELD...: the head of the rows that follow in this source; stats MODEL
+  // VALUE...: one value a column, '-' for none, a pair as A/B, a drive as builtin/C, C1/C2
+  // or none.
+  void StatsTableLine(int n, const std::vector<std::string>& t) {
+    if (t.size() >= 2 && t[1] == "columns") {
+      columns_.clear();
+      for (size_t i = 2; i < t.size(); i++) {
+        const StatField* f = nullptr;
+        for (const StatField& s : kStatFields)
+          if (t[i] == s.name) f = &s;
+        if (!f) Fail(n, "unknown name: no stats field is called " + t[i]);
+        if (std::count(columns_.begin(), columns_.end(), f)) Fail(n, "the stats field " + t[i] + " is a column twice");
+        columns_.push_back(f);
+      }
+      if (columns_.empty()) Fail(n, "stats columns FIELD...");
+      return;
+    }
+    if (t.size() < 2 || !ValidName(t[1])) Fail(n, "stats columns FIELD..., or stats MODEL VALUE...");
+    if (columns_.empty()) Fail(n, "a row of the stats table before its head (stats columns FIELD...)");
+    if (t.size() - 2 != columns_.size())
+      Fail(n, "the row has " + std::to_string(t.size() - 2) + " values for " + std::to_string(columns_.size()) + " columns");
+    StatsRow row;
+    row.file = src_.path, row.model = t[1], row.line = n;
+    for (size_t i = 0; i < columns_.size(); i++) {
+      const std::string& v = t[i + 2];
+      if (v == "-") continue;
+      std::vector<std::string> vals;
+      for (size_t at = 0;;) {
+        const size_t slash = v.find('/', at);
+        vals.push_back(v.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
+        if (slash == std::string::npos) break;
+        at = slash + 1;
+      }
+      const std::string name = columns_[i]->name;
+      if (name != "drive" && int(vals.size()) != columns_[i]->words)
+        Fail(n, "the stats field " + name + " takes " + (columns_[i]->words == 1 ? "one value" : "a pair A/B") + ": " + v);
+      row.fields.push_back({name, vals});
+    }
+    rows_.push_back(row);
   }
 
   void ModelLine(int n, const std::vector<std::string>& t) {
@@ -371,9 +424,9 @@ class Reader {
       if (v.kind == VKind::Foot || v.kind == VKind::Radial) {
         coords(4);
       } else {
-        // A lerp's operand may be two words (var n, obj n).
-        const size_t given = t.size() - std::min(t.size(), 4 + size_t(info->operands));
-        const size_t extra = v.kind == VKind::Jitter ? 1 : v.kind == VKind::Lerp ? (given == 2 ? 2 : 1) : 0;
+        // The lerp's operand is one token (#n) or two (var n, obj n).
+        const bool twoTokenOperand = v.kind == VKind::Lerp && t.size() >= 2 && (t[t.size() - 2] == "var" || t[t.size() - 2] == "obj");
+        const size_t extra = v.kind == VKind::Jitter || v.kind == VKind::Lerp ? (twoTokenOperand ? 2 : 1) : 0;
         if (t.size() != 4 + size_t(info->operands) + extra)
           Fail(n, std::string(info->word) + " takes " + std::to_string(info->operands) + " vertices" +
                       (v.kind == VKind::Jitter ? " and a shift" : v.kind == VKind::Lerp ? " and an operand" : ""));
@@ -384,8 +437,7 @@ class Reader {
           if (!ParseInt(last, s) || s < 0 || s > 63) Fail(n, "the jitter's shift is 0 to 63: " + last);
           v.shift = int(s);
         }
-        if (v.kind == VKind::Lerp)
-          v.spec = OperandSpec(n, std::vector<std::string>(t.begin() + 4 + info->operands, t.end()));
+        if (v.kind == VKind::Lerp) v.spec = OperandSpec(n, {t.end() - long(extra), t.end()});
       }
     }
     m.vertices.push_back(v);
@@ -575,6 +627,8 @@ class Reader {
   const Source& src_;
   std::vector<ModelSource>& models_;
   std::vector<Error>& errors_;
+  std::vector<StatsRow>& rows_;
+  std::vector<const StatField*> columns_;
   bool current_ = false;
   bool inHit_ = false;
   bool bodyOpen_ = false;
@@ -906,9 +960,16 @@ class ModelCompiler {
 
   // ---- The stats record.
 
+  // A fault of the stats, at the table's row when a row gave them.
+  [[noreturn]] void StatsFail(int line, const std::string& m) {
+    errors_.push_back({m_.statsFile.empty() ? m_.file : m_.statsFile, line, m});
+    failed_ = true;
+    throw Failure{};
+  }
+
   void Stats(Model& out) {
     if (m_.stats.empty()) return;
-    out.stats.assign(kStatsWords, 0);
+    out.stats.assign(kStatsWords, Word{});
     for (const auto& [name, lv] : m_.stats) {
       const auto& [line, vals] = lv;
       const StatField* f = nullptr;
@@ -918,20 +979,25 @@ class ModelCompiler {
         // drive builtin C: a fitted drive of class C; drive C1 C2: the classes NPC ships get
         long long a, b;
         if (vals.size() == 2 && vals[0] == "builtin" && ParseInt(vals[1], a) && a >= 0 && a <= kMaxDriveClass)
-          out.stats[10] = uint16_t(0x8000 | a);
+          out.stats[10] = W(0x8000 | int(a));
         else if (vals.size() == 2 && ParseInt(vals[0], a) && ParseInt(vals[1], b) && a >= 0 && a <= kMaxDriveClass &&
                  b >= 0 && b <= kMaxDriveClass)
-          out.stats[10] = uint16_t(b << 8 | a);
+          out.stats[10] = W(int(b << 8 | a));
         else if (vals.size() == 1 && vals[0] == "none")
-          out.stats[10] = 0;
+          out.stats[10] = W(0);
         else
-          Fail(line, "drive builtin C, drive C1 C2 or drive none, with classes 0 to 14");
+          StatsFail(line, "drive builtin C, drive C1 C2 or drive none, with classes 0 to 14");
         continue;
       }
       for (size_t i = 0; i < vals.size(); i++) {
         long long v;
-        if (!ParseInt(vals[i], v) || v < -32768 || v > 65535) Fail(line, "a stats value is a word: " + vals[i]);
-        out.stats[size_t(f->offset / 2) + i] = uint16_t(v);
+        // The target line's word is the text that names the model's type: its id, or its name.
+        if (name == "targetLine" && !ParseInt(vals[i], v) && Reader::ValidName(vals[i])) {
+          out.stats[size_t(f->offset / 2) + i] = {0, "txt" + vals[i]};
+          continue;
+        }
+        if (!ParseInt(vals[i], v) || v < -32768 || v > 65535) StatsFail(line, "a stats value is a word: " + vals[i]);
+        out.stats[size_t(f->offset / 2) + i] = W(int(v));
       }
     }
   }
@@ -1526,11 +1592,31 @@ class ModelCompiler {
 bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Error>& errors) {
   const size_t before = errors.size();
   std::vector<ModelSource> models;
-  for (const Source& s : sources) Reader(s, models, errors).Run();
-  std::map<std::string, const ModelSource*> byName;
-  for (const ModelSource& m : models)
+  std::vector<StatsRow> rows;
+  for (const Source& s : sources) Reader(s, models, errors, rows).Run();
+  std::map<std::string, ModelSource*> byName;
+  for (ModelSource& m : models)
     if (!byName.insert({m.name, &m}).second)
       errors.push_back({m.file, m.line, "the model " + m.name + " is defined twice"});
+  // The stats table's rows give their models' stats, as stat lines would.
+  for (const StatsRow& r : rows) {
+    auto it = byName.find(r.model);
+    if (it == byName.end()) {
+      errors.push_back({r.file, r.line, "unknown name: no model is called " + r.model});
+      continue;
+    }
+    ModelSource& m = *it->second;
+    if (!m.statsFile.empty()) {
+      errors.push_back({r.file, r.line, "the model " + r.model + " has a row of the stats table already"});
+      continue;
+    }
+    if (!m.stats.empty()) {
+      errors.push_back({r.file, r.line, "the model " + r.model + " has stat lines: its stats are given in one place"});
+      continue;
+    }
+    m.statsFile = r.file;
+    for (const auto& [field, vals] : r.fields) m.stats[field] = {r.line, vals};
+  }
   out = {};
   for (const ModelSource& m : models) {
     Model compiled;
@@ -1622,7 +1708,8 @@ std::string ContentAssembly(const Compiled& c) {
       o << "        ; stats\n";
       for (size_t k = 0; k < m.stats.size(); k += 8) {
         o << "        dc.w    ";
-        for (size_t j = k; j < k + 8 && j < m.stats.size(); j++) o << (j > k ? "," : "") << Hex(m.stats[j]);
+        for (size_t j = k; j < k + 8 && j < m.stats.size(); j++)
+          o << (j > k ? "," : "") << (m.stats[j].symbol.empty() ? Hex(m.stats[j].value) : m.stats[j].symbol);
         o << "\n";
       }
     }
@@ -1656,6 +1743,43 @@ std::string IdsAssembly(const Compiled& c) {
   return o.str();
 }
 
+std::string ModelReport(const Compiled& c) {
+  std::ostringstream o;
+  o << "| model | numbers | bytes | vertices | hidden / disc from class | detail left out |\n";
+  o << "|---|---|---|---|---|---|\n";
+  auto cls = [](uint16_t v) { return v == kNever ? std::string("never") : std::to_string(v); };
+  for (const Model& m : c.models) {
+    std::string numbers;
+    for (const auto& [table, number] : m.placements) numbers += (numbers.empty() ? "" : ", ") + table + " " + std::to_string(number);
+    // The distances and sizes the program's skips test: each is where a level of detail ends.
+    std::set<int> far, small;
+    for (const Statement& st : m.program) {
+      std::istringstream in(st.text);
+      std::string w1, w2, a, b, px;
+      in >> w1 >> w2;
+      if (w1 != "if") continue;
+      if (w2 == "far" || w2 == "near") {
+        in >> a;
+        far.insert(std::atoi(a.c_str()));
+      } else if (w2 == "small" || w2 == "large") {
+        in >> a >> b >> px;
+        small.insert(std::atoi(px.c_str()));
+      }
+    }
+    std::string detail;
+    for (int d : far) detail += (detail.empty() ? "" : ", ") + std::to_string(d);
+    if (!far.empty()) detail = "beyond " + detail + " units";
+    if (!small.empty()) {
+      std::string p;
+      for (int v : small) p += (p.empty() ? "" : ", ") + std::to_string(v);
+      detail += (detail.empty() ? "" : "; ") + std::string("under ") + p + " px";
+    }
+    o << "| " << m.name << " | " << numbers << " | " << m.size << " | " << m.vertices.size() / 2 << " | "
+      << cls(m.header[8]) << " / " << cls(m.header[10]) << " | " << (detail.empty() ? "-" : detail) << " |\n";
+  }
+  return o.str();
+}
+
 bool ModelBytes(const Model& m, const std::function<bool(const std::string&, uint16_t&)>& symbol,
                 std::vector<uint8_t>& out, std::string& error) {
   out.clear();
@@ -1663,13 +1787,17 @@ bool ModelBytes(const Model& m, const std::function<bool(const std::string&, uin
   for (uint16_t h : m.header) word(h);
   out.insert(out.end(), m.vertices.begin(), m.vertices.end());
   out.insert(out.end(), m.normals.begin(), m.normals.end());
+  auto put = [&](const Word& w) {
+    uint16_t v = w.value;
+    if (!w.symbol.empty() && !symbol(w.symbol, v)) return error = m.name + ": no value for " + w.symbol, false;
+    word(v);
+    return true;
+  };
   for (const Statement& s : m.program)
-    for (const Word& w : s.words) {
-      uint16_t v = w.value;
-      if (!w.symbol.empty() && !symbol(w.symbol, v)) return error = m.name + ": no value for " + w.symbol, false;
-      word(v);
-    }
-  for (uint16_t w : m.stats) word(w);
+    for (const Word& w : s.words)
+      if (!put(w)) return false;
+  for (const Word& w : m.stats)
+    if (!put(w)) return false;
   if (int(out.size()) != m.size) return error = m.name + ": its parts do not add up to its size", false;
   return true;
 }

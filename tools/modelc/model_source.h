@@ -45,7 +45,7 @@ struct Model {
   std::vector<uint8_t> vertices;  // ModelVertexEntry, 4 bytes each
   std::vector<uint8_t> normals;   // FaceNormalEntry 1 up, 4 bytes each
   std::vector<Statement> program;
-  std::vector<uint16_t> stats;  // the ModelStatsRecord's words; empty: none
+  std::vector<Word> stats;      // the ModelStatsRecord's words (a text id by its name); empty: none
   hit::Data hit;                // the hit section (docs/hitdata.md)
   int size = 0;                 // bytes from the header to the end of the model
 };
@@ -69,6 +69,9 @@ bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Erro
 std::string ContentAssembly(const Compiled& c);
 // The equates mdl<Name> = the model's number in the first table that names it.
 std::string IdsAssembly(const Compiled& c);
+// A table of every model: its numbers, bytes, size classes and the distances and sizes at
+// which its program leaves detail out (docs/models.md keeps it).
+std::string ModelReport(const Compiled& c);
 // The words of the renderer's tables, as macros, from the one definition of the numbers.
 std::string CodeTablesAssembly();
 

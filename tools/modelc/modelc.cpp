@@ -5,6 +5,7 @@
 //                                          EdgeSkipTable and ModelArithmeticTable, as macros
 //        modelc --out DIR FILE.models...   DIR/content.s (the model tables and the models)
 //                                          and DIR/ids.s (mdl<Name> equates)
+//        modelc --report FILE.models...    a table of every model on standard output
 //
 // Every fault of a source is reported as "file:line: message"; nothing is written unless
 // all sources compile. docs/models.md describes the language.
@@ -25,13 +26,14 @@ int main(int argc, char** argv) {
     files.Add(argv[2], modelc::CodeTablesAssembly(), true);
     return files.Commit() ? 0 : 1;
   }
-  if (argc < 4 || std::strcmp(argv[1], "--out") != 0) {
-    std::fprintf(stderr, "usage: modelc --tables FILE | modelc --out DIR FILE.models...\n");
+  const bool report = argc >= 3 && std::strcmp(argv[1], "--report") == 0;
+  if (!report && (argc < 4 || std::strcmp(argv[1], "--out") != 0)) {
+    std::fprintf(stderr, "usage: modelc --tables FILE | modelc --out DIR FILE.models... | modelc --report FILE.models...\n");
     return 2;
   }
-  const fs::path outDir = argv[2];
+  const fs::path outDir = report ? "" : argv[2];
   std::vector<modelc::Source> sources;
-  for (int i = 3; i < argc; i++) {
+  for (int i = report ? 2 : 3; i < argc; i++) {
     std::ifstream in(argv[i], std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "%s: cannot read it\n", argv[i]);
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
   if (!modelc::Compile(sources, compiled, errors)) {
     for (const modelc::Error& e : errors) std::fprintf(stderr, "%s:%d: %s\n", e.file.c_str(), e.line, e.message.c_str());
     return 1;
+  }
+  if (report) {
+    std::fputs(modelc::ModelReport(compiled).c_str(), stdout);
+    return 0;
   }
   std::error_code ec;
   fs::create_directories(outDir, ec);

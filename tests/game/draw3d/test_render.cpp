@@ -3,6 +3,8 @@
 // period, screen position, light and matrix choices, and the view-position entries. The
 // test models' programs are their headers' first two words, zeros, which end a program, so
 // the frame is read from the stack after the entry returns.
+#include <set>
+
 #include "objects_fixture.h"
 
 namespace kt {
@@ -504,18 +506,21 @@ TEST_F(ViewPosition, TheCallersMatrixAndOriginInTheFrame) {
 }
 
 TEST_F(ViewPosition, TheBuiltInModelsAreTheProgramsOwn) {
-  // Model numbers 4, 6, 8, 22 and 24, which the program draws, name a model of the table.
+  // Model numbers 4, 6, 8, 22 and 24, which the program draws, name models of the table of
+  // their own (not the empty model 0), each drawn at its own scale.
   const uint32_t table = BuiltInModelTable.addr;
+  std::set<uint32_t> headers;
   for (uint32_t n : {4u, 6u, 8u, 22u, 24u}) {
     const uint32_t header = table + AbsW(table + n);
-    EXPECT_EQ(header, EmptyModel.addr) << n;
+    EXPECT_NE(header, EmptyModel.addr) << n;
+    EXPECT_TRUE(headers.insert(header).second) << n << ": a model of its own";
     EXPECT_EQ(AbsW(header + 4) % 64, 0u);
     EXPECT_GE(AbsW(header + 4), 64u);
     EXPECT_GE(AbsW(header + 8), 4u);
     MemWriteWord(kRecord + modelNumber, int(n));
     CallEntry(RenderBuiltInModelAtViewPosition.addr, kRecord);
     EXPECT_TRUE(ModelDrawn()) << n;
-    EXPECT_EQ(FW(fModelScaleExponent), 0);
+    EXPECT_EQ(FW(fModelScaleExponent), int(AbsW(header + 10))) << n;
   }
 }
 

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <regex>
 #include <set>
+#include <vector>
 
 #include "kernel_fixture.h"
 
@@ -255,7 +256,7 @@ const char* const kEntries[145] = {
     "LaunchObjectFromObject",
     "BurnObjectFuel",
     "TraceRayFromObject",
-    "TraceRayFromObjectChecked",
+    "TraceReflectedRay",
     "ScaleVector32ToLength",
     "GetModelAddress",
     "RunTimedSequence",
@@ -311,7 +312,16 @@ TEST(LayoutDeath, AnEntryWithoutItsRoutineStopsNamingTheEntry) {
     Harness_Load(ZT3_IMAGE);
     Harness_Call(Entry(k));
   };
-  for (int k : {134, 137, 144}) {
+  // The entries whose routine is still a stop (it loads the entry's number and names it).
+  Harness_Reset();
+  Harness_Load(ZT3_IMAGE);
+  std::vector<int> pending;
+  for (int k = 0; k < 145; k++) {
+    const uint32_t target = AbsL(Entry(k) + 2);
+    if (AbsW(target) == 0x303C && AbsW(target + 2) == uint32_t(k) && AbsW(target + 10) == 0xA000) pending.push_back(k);
+  }
+  if (pending.empty()) GTEST_SKIP() << "every service is written";
+  for (int k : pending) {
     EXPECT_EXIT(stops(k), ::testing::ExitedWithCode(1),
                 "Service " + std::to_string(k) + " \\(" + kEntries[k] + "\\) is not written yet\\.");
   }

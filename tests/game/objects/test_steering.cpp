@@ -195,10 +195,10 @@ TEST_F(Steering, TheObstacleRayIsPacedByTheTimeStep) {
   Steer(RelativeDirectionToObject, 0);
   Steer(RelativeDirectionToObject, 0);
   EXPECT_EQ(RecB(ship, rayCheckCountdown), 1u);
-  // The call that borrows casts the ray (which waits for the ray tests).
-  hcalls[33] = Call_ServiceNotWritten;
-  EXPECT_EXIT(Steer(RelativeDirectionToObject, 0), ::testing::ExitedWithCode(1),
-              "Service 137 \\(TraceRayFromObject\\) is not written yet\\.");
+  // The call that borrows casts the ray; with nothing in its way the countdown starts again
+  // from 16 times the step (the ray's own tests are in test_rays.cpp).
+  Steer(RelativeDirectionToObject, 0);
+  EXPECT_EQ(RecB(ship, rayCheckCountdown), 64u);
 }
 
 TEST_F(Steering, TheFasterStepsClearTheCountdownsAndPutTheShipOnItsStation) {

@@ -1,0 +1,50 @@
+# The gallery of the game's models (the model_gallery target): one picture of every model
+# of the image from the preview, in OUT/<name>.png, and OUT/gallery.md showing them with
+# the report of modelc (numbers, bytes, size classes, detail). Nothing of it is committed:
+# docs/models.md says how to make it.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${PREVIEW} --list OUTPUT_VARIABLE names RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "model_preview --list failed")
+endif()
+string(REGEX REPLACE "^the models: " "" names "${names}")
+string(STRIP "${names}" names)
+string(REPLACE " " ";" names "${names}")
+
+# What a picture needs beyond the default three-quarter view: the object words that animate
+# or size a model, a nearer or farther eye.
+set(opt_Explosion --word 0=60)
+set(opt_Canister --word 1=2)
+set(opt_Shield --word 33=200 --word 34=256)
+set(opt_OrbitRing --word 10=50000 --pitch 35)
+set(opt_OrbitMarker --word 1=9 --distance 100)
+set(opt_OrbitShipMarker --distance 100)
+set(opt_MapPlayer --word 4=40000 --yaw 90 --pitch 50)
+set(opt_MapCursor --yaw 90 --pitch 50 --distance 70)
+set(opt_MapDestination --yaw 90 --pitch 30 --distance 70)
+set(opt_Memorial --yaw 160 --pitch 5)
+set(opt_Beacon --distance 320)
+set(opt_BaseWreck --pitch 30)
+
+set(md "# The models\n\nEach picture is the model drawn by the preview (`model_preview`), seen from ahead and to\nits left, a little above.\n\n")
+foreach(n ${names})
+  if(n STREQUAL "Empty")
+    continue()
+  endif()
+  execute_process(COMMAND ${PREVIEW} ${n} ${OUT}/${n}.png --zoom 2 ${opt_${n}}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "model_preview ${n}: ${said}${err}")
+  endif()
+  string(STRIP "${said}" said)
+  string(APPEND md "## ${n}\n\n![${n}](${n}.png)\n\n${said}\n\n")
+endforeach()
+execute_process(COMMAND ${MODELC} --report ${SOURCES} OUTPUT_VARIABLE report RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "modelc --report failed")
+endif()
+string(APPEND md "## Every model\n\n${report}")
+file(WRITE ${OUT}/gallery.md "${md}")
+list(LENGTH names count)
+message(STATUS "the gallery of ${count} models is in ${OUT}/gallery.md")
