@@ -193,7 +193,7 @@ TEST_F(Views, CompleteLaunchDrawsPastZero) {
   }
 }
 
-class Launch : public Views {
+class PortLaunch : public Views {
  protected:
   void SetUp() override {
     Views::SetUp();
@@ -239,7 +239,7 @@ class Launch : public Views {
   }
 };
 
-TEST_F(Launch, OutOfABay) {
+TEST_F(PortLaunch, OutOfABay) {
   Launched();
   EXPECT_EQ(B(eq::ShipStateByte), 108u);
   EXPECT_EQ(RecL(ship, 126), 0x01020304u);
@@ -253,7 +253,7 @@ TEST_F(Launch, OutOfABay) {
   Common();
 }
 
-TEST_F(Launch, OffAPad) {
+TEST_F(PortLaunch, OffAPad) {
   MemWriteByte(port + 280, 0x20);
   Launched();
   EXPECT_EQ(B(eq::ShipStateByte), 112u);
