@@ -140,7 +140,7 @@ ShipLost:
         bne     .done                   ; away in the capsule
         move.b  #StateLost,ShipStateByte(a6)
         lea     AdoptPlayerWreck,a3
-        movea.l objectAreaBase(a6),a4
+        movea.l mainObjectAreaBase(a6),a4
         jsr     svcForEachObject(a5)
         movea.l playerObject(a6),a1
         bsr     ShrinkMatrix
@@ -224,7 +224,7 @@ ShipControlMessage:
 ; A saved game moved the records; the slots stayed.
 .restart:
         movem.l d0/a0/a4,-(a7)
-        movea.l objectAreaBase(a6),a4
+        movea.l mainObjectAreaBase(a6),a4
         move.b  playerSlot(a6),d0
         jsr     svcObjectAddressToA0(a5)
         move.l  a0,playerObject(a6)
@@ -272,7 +272,7 @@ ShipControlMessage:
         move.l  #NewShipFuel,fuelLevel(a1)
         sub.w   #CapsuleHoldTaken,HoldCapacity(a6)
         movea.l a1,a0
-        movea.l objectAreaBase(a6),a4
+        movea.l mainObjectAreaBase(a6),a4
         jsr     svcTestObjectCollision(a5)
         move.l  (a7)+,d0
         rts

@@ -212,7 +212,7 @@ CompleteLaunch:
         move.l  StateTimer(a6),d5       ; at most -65,536: the port at ExitDepth, either way
         bsr     DrawPortExitView
         movea.l playerObject(a6),a0
-        movea.l objectAreaBase(a6),a4
+        movea.l mainObjectAreaBase(a6),a4
         jsr     svcTestObjectCollision(a5)
         bset    #ViewFillBit,viewFlags(a6)
         rts
