@@ -527,9 +527,9 @@ BodyRegion:
         add.w   d1,d0
         add.w   d2,d0
         cmp.w   d3,d0
-        bhi.s   .point
+        bhi     .point
         move.w  #-1,sbCoverFlag(a3)
-        bra.s   .point
+        bra     .point
 ; The next mask byte, also where a cap's record returns.
 BodyRegionNext:
         move.b  (a5)+,d7

@@ -239,7 +239,7 @@ CircleOutline:
         AbsWord d6
         add.w   d6,d5
         cmp.w   #16,d5
-        blo.s   .alongView
+        blo     .alongView
         move.w  d1,d5
         neg.w   d5
         move.w  d5,sbCircleAxes(a3)     ; u = (-ay, ax, 0)
@@ -297,7 +297,7 @@ CircleOutline:
         Q15     d6,d2
         neg.w   d6
         move.w  d6,sbCircleAxes+8(a3)
-        bra.s   .quarters
+        bra     .quarters
 
 ; circleCentreOffset = -h a (d4 = h, d0-d2 = a, Q15 products). Changes d5, d6.
 CircleCentreOffset:

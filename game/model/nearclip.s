@@ -2,6 +2,14 @@
 ; behind the near plane replaced by the points where the outline crosses it. Only the near
 ; plane is clipped; the polygon commands clip to the view.
 
+; d0.w, d1.w = the screen point where the edge from the record \1 (behind the near plane) to
+; the record \2 (in front) crosses it. Changes d0-d5.
+PlaneCrossing macro
+        movem.l viewX(\1),d0-d2
+        movem.l viewX(\2),d3-d5
+        bsr     ClipSegmentToNearPlane
+        endm
+
 ; The EdgeToCommand of the point where the edge from the record \1 (behind) to \2 (in front)
 ; crosses the near plane, at a5.
 NearCrossing macro
@@ -9,9 +17,7 @@ NearCrossing macro
         NearPoint \1,\2
         endm
 NearPoint macro
-        movem.l viewX(\1),d0-d2
-        movem.l viewX(\2),d3-d5
-        bsr     ClipSegmentToNearPlane
+        PlaneCrossing \1,\2
         move.w  d0,(a5)+
         move.w  d1,(a5)+
         endm

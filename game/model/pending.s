@@ -2,25 +2,3 @@
 ; outline polygons' edge commands and skips. Each stops the program under its name
 ; ("Routine Name is not written yet."); whoever writes one deletes its line. They lie here,
 ; beside the tables, so that the tables' label differences stay within a word.
-
-        PendingRoutine DrawOutlinePolygonOp
-        PendingRoutine DrawCurveLineOp
-        PendingRoutine DrawTeardropOp
-        PendingRoutine DrawTubeOp
-        PendingRoutine DrawTubeShortOp
-        PendingRoutine PermuteAuxMatrixOp
-        PendingRoutine AlignAuxMatrixOp
-        PendingRoutine DrawSubModelColourOp
-        PendingRoutine DrawSubModelOp
-        PendingRoutine DrawModelTextOp
-        PendingRoutine EdgeCmdStartLine
-        PendingRoutine EdgeCmdLineTo
-        PendingRoutine EdgeCmdCurveTo
-        PendingRoutine EdgeCmdStartCurve
-        PendingRoutine EdgeCmdCircle
-        PendingRoutine EdgeCmdCloseContour
-        PendingRoutine EdgeCmdEnd
-        PendingRoutine SkipEdgeOperands1
-        PendingRoutine SkipEdgeOperands3
-        PendingRoutine SkipEdgeOperands5
-        PendingRoutine CancelOutlinePolygon

@@ -61,4 +61,9 @@ SubPixelSizeTable:
         dc.b    0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0
         dc.b    1,1,1,1,1,1,1,1,2,2,2,2,2,2,2,2
 
+; Where a tube's terminator meets the near half of an end circle, by the cosine of its angle
+; from the half's end (tools/modelc/arc_fraction.h, written by the build).
+ArcFractionTable:
+        ArcFractionWords
+
         include "models/content.s"

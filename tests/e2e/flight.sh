@@ -13,23 +13,7 @@ EXE=$1
 RUN_DIR=$2
 export SDL_AUDIODRIVER=dummy
 
-TMP=$(mktemp -d)
-pid=
-XPID=
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
-cp -r "$RUN_DIR"/. "$TMP"/
-rm -f "$TMP/kestrane"
-cd "$TMP" || exit 1
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$HERE/game_run.sh"
 
 SCRIPT="800 button 8 down;1000 button 8 up;1800 state;2000 button 10 down;2100 button 10 up;2400 state"
 SCRIPT="$SCRIPT;2600 button 16 down;3000 state;3500 state;4000 state;4400 button 16 up;4600 state"

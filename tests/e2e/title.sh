@@ -9,23 +9,7 @@ EXE=$1
 RUN_DIR=$2
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-TMP=$(mktemp -d)
-pid=
-XPID=
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
-cp -r "$RUN_DIR"/. "$TMP"/
-rm -f "$TMP/kestrane"
-cd "$TMP" || exit 1
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$HERE/game_run.sh"
 
 # alive_at MS: true while the process still runs MS after its start.
 start_run() {

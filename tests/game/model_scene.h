@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,7 @@ constexpr int kRecordBytes = 286;
 enum : uint32_t {
   fWorldStamp = 19, fRelative = 44, fParent = 68, fInParent = 69, fModelNumber = 90, fDrawSizeBias = 88,
   fDrawSizeClass = 95,
-  fViewStamp = 92, fOwnSlot = 93, fScreen = 110, fParamWords = 114,
+  fViewStamp = 92, fOwnSlot = 93, fScreen = 110, fParamWords = 114, fName = 246,
   gFrameCounter = 538, gDetail = 540, gLight = 556, gLightRecord = 576, gObjectAreaBase = 14462,
   gMainObjectArea = 14466, gModelTableBase = 14470,
 };
@@ -44,6 +45,7 @@ struct View {
   std::vector<std::pair<int, int>> words;   // object words (modelParamWords) n = value
   std::vector<std::pair<int, int>> variables;  // byte-code variables n = value before the draw
   int detail = 0;                           // detailShift (detailShiftDouble twice it)
+  std::string name;                         // the object's name (+246), which texts may show
 };
 
 // What the draw made.
@@ -81,15 +83,32 @@ inline void Orientation(const View& v, int16_t m[9]) {
     for (int j = 0; j < 3; j++) m[3 * i + j] = int16_t(std::lround(32767 * r[i][j]));
 }
 
-// The scene set up for the model whose header is at `header` (copied with what follows it to
-// kModel, under model number 2 of a table of its own), without drawing.
+// The number of the model at `header` in DefaultModelTable (the game's own table, in which
+// its children are looked up), or -1.
+inline int DefaultNumber(uint32_t header) {
+  using namespace zt3_sym;
+  for (uint32_t n = 0; DefaultModelTable.addr + 2 * n < BuiltInModelTable.addr; n++)
+    if (DefaultModelTable.addr + uint32_t(MemReadWord(DefaultModelTable.addr + 2 * n) & 0xFFFF) == header) return int(2 * n);
+  return -1;
+}
+
+// The scene set up for the model whose header is at `header`, without drawing: a model of the
+// default table is drawn from it with its number (its children are found there); any other
+// is copied with what follows it to kModel, under model number 2 of a table of its own.
 inline void SetUp(uint32_t header, const View& v) {
-  std::vector<uint8_t> bytes(kModelBytes);
-  for (uint32_t i = 0; i < kModelBytes; i++) bytes[i] = uint8_t(MemReadByte(header + i));
-  for (uint32_t i = 0; i < kModelBytes; i++) MemWriteByte(kModel + i, bytes[i]);
-  MemWriteWord(kTable, int(kModel - kTable));
-  MemWriteWord(kTable + 2, int(kModel - kTable));
-  MemWriteLong(kGvb + gModelTableBase, int(kTable));
+  const int number = DefaultNumber(header);
+  uint32_t drawn = header;
+  if (number >= 0) {
+    MemWriteLong(kGvb + gModelTableBase, int(zt3_sym::DefaultModelTable.addr));
+  } else {
+    std::vector<uint8_t> bytes(kModelBytes);
+    for (uint32_t i = 0; i < kModelBytes; i++) bytes[i] = uint8_t(MemReadByte(header + i));
+    for (uint32_t i = 0; i < kModelBytes; i++) MemWriteByte(kModel + i, bytes[i]);
+    MemWriteWord(kTable, int(kModel - kTable));
+    MemWriteWord(kTable + 2, int(kModel - kTable));
+    MemWriteLong(kGvb + gModelTableBase, int(kTable));
+    drawn = kModel;
+  }
   MemWriteLong(kGvb + gObjectAreaBase, int(kObjectArea));
   MemWriteLong(kGvb + gMainObjectArea, int(kObjectArea));
   MemWriteByte(kGvb + gFrameCounter, 3);
@@ -112,9 +131,10 @@ inline void SetUp(uint32_t header, const View& v) {
   int16_t m[9];
   Orientation(v, m);
   for (uint32_t i = 0; i < 9; i++) MemWriteWord(model + 2 * i, m[i]);
-  MemWriteWord(model + fModelNumber, 2);
-  const int e = int16_t(MemReadWord(kModel + 10)), ds = int16_t(MemReadWord(kModel + 12));
-  const int radius = MemReadWord(kModel + 14) & 0xFFFF;
+  MemWriteWord(model + fModelNumber, number >= 0 ? number : 2);
+  for (size_t i = 0; i < 20; i++) MemWriteByte(model + fName + uint32_t(i), i < v.name.size() ? v.name[i] : 0);
+  const int e = int16_t(MemReadWord(drawn + 10)), ds = int16_t(MemReadWord(drawn + 12));
+  const int radius = MemReadWord(drawn + 14) & 0xFFFF;
   const double d = v.distance > 0 ? v.distance : 4.0 * (radius ? radius : 100);
   const double unit = std::ldexp(1.0, e + ds);  // world units a model unit
   const double pos[3] = {v.right * unit, v.up * unit, d * unit};

@@ -4,6 +4,7 @@
 // at kFrame; what a program did is read back from the frame's variables, the draw tree and
 // the recorders. Markers (variable 6 or 5 set to a value) show which way a program went.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -74,6 +75,20 @@ class Program : public ModelDraw {
   uint32_t CacheBase() const {
     const int entries = std::max(int(model.entries.size()), model.cacheEntries);
     return kFrame - 224 - uint32_t(64 * std::max(entries, 1)) - 192 - uint32_t(4 + 4 * model.normals.size());
+  }
+  // The nodes of the draw tree in the order they were made (by their addresses).
+  std::vector<uint32_t> TreeNodes() const {
+    std::vector<uint32_t> nodes;
+    std::vector<uint32_t> pending = {Ptr(zt3_sym::drawTreeBase)};
+    while (!pending.empty()) {
+      const uint32_t n = pending.back();
+      pending.pop_back();
+      if (!n) continue;
+      nodes.push_back(n);
+      pending.push_back(AbsL(n + 4)), pending.push_back(AbsL(n + 8));
+    }
+    std::sort(nodes.begin(), nodes.end());
+    return nodes;
   }
   standin::Model model;
 };

@@ -9,7 +9,7 @@
 //   --light X,Y,Z  the direction the light travels (view axes: x right, y up, z away)
 //   --word N=V     object word N (modelParamWords; 0 is the phase word)   --var N=V  a variable
 //   --detail K     the detail setting (detailShift K, detailShiftDouble 2K: 1 high to -2 low)
-//   --zoom Z       each pixel Z x Z in the PNG
+//   --zoom Z       each pixel Z x Z in the PNG      --name TEXT  the object's name (texts may show it)
 //   --rays         the ray-cast view: a TraceRayFromObject a pixel, coloured by the hit's part
 //                  code and shaded by its normal (the same view, light and words)
 // Prints the opcodes the draw ran, the nodes and buffer bytes it made and the colours it took.
@@ -39,7 +39,7 @@ int Usage(const std::string& why = "") {
   std::fprintf(stderr,
                "usage: model_preview NAME OUT.png [--source FILE.models] [--distance D] [--yaw A] [--pitch A]\n"
                "       [--roll A] [--right X] [--up Y] [--light X,Y,Z] [--word N=V]... [--var N=V]...\n"
-               "       [--detail K] [--zoom Z] [--rays]\n"
+                "       [--detail K] [--zoom Z] [--name TEXT] [--rays]\n"
                "       model_preview --list\n");
   return 2;
 }
@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
     else if (o == "--var" && Pair(a, p) && p.first > 0 && p.first < 32) view.variables.push_back(p);
     else if (o == "--detail" && Number(a, v) && v >= -2 && v <= 1 && v == int(v)) view.detail = int(v);
     else if (o == "--zoom" && Number(a, v) && v >= 1 && v <= 8 && v == int(v)) zoom = int(v);
+    else if (o == "--name" && std::strlen(a) < 20) view.name = a;
     else if (o == "--source") source = a;
     else return Usage("not an option, or not a value it takes: " + o + " " + a);
   }

@@ -287,7 +287,7 @@ TEST(Modelc, TheTablesNameEveryModelAndModelZeroFillsTheGaps) {
 TEST(Modelc, TheRenderersTablesAreLabelDifferencesOfTheOneDefinition) {
   const std::string t = modelc::CodeTablesAssembly();
   for (int n = 0; n < 32; n++) {
-    const std::string want = std::string(modeldef::HandlerOf(modeldef::kOpcodeTable[n]).label) + "-ModelOpcodeTable ; " +
+    const std::string want = std::string(modeldef::EntryLabel(modeldef::kOpcodeTable[n])) + "-ModelOpcodeTable ; " +
                              std::to_string(n) + "\n";
     EXPECT_NE(t.find(want), std::string::npos) << want;
   }

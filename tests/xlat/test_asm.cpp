@@ -164,6 +164,18 @@ TEST(Layout, BranchSizesAreChosenAndGrow) {
   // A branch to the next instruction needs the word form.
   Result n = Assemble(" bra next\nnext: rts\n", 0);
   EXPECT_EQ(HexBytes(n.prog.image), "600000024e75");
+  // An unsized bra or bsr past a word's reach becomes jmp or jsr to the address (relocated);
+  // one the source sized, and a conditional branch, are refused there.
+  Result f = Assemble(" bsr far\n bra far\n dcb.b 40000,0\nfar: rts\n", 0x1000);
+  ASSERT_FALSE(f.diags.failed()) << Errors(f);
+  EXPECT_EQ(f.prog.symbols["far"].val.v, 0x1000 + 12 + 40000);
+  EXPECT_EQ(HexBytes(f.prog.image).substr(0, 24), "4eb90000ac4c" "4ef90000ac4c");
+  EXPECT_EQ(f.prog.relocs, (std::vector<uint32_t>{0x1002, 0x1008}));
+  for (const char* sized : {" bsr.w far\n dcb.b 40000,0\nfar: rts\n", " beq far\n dcb.b 40000,0\nfar: rts\n"}) {
+    Result e = Assemble(sized, 0x1000);
+    ASSERT_TRUE(e.diags.failed()) << sized;
+    EXPECT_EQ(e.diags.errors()[0].msg, "branch out of range") << sized;
+  }
 }
 
 TEST(Layout, ForwardReferencesSettle) {

@@ -11,69 +11,24 @@
 #include <string>
 #include <vector>
 
+#include "font8_source.h"
 #include "output_set.h"
 
 namespace {
 
-constexpr int kCell = 8;
+constexpr int kCell = font8::kCell;
 constexpr int kSize = 16 * kCell;
 
 bool ink[kSize][kSize];
 
-[[noreturn]] void Fail(const char* file, int line, const char* what) {
-  fprintf(stderr, "%s:%d: %s\n", file, line, what);
-  exit(1);
-}
-
-void Parse(const char* file) {
-  FILE* f = fopen(file, "r");
-  if (!f) {
-    fprintf(stderr, "fontgen: cannot open %s\n", file);
-    exit(1);
-  }
-  std::vector<std::string> lines;
-  char buf[1024];
-  while (fgets(buf, sizeof buf, f)) {
-    std::string s(buf);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    lines.push_back(s);
-  }
-  fclose(f);
-
-  bool drawn[256] = {};
-  for (size_t i = 0; i < lines.size(); i++) {
-    const std::string& s = lines[i];
-    if (s.empty() || s[0] == ';') continue;
-    if (s[0] != '@') Fail(file, int(i + 1), "glyph rows outside a block");
-    char* end;
-    const long first = strtol(s.c_str() + 1, &end, 0);
-    if (end == s.c_str() + 1 || first < 0 || first > 255) Fail(file, int(i + 1), "bad code");
-    if (i + kCell >= lines.size()) Fail(file, int(i + 1), "block shorter than 8 rows");
-    const size_t width = lines[i + 1].size();
-    if ((width + 1) % (kCell + 1) != 0) Fail(file, int(i + 2), "rows must be 8-wide glyphs");
-    const int count = int((width + 1) / (kCell + 1));
-    if (first + count > 256) Fail(file, int(i + 1), "block runs past code 255");
-    for (int g = 0; g < count; g++) {
-      if (drawn[first + g]) Fail(file, int(i + 1), "code drawn twice");
-      drawn[first + g] = true;
-    }
-    for (int r = 0; r < kCell; r++) {
-      const std::string& row = lines[i + 1 + r];
-      const int at = int(i + 2 + r);
-      if (row.size() != width) Fail(file, at, "rows of a block differ in length");
-      for (int g = 0; g < count; g++) {
-        const int code = int(first) + g;
-        for (int x = 0; x < kCell; x++) {
-          const char c = row[size_t(g * (kCell + 1) + x)];
-          if (c != '#' && c != '.') Fail(file, at, "only '#' and '.' make a glyph");
-          ink[(code / 16) * kCell + r][(code % 16) * kCell + x] = c == '#';
-        }
-        if (g + 1 < count && row[size_t(g * (kCell + 1) + kCell)] != ' ')
-          Fail(file, at, "glyphs are one space apart");
-      }
-    }
-    i += kCell;
-  }
+// The glyphs of the source, drawn into their cells of the picture.
+bool Parse(const char* file) {
+  static font8::Glyphs g;
+  if (!font8::Parse(file, g)) return false;
+  for (int code = 0; code < 256; code++)
+    for (int r = 0; r < kCell; r++)
+      for (int x = 0; x < kCell; x++) ink[(code / 16) * kCell + r][(code % 16) * kCell + x] = g.ink[code][r][x];
+  return true;
 }
 
 void Put16(std::string& f, unsigned v) {
@@ -119,7 +74,7 @@ int main(int argc, char* argv[]) {
     fprintf(stderr, "Usage: fontgen <font8.txt> <output.bmp>\n");
     return 1;
   }
-  Parse(argv[1]);
+  if (!Parse(argv[1])) return 1;
   tools::OutputSet files("fontgen");
   files.Add(argv[2], Bmp());
   return files.Commit() ? 0 : 1;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "body_source.h"
+#include "arc_fraction.h"
 #include "opcodes.h"
 
 namespace modelc {
@@ -32,6 +33,7 @@ constexpr int kObjectWords = 64;            // modelParamWords an operand byte r
 constexpr int kStatsWords = 24;             // the stats record, +0 to +46
 constexpr int kMaxDriveClass = 14;          // DriveSpaceTable
 constexpr int kNever = 0x7FFF;              // a size class never reached
+constexpr int kFontBlockWords = 97;         // a font's newline word and 96 glyph offsets
 
 std::string Hex(unsigned v, int digits = 4) {
   char b[16];
@@ -157,7 +159,11 @@ struct NormalDef {
 // The language's statements of a program.
 enum class SKind {
   End, Goto, If, Let, Sound, Colour, Face, Quad, MirroredFace, MirroredQuad, Line, Sphere, Points,
-  List, SubTree, EndSubTree, Window, PartList, RestoreMatrix, Label, Body
+  List, SubTree, EndSubTree, Window, PartList, RestoreMatrix, Label, Body,
+  // The renderer's second half: outline polygons (their edge programs in the statement's
+  // tokens, one command a ';'), curves, tubes, the auxiliary matrix, children, texts, and a
+  // font's glyphs with the one-word end that names a glyph's advance.
+  Polygon, CurveLine, Teardrop, Tube, Aux, Child, Text, Glyph, Advance
 };
 
 struct Stmt {
@@ -172,6 +178,7 @@ struct Stmt {
   bool windowLost = false;  // the part list: the window then depends on the object
   int subTreeDelta = 0;
   BodyDescription body;  // a body's parts
+  int glyph = -1;  // a font's glyph the statement belongs to (its character), -1 the main program
 };
 
 struct ModelSource {
@@ -186,6 +193,8 @@ struct ModelSource {
   std::vector<Stmt> program;
   std::map<std::string, std::pair<int, int>> labels;  // name: statement index, line
   hit::Source hit;                                     // the statements after 'hit'
+  int fontLine = 0;     // a font: the line of its 'font' statement
+  std::string newline;  // and its newline vertex
 };
 
 // ---- Tables of the language.
@@ -229,6 +238,22 @@ const ArithToken kArithTokens[] = {
     {"atleast", Arith::AtLeast}, {"atmost", Arith::AtMost}, {"and", Arith::And},
 };
 
+// A glyph's character: 'A' or its code; -1 for neither.
+int GlyphCodeOf(const std::string& tok) {
+  if (tok.size() == 3 && tok[0] == '\'' && tok[2] == '\'') return uint8_t(tok[1]);
+  long long v;
+  return ParseInt(tok, v) ? int(v) : -1;
+}
+
+// The commands of a polygon's edge program: the statement's tokens after each ';'.
+std::vector<std::vector<std::string>> EdgeSegments(const std::vector<std::string>& toks) {
+  std::vector<std::vector<std::string>> v;
+  for (const std::string& t : toks)
+    if (t == ";") v.emplace_back();
+    else if (!v.empty()) v.back().push_back(t);
+  return v;
+}
+
 // ---- Reading a source.
 
 // ---- The stats table: one row a model, its columns named by the table's head.
@@ -258,6 +283,7 @@ class Reader {
       }
     }
     if (bodyOpen_) errors_.push_back({src_.path, models_.back().program.back().line, "a body without its endbody"});
+    PolygonLeftOpen();
   }
 
  private:
@@ -277,7 +303,11 @@ class Reader {
       bodyOpen_ = false;
       errors_.push_back({src_.path, models_.back().program.back().line, "a body without its endbody"});
     }
-    if (w == "model") return ModelLine(n, t);
+    if (w == "model") {
+      PolygonLeftOpen();
+      glyph_ = -1;
+      return ModelLine(n, t);
+    }
     if (w == "stats") return StatsTableLine(n, t);
     ModelSource& m = Current(n);
     // The hit section: from 'hit' to the next model (docs/hitdata.md).
@@ -288,6 +318,8 @@ class Reader {
       return;
     }
     if (inHit_) return hit::Read(m.hit, n, raw, t);
+    if (polygon_) return PolygonBody(m, n, t);
+    if (w == "font") return FontLine(m, n, t);
     if (w.back() == ':' && t.size() == 1) {
       const std::string name = w.substr(0, w.size() - 1);
       if (!ValidName(name)) Fail(n, "a label is a name: " + w);
@@ -605,11 +637,92 @@ public:
       s.body.line = n;
       s.body.head = s.toks;
       bodyOpen_ = true;
-    } else {
+    } else if (!SecondHalfStatement(m, n, w, s)) {
       Fail(n, "unknown name: no statement is called " + w);
     }
-    s.fallsThrough = s.kind != SKind::End && s.kind != SKind::Goto;
+    s.fallsThrough = s.kind != SKind::End && s.kind != SKind::Goto && s.kind != SKind::Advance;
+    s.glyph = glyph_;
     m.program.push_back(s);
+    if (s.kind == SKind::Polygon) polygon_ = true, polygonLine_ = n;
+  }
+
+  // ---- The renderer's second half: the statements' forms and sizes.
+
+  // polygon COLOUR NORMAL [cull] [key V], then its edge program a command a line (start A B,
+  // start A curve C1 C2 B, line V, curve C1 C2 V, close, circle V RADIUS NORMAL) and
+  // endpolygon; curveline, teardrop, tube, aux, child, text, and a font's glyph and advance.
+  bool SecondHalfStatement(ModelSource& m, int n, const std::string& w, Stmt& s) {
+    const auto& t = s.toks;
+    auto has = [&](const char* word) { return std::find(t.begin(), t.end(), word) != t.end(); };
+    if (w == "polygon") {
+      s.kind = SKind::Polygon;  // its size is known at endpolygon
+    } else if (w == "curveline") {
+      s.kind = SKind::CurveLine, s.words = 4;
+    } else if (w == "teardrop") {
+      s.kind = SKind::Teardrop, s.words = 3;
+    } else if (w == "tube") {
+      s.kind = SKind::Tube, s.words = has("cap1") || has("cap2") ? 6 : 4;
+    } else if (w == "aux") {
+      if (t.empty()) Fail(n, "aux permute ENTRY ..., aux turn PAIR ANGLE, aux reset or aux light PAIR");
+      s.kind = SKind::Aux, s.words = t[0] == "reset" || t[0] == "light" ? 1 : 2;
+    } else if (w == "child") {
+      s.kind = SKind::Child, s.words = 2 + (has("colour") || has("scale") ? 1 : 0) + (has("link") ? 2 : 0);
+    } else if (w == "text") {
+      s.kind = SKind::Text, s.words = 4;
+    } else if (w == "glyph") {
+      if (!m.fontLine) Fail(n, "a glyph belongs to a font: give 'font newline V' first");
+      if (t.size() != 1) Fail(n, "glyph CHARACTER ('A' or a code 32 to 126)");
+      const int c = GlyphCode(n, t[0]);
+      if (c <= glyph_) Fail(n, "the glyphs come in the order of their characters, 32 to 126");
+      glyph_ = c;
+      s.kind = SKind::Glyph, s.words = 0;
+    } else if (w == "advance") {
+      if (glyph_ < 0) Fail(n, "advance ends a glyph of a font");
+      s.kind = SKind::Advance, s.words = 1;
+    } else {
+      return false;
+    }
+    return true;
+  }
+  int GlyphCode(int n, const std::string& tok) {
+    const int c = GlyphCodeOf(tok);
+    if (c < 32 || c > 126) Fail(n, "a glyph's character is 'A' or a code from 32 to 126: " + tok);
+    return c;
+  }
+  void FontLine(ModelSource& m, int n, const std::vector<std::string>& t) {
+    if (t.size() != 3 || t[1] != "newline") Fail(n, "font newline V: the model is a font, V its newline vertex");
+    if (m.fontLine) Fail(n, "font is given twice");
+    if (!m.program.empty()) Fail(n, "font comes before the program");
+    m.fontLine = n, m.newline = t[2];
+  }
+  // A line of an open polygon: a command of its edge program, or endpolygon.
+  void PolygonBody(ModelSource& m, int n, const std::vector<std::string>& t) {
+    Stmt& s = m.program.back();
+    if (t[0] == "endpolygon") {
+      if (t.size() != 1) Fail(n, "endpolygon takes no operands");
+      polygon_ = false;
+      int bytes = 0;
+      bool closed = false;
+      for (const auto& c : EdgeSegments(s.toks)) {
+        const bool curve = std::find(c.begin(), c.end(), "curve") != c.end();
+        bytes += c[0] == "start" ? (curve ? 6 : 4) : c[0] == "line" || c[0] == "close" ? 2 : 4;
+        closed = c[0] == "close";
+      }
+      if (!bytes) Fail(n, "a polygon has an edge program: at least one contour or circle");
+      bytes += closed ? 0 : 2;  // the end closes the last contour (a last close becomes it)
+      s.words = 2 + bytes / 2;
+      return;
+    }
+    static const char* const kCommands[] = {"start", "line", "curve", "close", "circle"};
+    if (std::find_if(std::begin(kCommands), std::end(kCommands), [&](const char* c) { return t[0] == c; }) == std::end(kCommands))
+      Fail(n, "an edge program holds start, line, curve, close and circle; endpolygon ends it: " + t[0]);
+    s.toks.push_back(";");
+    s.toks.insert(s.toks.end(), t.begin(), t.end());
+  }
+  void PolygonLeftOpen() {
+    if (!polygon_) return;
+    polygon_ = false;
+    errors_.push_back({src_.path, polygonLine_, "the polygon has no endpolygon"});
   }
 
   // A line of an open body: one of its parts, or the endbody that closes it.
@@ -632,6 +745,9 @@ public:
   bool current_ = false;
   bool inHit_ = false;
   bool bodyOpen_ = false;
+  bool polygon_ = false;  // an edge program is being read
+  int polygonLine_ = 0;
+  int glyph_ = -1;  // the character of the glyph being read
 };
 
 // ---- One model: its names resolved, its limits checked, its words made.
@@ -660,6 +776,7 @@ class ModelCompiler {
     for (size_t i = 0; i < m_.program.size(); i++) Try([&] { out.program.push_back(Encode(i)); });
     if (failed_) return false;
     Try([&] { Sizes(out); });
+    out.parentVertices = parentVertices_, out.children = children_, out.fonts = fonts_;
     return !failed_;
   }
 
@@ -697,7 +814,7 @@ class ModelCompiler {
   // Record R = 2 x entry (+ 1 for NAME') of a vertex name; parent1 to parent5 are refused.
   int Record(int line, const std::string& tok) {
     if (tok.rfind("parent", 0) == 0 && tok.size() == 7 && tok[6] >= '1' && tok[6] <= '5')
-      Fail(line, tok + ": the parent's vertices are for models drawn as children, which come later");
+      Fail(line, tok + ": a parent's vertex is an operand of a statement (of a model drawn as a child), not of a rule");
     std::string name = tok;
     int mirror = 0;
     if (!name.empty() && name.back() == '\'') name.pop_back(), mirror = 1;
@@ -1026,7 +1143,14 @@ class ModelCompiler {
     states_.assign(p.size(), {});
     std::vector<size_t> work{0};
     seen[0] = true;
+    if (p[0].kind == SKind::Glyph) return Report(p[0].line, "a font's own program comes before its glyphs (at least 'end')");
+    for (size_t g = 1; g < p.size(); g++)  // each glyph a program of its own
+      if (p[g].kind == SKind::Glyph) seen[g] = true, work.push_back(g);
     auto reach = [&](size_t from, size_t to, const State& st, bool skip) {
+      if (to < p.size() && p[to].kind == SKind::Glyph && !skip)
+        return Report(p[to].line, "the program before this glyph runs on into it (end it with advance, end or goto)");
+      if (to < p.size() && skip && p[to].glyph != p[from].glyph)
+        return Report(p[from].line, "the skip to " + p[from].target + " leaves its glyph");
       if (to >= p.size()) {
         if (skip) return Report(p[from].line, "the skip to " + p[from].target + " leaves the program (its label is past the end)");
         return Report(p[from].line, "a path runs off the end of the program (end it with 'end' or 'goto')");
@@ -1118,6 +1242,13 @@ class ModelCompiler {
     const Stmt& s = m_.program[i];
     const State& st = states_[i];
     if (st.lost) Fail(s.line, "after a part list the vertex window depends on the object: no vertex may follow");
+    if (const int k = ParentVertex(tok)) {
+      if (s.glyph >= 0) Fail(s.line, tok + ": a glyph's program has no linked vertices (a text frame has none)");
+      if (st.window) Fail(s.line, tok + ": the parent's vertices lie below the window's start: the window must not move");
+      parentVertices_ = std::max(parentVertices_, k);
+      if (-k < lo) Fail(s.line, tok + " cannot be this operand, which holds " + std::to_string(lo) + " to " + std::to_string(hi));
+      return -k;
+    }
     const int r = Record(s.line, tok);
     if (st.window && InfoOf(kinds_[size_t(r / 2)]).kind != VKind::Plain)
       Fail(s.line, "derived vertices are for models whose window does not move: " + tok);
@@ -1132,6 +1263,12 @@ class ModelCompiler {
   int NormalAt(size_t i, const std::string& tok, int hi) {
     const Stmt& s = m_.program[i];
     if (states_[i].window) Fail(s.line, "normals are for models whose window does not move");
+    if (s.glyph >= 0) {
+      // A text frame's shade cache: normals 0 and 1 shade 0, 2 and 3 (shade) the text's.
+      const int n = tok == "shade" ? 2 : tok == "shade'" ? 3 : tok == "always" ? 0 : tok == "always'" ? 1 : -1;
+      if (n < 0) Fail(s.line, "a glyph's program names normals 0 to 3 only (always, always', shade, shade'): " + tok);
+      return n;
+    }
     const int n = NormalNumber(s.line, tok);
     if (n > hi) Fail(s.line, "the normal " + tok + " is number " + std::to_string(n) + ": this operand holds 0 to " + std::to_string(hi));
     return n;
@@ -1140,7 +1277,15 @@ class ModelCompiler {
     uint8_t b;
     std::string why;
     if (!Reader::Spec(t, at, b, why)) Fail(m_.program[i].line, why);
+    if (b >= 0xC0) GlyphReadsNoVariable(i);
     return b;
+  }
+  void GlyphReadsNoVariable(size_t i) {
+    if (m_.program[i].glyph >= 0) Fail(m_.program[i].line, "a glyph's program reads no variables (a text frame has none)");
+  }
+  // K for parentK (1 to 5), else 0.
+  static int ParentVertex(const std::string& tok) {
+    return tok.rfind("parent", 0) == 0 && tok.size() == 7 && tok[6] >= '1' && tok[6] <= '5' ? tok[6] - '0' : 0;
   }
 
   int CacheEntries() const { return std::max({1, entries_, cacheEntries_}); }
@@ -1153,6 +1298,7 @@ class ModelCompiler {
   // A WideOperandSpec of var n or obj n, or nothing (-1) for other tokens.
   int WideIndirect(size_t i, const std::vector<std::string>& t, size_t at) {
     if (at >= t.size() || (t[at] != "var" && t[at] != "obj")) return -1;
+    if (t[at] == "var") GlyphReadsNoVariable(i);
     const int line = m_.program[i].line;
     if (at + 1 >= t.size()) Fail(line, t[at] + " takes a number");
     const int n = Number(line, t[at + 1], 0, t[at] == "var" ? kVariables - 1 : kObjectWords - 1,
@@ -1300,6 +1446,17 @@ class ModelCompiler {
         break;
       case SKind::RestoreMatrix:
         w = {W(0xC000 | Op(Opcode::ShiftVertexWindow))};
+        break;
+      case SKind::Polygon:
+      case SKind::CurveLine:
+      case SKind::Teardrop:
+      case SKind::Tube:
+      case SKind::Aux:
+      case SKind::Child:
+      case SKind::Text:
+      case SKind::Glyph:
+      case SKind::Advance:
+        EncodeSecondHalf(i, w);
         break;
       case SKind::Label: {
         need(2, "label VERTEX TEXT (a text id or a text's name)");
@@ -1551,6 +1708,7 @@ class ModelCompiler {
         Fail(m_.fields.at("disc").first, "at this disc size class the far disc's diameter over its depth would not fit a word");
     }
     int at = 2 * kHeaderWords;
+    if (m_.fontLine) at += 2 * kFontBlockWords;  // the newline word and the glyph offsets
     const int vertices = at;
     at += int(out.vertices.size());
     const int normals = at;
@@ -1573,8 +1731,382 @@ class ModelCompiler {
     h[0] = uint16_t(program), h[1] = uint16_t(vertices), h[2] = uint16_t(64 * cache), h[3] = uint16_t(normals);
     h[4] = uint16_t(shadeBytes), h[5] = uint16_t(scale_), h[6] = uint16_t(depthShift_), h[7] = uint16_t(radius);
     h[8] = uint16_t(hide_), h[10] = uint16_t(disc_), h[13] = uint16_t(hitScript), h[14] = uint16_t(stats);
+    if (m_.fontLine) FontBlock(out, program);
     if (64 * cache > 32767) Fail(m_.line, "the vertex cache is " + std::to_string(64 * cache) + " bytes: at most 32767");
   }
+
+
+  // ---- The renderer's second half: outline polygons, curves, tubes, the auxiliary matrix,
+  // children, texts and a font's glyphs.
+
+ public:
+  // What every model is compiled against: the models' numbers in the default table (where
+  // children are looked up) and in the built-in table (where the fonts are).
+  struct Context {
+    std::map<std::string, int> defaultNumbers, builtinNumbers;
+  };
+  void SetContext(const Context* c) { context_ = c; }
+
+ private:
+  void EncodeSecondHalf(size_t i, std::vector<Word>& w) {
+    const Stmt& s = m_.program[i];
+    const auto& t = s.toks;
+    switch (s.kind) {
+      case SKind::Polygon:
+        return EncodePolygon(i, w);
+      case SKind::CurveLine: {
+        // curveline COLOUR START C1 C2 END NORMAL: b3 = START, b1 = C1, b2 = C2, b0 = END
+        if (t.size() != 6) Fail(s.line, "curveline COLOUR START C1 C2 END NORMAL");
+        const Colour c = ColourOf(s.line, t[0]);
+        CheckColour(s.line, c, true, true, true, "a curve line");
+        const int b3 = VertexAt(i, t[1]), b1 = VertexAt(i, t[2]), b2 = VertexAt(i, t[3]), b0 = VertexAt(i, t[4]);
+        const int n = NormalAt(i, t[5], 32767);
+        w = {W(Field(c) << 4 | Op(Opcode::CurveLine)), W((b0 & 0xFF) << 8 | (b1 & 0xFF)), W((b2 & 0xFF) << 8 | (b3 & 0xFF)), W(n)};
+        return;
+      }
+      case SKind::Teardrop: {
+        // teardrop COLOUR TAIL HEAD SIZE: the size in model units, 1/32 a step
+        if (t.size() != 4) Fail(s.line, "teardrop COLOUR TAIL HEAD SIZE");
+        const Colour c = ColourOf(s.line, t[0]);
+        if (c.flat) Fail(s.line, "a teardrop is never shaded: .flat means nothing to it");
+        CheckColour(s.line, c, true, true, true, "a teardrop");
+        const int tail = VertexAt(i, t[1]), head = VertexAt(i, t[2]);
+        double size;
+        if (!ParseReal(t[3], size) || size <= 0) Fail(s.line, "a teardrop's size is a number of model units above 0: " + t[3]);
+        const long word = std::lround(32 * size);
+        if (word < 1 || word > 32767) Fail(s.line, "a teardrop's size lies from 1/32 to 1023 model units: " + t[3]);
+        w = {W(Field(c) << 4 | Op(Opcode::Teardrop)), W((tail & 0xFF) << 8 | (head & 0xFF)), W(int(word))};
+        return;
+      }
+      case SKind::Tube:
+        return EncodeTube(i, w);
+      case SKind::Aux:
+        return EncodeAux(i, w);
+      case SKind::Child:
+        return EncodeChild(i, w);
+      case SKind::Text:
+        return EncodeText(i, w);
+      case SKind::Glyph:
+        w.clear();
+        return;
+      case SKind::Advance:
+        if (t.size() != 1) Fail(s.line, "advance V: the vertex whose place is the next glyph's origin");
+        w = {W(VertexAt(i, t[0], 1, 1023) << 6 | Op(Opcode::Count))};
+        return;
+      default:
+        return;
+    }
+  }
+
+  // polygon COLOUR NORMAL [cull] [key V] and its commands: the edge program's bytes, its
+  // length, the depth key's byte (the first command's first operand) and the end.
+  void EncodePolygon(size_t i, std::vector<Word>& w) {
+    const Stmt& s = m_.program[i];
+    std::vector<std::string> head(s.toks.begin(), std::find(s.toks.begin(), s.toks.end(), ";"));
+    if (head.size() < 2) Fail(s.line, "polygon COLOUR NORMAL [cull] [key V]");
+    const Colour c = ColourOf(s.line, head[0]);
+    CheckColour(s.line, c, true, true, true, "an outline polygon");
+    const int normal = NormalAt(i, head[1], 127);
+    bool cull = false;
+    std::string key;
+    for (size_t k = 2; k < head.size(); k++) {
+      if (head[k] == "cull") cull = true;
+      else if (head[k] == "key" && k + 1 < head.size()) key = head[++k];
+      else Fail(s.line, "polygon COLOUR NORMAL [cull] [key V]: " + head[k] + " is not expected");
+    }
+    std::vector<uint8_t> b;
+    auto cmd = [&](EdgeCommand e) { b.push_back(uint8_t(CommandByte(e))); };
+    auto vertex = [&](const std::string& tok) { b.push_back(uint8_t(VertexAt(i, tok))); };
+    bool open = false;
+    const auto segments = EdgeSegments(s.toks);
+    for (size_t k = 0; k < segments.size(); k++) {
+      const auto& g = segments[k];
+      const std::string& what = g[0];
+      auto form = [&](size_t n, const char* f) {
+        if (g.size() != n) Fail(s.line, std::string("the edge command ") + f);
+      };
+      if (what == "start") {
+        if (open) Fail(s.line, "close the contour before starting another (it would stay open)");
+        if (g.size() == 3) {
+          cmd(EdgeCommand::StartLine), vertex(g[1]), b.push_back(0), vertex(g[2]);
+        } else {
+          form(6, "start A B, or start A curve C1 C2 B");
+          if (g[2] != "curve") Fail(s.line, "start A curve C1 C2 B");
+          cmd(EdgeCommand::StartCurve), vertex(g[1]), vertex(g[1]), vertex(g[3]), vertex(g[4]), vertex(g[5]);
+        }
+        open = true;
+      } else if (what == "line" || what == "curve") {
+        if (!open) Fail(s.line, "a contour without a start command: " + what + " needs 'start' before it");
+        if (what == "line") {
+          form(2, "line V");
+          cmd(EdgeCommand::LineTo), vertex(g[1]);
+        } else {
+          form(4, "curve C1 C2 V");
+          cmd(EdgeCommand::CurveTo), vertex(g[1]), vertex(g[2]), vertex(g[3]);
+        }
+      } else if (what == "close") {
+        form(1, "close");
+        if (!open) Fail(s.line, "close: no contour is open");
+        cmd(k + 1 == segments.size() ? EdgeCommand::End : EdgeCommand::CloseContour), b.push_back(0);
+        open = false;
+      } else {  // circle V RADIUS NORMAL
+        form(4, "circle V RADIUS NORMAL");
+        if (s.glyph >= 0) Fail(s.line, "a glyph has no circle: its axis normal reads a normal table, which a text frame lacks");
+        if (open) Fail(s.line, "close the contour before a circle");
+        const int r = Number(s.line, g[2], 0, 255, "a circle's radius in model units");
+        if ((r << scale_) > 16383) Fail(s.line, "a circle's radius of " + g[2] + " scales past 16383 view units");
+        const int n = NormalAt(i, g[3], 255);
+        if (n < 2) Fail(s.line, "a circle's axis is a normal of the table, not " + g[3]);
+        cmd(EdgeCommand::Circle), vertex(g[1]), b.push_back(uint8_t(r)), b.push_back(uint8_t(n));
+      }
+    }
+    if (b.empty() || b[b.size() - 2] != CommandByte(EdgeCommand::End)) cmd(EdgeCommand::End), b.push_back(0);
+    if (!key.empty()) {
+      if (b[0] != CommandByte(EdgeCommand::StartCurve))
+        Fail(s.line, "key V: the first contour must start with a curve (otherwise its start is the key)");
+      b[1] = uint8_t(VertexAt(i, key));
+    }
+    if (b.size() > 255) Fail(s.line, "the edge program is " + std::to_string(b.size()) + " bytes: at most 255");
+    std::string why;
+    if (!CheckEdgeProgram(b, why)) Fail(s.line, "the edge program does not keep the commands' rules: " + why);
+    w = {W(Field(c) << 4 | Op(Opcode::OutlinePolygon)), W(int(b.size()) << 8 | (cull ? 0x80 : 0) | normal)};
+    for (size_t k = 0; k < b.size(); k += 2) w.push_back(W(b[k] << 8 | b[k + 1]));
+  }
+
+  // tube COLOUR A RA B RB AXIS [cap1 COLOUR] [cap2 NORMAL COLOUR] [short]: radii in model
+  // units; cap 1 faces the axis normal, cap 2 its own. With a cap the long form.
+  void EncodeTube(size_t i, std::vector<Word>& w) {
+    const Stmt& s = m_.program[i];
+    const auto& t = s.toks;
+    const char* form = "tube COLOUR A RA B RB AXIS [cap1 COLOUR] [cap2 NORMAL COLOUR] [short]";
+    if (t.size() < 6) Fail(s.line, form);
+    if (s.glyph >= 0) Fail(s.line, "a glyph has no tube: its axis normal reads a normal table, which a text frame lacks");
+    const Colour c = ColourOf(s.line, t[0]);
+    CheckColour(s.line, c, true, true, true, "a tube's side");
+    const int a = VertexAt(i, t[1]), b = VertexAt(i, t[3]);
+    int r[2];
+    for (int k = 0; k < 2; k++) {
+      r[k] = Number(s.line, t[2 + 2 * size_t(k)], 0, 255, "a tube's radius in model units");
+      if ((int64_t(r[k]) << scale_) >= 32765)
+        Fail(s.line, "a tube's radius of " + t[2 + 2 * size_t(k)] + " scales to " + std::to_string(int64_t(r[k]) << scale_) +
+                         " view units: below 32765 (the terminator's divisor would turn negative)");
+    }
+    const int axis = NormalAt(i, t[5], 127);
+    if (axis < 2) Fail(s.line, "a tube's axis is a normal of the table, not " + t[5]);
+    bool cap1 = false, cap2 = false, shortForm = false;
+    int colour1 = 0, colour2 = 0, facing2 = 0;
+    auto capColour = [&](const std::string& tok) {
+      const Colour k = ColourOf(s.line, tok);
+      CheckColour(s.line, k, true, true, false, "a cap");
+      return Field(k);
+    };
+    for (size_t k = 6; k < t.size(); k++) {
+      if (t[k] == "cap1" && k + 1 < t.size()) cap1 = true, colour1 = capColour(t[++k]);
+      else if (t[k] == "cap2" && k + 2 < t.size()) cap2 = true, facing2 = NormalAt(i, t[k + 1], 127), colour2 = capColour(t[k + 2]), k += 2;
+      else if (t[k] == "short") shortForm = true;
+      else Fail(s.line, std::string(form) + ": " + t[k] + " is not expected");
+    }
+    if (shortForm && (cap1 || cap2))
+      Fail(s.line, "a short tube has no cap colours: a cap would be drawn in whatever an earlier opcode left there");
+    w = {W(Field(c) << 4 | Op(cap1 || cap2 ? Opcode::Tube : Opcode::TubeShort)), W((b & 0xFF) << 8 | (a & 0xFF)),
+         W(r[0] << 8 | (cap1 ? 0x80 : 0) | axis), W(r[1] << 8 | (cap2 ? 0x80 : 0) | facing2)};
+    if (cap1 || cap2) w.push_back(W(colour1)), w.push_back(W(colour2));
+  }
+
+  // A pair of rows (for the turns): yz, zx, xy or 0 to 2, the opcode's bits 5 and 6.
+  int RowPair(int line, const std::string& tok) {
+    if (tok == "yz") return 0;
+    if (tok == "zx") return 1;
+    if (tok == "xy") return 2;
+    const int p = Number(line, tok, 0, 3, "a row pair");
+    if (p == 3) Fail(line, "row-pair selector 3 names no pair (its second row would be read past the table)");
+    return p;
+  }
+  // An angle operand: degrees (made even in units of 65536 a turn, the word turned right by 9
+  // bits), or var n / obj n.
+  int AngleOperand(size_t i, const std::vector<std::string>& t, size_t& at) {
+    const int line = m_.program[i].line;
+    if (at >= t.size()) Fail(line, "an angle follows: degrees, var n or obj n");
+    if (t[at] == "var" || t[at] == "obj") {
+      const bool var = t[at] == "var";
+      if (var) GlyphReadsNoVariable(i);
+      if (at + 1 >= t.size()) Fail(line, t[at] + " takes a number");
+      const int n = Number(line, t[at + 1], 0, var ? kVariables - 1 : kObjectWords - 1, t[at]);
+      at += 2;
+      return 0x80 | (var ? 0x40 : 0) | n;
+    }
+    double deg;
+    if (!ParseReal(t[at], deg)) Fail(line, "an angle is a number of degrees, var n or obj n: " + t[at]);
+    at++;
+    const int a = int(std::lround(deg * 65536.0 / 360.0 / 2) * 2) & 0xFFFF;  // even: bit 0 is the form's bit 7
+    return (a >> 9 | a << 7) & 0xFFFF;
+  }
+  // reverse AXES...: the row bits from `first` (row x) down; the tokens read.
+  int Reversals(size_t i, const std::vector<std::string>& t, size_t& at, int first) {
+    int bits = 0;
+    while (at < t.size() && (t[at] == "x" || t[at] == "y" || t[at] == "z")) bits |= 1 << (first - (t[at][0] - 'x')), at++;
+    if (!bits) Fail(m_.program[i].line, "reverse takes the axes x, y and z to reverse");
+    return bits;
+  }
+
+  // aux permute ENTRY [reverse AXES] [turn PAIR ANGLE] | aux turn PAIR ANGLE | aux reset |
+  // aux light PAIR
+  void EncodeAux(size_t i, std::vector<Word>& w) {
+    const Stmt& s = m_.program[i];
+    const auto& t = s.toks;
+    size_t at = 1;
+    if (t[0] == "reset" && t.size() == 1) {
+      w = {W(0x8000 | Op(Opcode::AlignAuxMatrix))};
+    } else if (t[0] == "light" && t.size() == 2) {
+      w = {W(RowPair(s.line, t[1]) << 5 | Op(Opcode::AlignAuxMatrix))};
+    } else if (t[0] == "turn" && t.size() >= 3) {
+      const int p = RowPair(s.line, t[1]);
+      at = 2;
+      const int angle = AngleOperand(i, t, at);
+      if (at != t.size()) Fail(s.line, "aux turn PAIR ANGLE");
+      w = {W(0x8000 | p << 5 | Op(Opcode::PermuteAuxMatrix)), W(angle)};
+    } else if (t[0] == "permute" && t.size() >= 2) {
+      const int e = Number(s.line, t[1], 0, 7, "a permutation entry");
+      at = 2;
+      int rev = 0, p = 0, angle = 0;
+      while (at < t.size()) {
+        if (t[at] == "reverse") at++, rev = Reversals(i, t, at, 12);
+        else if (t[at] == "turn" && at + 1 < t.size()) p = RowPair(s.line, t[at + 1]), at += 2, angle = AngleOperand(i, t, at);
+        else Fail(s.line, "aux permute ENTRY [reverse AXES] [turn PAIR ANGLE]: " + t[at] + " is not expected");
+      }
+      w = {W(e << 7 | rev | p << 5 | Op(Opcode::PermuteAuxMatrix)), W(angle)};
+    } else {
+      Fail(s.line, "aux permute ENTRY ..., aux turn PAIR ANGLE, aux reset or aux light PAIR");
+    }
+  }
+
+  // The orientation of a child or a text: at V [orient E] [reverse AXES] [nolight], from `at`;
+  // the parameter word without bit 15.
+  int Placement(size_t i, const std::vector<std::string>& t, size_t& at) {
+    const int line = m_.program[i].line;
+    if (at + 1 >= t.size() || t[at] != "at") Fail(line, "at V: the vertex it is placed at");
+    int param = VertexAt(i, t[at + 1]) & 0xFF;
+    at += 2;
+    while (at < t.size()) {
+      if (t[at] == "orient" && at + 1 < t.size()) param |= Number(line, t[at + 1], 0, 7, "an orientation (permutation entry)") << 8, at += 2;
+      else if (t[at] == "reverse") at++, param |= Reversals(i, t, at, 13);
+      else if (t[at] == "nolight") param |= 1 << 14, at++;
+      else break;
+    }
+    return param;
+  }
+
+  // child MODEL at V [orient E] [reverse AXES] [nolight] [colour COLOUR] [scale K | scale var
+  // N] [link V...]: MODEL by its name in the default table; up to four linked vertices.
+  void EncodeChild(size_t i, std::vector<Word>& w) {
+    const Stmt& s = m_.program[i];
+    const auto& t = s.toks;
+    if (t.empty()) Fail(s.line, "child MODEL at V ...");
+    if (!context_ || !context_->defaultNumbers.count(t[0]))
+      Fail(s.line, "the child " + t[0] + " has no number in the default table (children are looked up there)");
+    const int number = context_->defaultNumbers.at(t[0]);
+    if (number > 4094) Fail(s.line, "a child's model number is at most 4094: " + t[0] + " is " + std::to_string(number));
+    size_t at = 1;
+    int param = Placement(i, t, at);
+    bool colourGiven = false, scaleGiven = false;
+    int cw = 0;
+    std::vector<int> links;
+    while (at < t.size()) {
+      if (t[at] == "colour" && at + 1 < t.size()) {
+        const Colour c = ColourOf(s.line, t[at + 1]);
+        if (c.flat) Fail(s.line, "a child's colour is never shaded by the opcode: .flat means nothing to it");
+        CheckColour(s.line, c, true, true, true, "a child's colour");
+        cw |= c.rgb >> 1 | (c.rel ? 0x08 : 0), colourGiven = true, at += 2;
+      } else if (t[at] == "scale" && at + 1 < t.size()) {
+        scaleGiven = true;
+        if (t[at + 1] == "var" && at + 2 < t.size()) {
+          GlyphReadsNoVariable(i);
+          cw |= 0x0800 | Number(s.line, t[at + 2], 0, 7, "the variable of a child's scale (the parent's 0 to 7)") << 12, at += 3;
+        } else {
+          cw |= (Number(s.line, t[at + 1], -8, 7, "a child's scale adjustment") & 15) << 12, at += 2;
+        }
+      } else if (t[at] == "link") {
+        for (at++; at < t.size(); at++) {
+          const int v = VertexAt(i, t[at]);
+          if (v == 127) Fail(s.line, "vertex 127 ends a child's links: it cannot be linked");
+          links.push_back(v & 0xFF);
+        }
+        if (links.empty() || links.size() > 4) Fail(s.line, "link takes one to four vertices (the child's parent2 to parent5)");
+      } else {
+        Fail(s.line, "child MODEL at V [orient E] [reverse AXES] [nolight] [colour C] [scale K] [link V...]: " + t[at] + " is not expected");
+      }
+    }
+    if (!colourGiven && !scaleGiven) {
+      w = {W((number / 2) << 5 | Op(Opcode::SubModel)), W(param | (links.empty() ? 0 : 0x8000))};
+    } else {
+      if (!colourGiven) cw |= 0x08;  // a scale alone: the parent's colour (0, relative)
+      w = {W((number / 2) << 5 | Op(Opcode::SubModelColour)), W(param | (links.empty() ? 0 : 0x8000)), W(cw)};
+    }
+    if (!links.empty()) {
+      // Taken in the order B3, B1, B0, B2; 127 ends the list.
+      int b[4] = {127, 127, 127, 127};
+      const int order[4] = {3, 1, 0, 2};
+      for (size_t k = 0; k < links.size(); k++) b[order[k]] = links[k];
+      w.push_back(W(b[0] << 8 | b[1])), w.push_back(W(b[2] << 8 | b[3]));
+    }
+    children_.push_back({t[0], 1 + int(links.size()), s.line});
+  }
+
+  // text COLOUR NORMAL FONT SCALE at V [orient E] [reverse AXES] [nolight] TEXT: FONT a number
+  // 0 to 15 or a font's name in the built-in table, SCALE the text's exponent 0 to 15.
+  void EncodeText(size_t i, std::vector<Word>& w) {
+    const Stmt& s = m_.program[i];
+    const auto& t = s.toks;
+    const char* form = "text COLOUR NORMAL FONT SCALE at V [orient E] [reverse AXES] [nolight] TEXT";
+    if (t.size() < 7) Fail(s.line, form);
+    const Colour c = ColourOf(s.line, t[0]);
+    CheckColour(s.line, c, true, true, true, "a text");
+    const int normal = NormalAt(i, t[1], 255);
+    int font;
+    long long v;
+    if (ParseInt(t[2], v)) {
+      font = Number(s.line, t[2], 0, 15, "a font");
+    } else {
+      if (!context_ || !context_->builtinNumbers.count(t[2])) Fail(s.line, "unknown name: no model of the built-in table is called " + t[2]);
+      font = context_->builtinNumbers.at(t[2]) / 2;
+      if (font > 15) Fail(s.line, "a font is one of the built-in table's entries 0 to 15: " + t[2] + " is entry " + std::to_string(font));
+    }
+    const int scale = Number(s.line, t[3], 0, 15, "a text's scale exponent");
+    size_t at = 4;
+    const int param = Placement(i, t, at);
+    if (at + 1 != t.size()) Fail(s.line, form);
+    w = {W(Field(c) << 4 | Op(Opcode::ModelText)), W((font << 4 | scale) << 8 | normal), W(param)};
+    if (ParseInt(t[at], v)) {
+      if (v < 0 || v > 0xFFFF) Fail(s.line, "a text id is a word: " + t[at]);
+      w.push_back(W(int(v)));
+    } else {
+      w.push_back({0, "txt" + t[at]});
+    }
+    fonts_.push_back({font, s.line});
+  }
+
+  // A font's block after its header: the newline vertex (in the low byte), then the offset of
+  // each glyph's program, 32 to 126, and where the last ends.
+  void FontBlock(Model& out, int program) {
+    out.fontWords.assign(kFontBlockWords, 0);
+    if (m_.vertices.empty()) Fail(m_.fontLine, "a font has vertices: its newline vertex and the glyphs'");
+    const int nl = Record(m_.fontLine, m_.newline);
+    if (nl > 127) Fail(m_.fontLine, "the newline vertex is a byte: record " + std::to_string(nl) + " is too far");
+    out.fontWords[0] = uint16_t(nl & 0xFF);
+    std::map<int, size_t> starts;
+    for (size_t k = 0; k < m_.program.size(); k++)
+      if (m_.program[k].kind == SKind::Glyph) starts[GlyphCodeOf(m_.program[k].toks[0])] = k;
+    for (int c = 32; c <= 126; c++) {
+      if (!starts.count(c)) Fail(m_.fontLine, "the font has no glyph for character " + std::to_string(c));
+      out.fontWords[size_t(c - 31)] = uint16_t(program + offsets_[starts[c]]);
+    }
+    out.fontWords[96] = uint16_t(program + offsets_.back());
+  }
+
+  const Context* context_ = nullptr;
+  int parentVertices_ = 0;
+  std::vector<Model::ChildUse> children_;
+  std::vector<Model::FontUse> fonts_;
 
   const ModelSource& m_;
   std::vector<Error>& errors_;
@@ -1588,6 +2120,68 @@ class ModelCompiler {
 };
 
 }  // namespace
+
+// Across the models: every child's call site links the parent vertices its program names,
+// and every text's font is a font of the built-in table (where the numbers name no model, the
+// table's model 0 stands).
+void CheckChildrenAndFonts(const Compiled& c, std::vector<Error>& errors) {
+  std::map<std::string, const Model*> byName;
+  std::map<int, const Model*> builtin;
+  for (const Model& m : c.models) {
+    byName[m.name] = &m;
+    for (const auto& [table, number] : m.placements)
+      if (table == "builtin") builtin[number] = &m;
+  }
+  for (const Model& m : c.models) {
+    for (const Model::ChildUse& u : m.children) {
+      const Model* child = byName.count(u.name) ? byName.at(u.name) : nullptr;
+      if (child && child->parentVertices > u.supplied)
+        errors.push_back({m.file, u.line, "the child " + u.name + " names parent" + std::to_string(child->parentVertices) +
+                                              ", which this call site does not supply (it gives parent1 to parent" +
+                                              std::to_string(u.supplied) + ")"});
+    }
+    for (const Model::FontUse& f : m.fonts) {
+      const Model* font = builtin.count(2 * f.entry) ? builtin.at(2 * f.entry) : builtin.count(0) ? builtin.at(0) : nullptr;
+      if (!font || font->fontWords.empty())
+        errors.push_back({m.file, f.line, "font " + std::to_string(f.entry) + " of the built-in table is no font: " +
+                                              (font ? font->name + " has no glyphs" : "the table has no model there")});
+    }
+  }
+}
+
+bool CheckEdgeProgram(const std::vector<uint8_t>& b, std::string& why) {
+  bool open = false;
+  for (size_t i = 0; i < b.size();) {
+    const EdgeEntry* e = nullptr;
+    for (const EdgeEntry& k : kEdgeCommands)
+      if (CommandByte(k.command) == b[i]) e = &k;
+    if (!e) return why = "byte " + std::to_string(i) + " (" + std::to_string(b[i]) + ") is none of the seven commands", false;
+    if (i + 1 + size_t(e->operandBytes) > b.size()) return why = std::string(e->label) + " runs past the program", false;
+    switch (e->command) {
+      case EdgeCommand::StartLine:
+      case EdgeCommand::StartCurve:
+        if (open) return why = "a contour starts while another is open", false;
+        open = true;
+        break;
+      case EdgeCommand::LineTo:
+      case EdgeCommand::CurveTo:
+        if (!open) return why = "a contour without a start command", false;
+        break;
+      case EdgeCommand::CloseContour:
+        if (!open) return why = "a close without an open contour", false;
+        open = false;
+        break;
+      case EdgeCommand::Circle:
+        if (open) return why = "a circle while a contour is open", false;
+        break;
+      default:  // the end, which closes an open contour
+        if (i + 2 != b.size()) return why = "the end is not the last command", false;
+        return true;
+    }
+    i += 1 + size_t(e->operandBytes);
+  }
+  return why = "the program has no end", false;
+}
 
 bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Error>& errors) {
   const size_t before = errors.size();
@@ -1618,10 +2212,18 @@ bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Erro
     for (const auto& [field, vals] : r.fields) m.stats[field] = {r.line, vals};
   }
   out = {};
+  ModelCompiler::Context context;
+  for (const ModelSource& m : models)
+    for (const auto& [table, number] : m.placements)
+      (table == "default" ? context.defaultNumbers : context.builtinNumbers).insert({m.name, number});
   for (const ModelSource& m : models) {
     Model compiled;
-    if (ModelCompiler(m, errors).Run(compiled)) out.models.push_back(compiled);
+    ModelCompiler compiler(m, errors);
+    compiler.SetContext(&context);
+    if (compiler.Run(compiled)) out.models.push_back(compiled);
   }
+  if (errors.size() != before) return false;
+  CheckChildrenAndFonts(out, errors);
   if (errors.size() != before) return false;
   // The tables: every number a model names; the gaps and the ends take model 0.
   for (const TableName& tn : kTables) {
@@ -1688,6 +2290,15 @@ std::string ContentAssembly(const Compiled& c) {
                                                      "radius mantissa B", "hit test", "stats"};
     for (int i = 0; i < kHeaderWords; i++)
       o << "        dc.w    " << Hex(m.header[i]) << "                   ; +" << 2 * i << " " << kNames[i] << "\n";
+    if (!m.fontWords.empty()) {
+      o << "        dc.w    " << Hex(m.fontWords[0]) << "                   ; +30 the newline vertex\n";
+      o << "        ; the glyphs' programs, characters 32 to 126, and the end of the last\n";
+      for (size_t k = 1; k < m.fontWords.size(); k += 8) {
+        o << "        dc.w    ";
+        for (size_t j = k; j < k + 8 && j < m.fontWords.size(); j++) o << (j > k ? "," : "") << Hex(m.fontWords[j]);
+        o << " ; " << k + 31 << "\n";
+      }
+    }
     auto bytes = [&](const std::vector<uint8_t>& v, const char* what) {
       if (v.empty()) return;
       o << "        ; " << what << "\n";
@@ -1699,6 +2310,10 @@ std::string ContentAssembly(const Compiled& c) {
     bytes(m.normals, "face normals");
     o << "        ; program\n";
     for (const Statement& s : m.program) {
+      if (s.words.empty()) {  // a glyph's start
+        o << "        ; " << s.line << ": " << s.text << "\n";
+        continue;
+      }
       o << "        dc.w    ";
       for (size_t k = 0; k < s.words.size(); k++)
         o << (k ? "," : "") << (s.words[k].symbol.empty() ? Hex(s.words[k].value) : s.words[k].symbol);
@@ -1785,6 +2400,7 @@ bool ModelBytes(const Model& m, const std::function<bool(const std::string&, uin
   out.clear();
   auto word = [&](uint16_t w) { out.push_back(uint8_t(w >> 8)), out.push_back(uint8_t(w)); };
   for (uint16_t h : m.header) word(h);
+  for (uint16_t f : m.fontWords) word(f);  // a font's block, right after its header
   out.insert(out.end(), m.vertices.begin(), m.vertices.end());
   out.insert(out.end(), m.normals.begin(), m.normals.end());
   auto put = [&](const Word& w) {
@@ -1809,9 +2425,7 @@ std::string CodeTablesAssembly() {
        "; table. The code places each table right beside the code that indexes it.\n\n";
   o << "ModelOpcodeWords macro\n";
   for (int n = 0; n < 32; n++) {
-    const Opcode op = kOpcodeTable[n];
-    const char* label = op == Opcode::Count ? kProgramExitLabel : HandlerOf(op).label;
-    o << "        dc.w    " << label << "-ModelOpcodeTable ; " << n << "\n";
+    o << "        dc.w    " << EntryLabel(kOpcodeTable[n]) << "-ModelOpcodeTable ; " << n << "\n";
   }
   o << "        endm\n\nEdgeCommandWords macro\n";
   for (int k = 0; k < 7; k++) o << "        dc.w    " << kEdgeCommands[k].label << "-EdgeCommandTable ; " << 2 * k << "\n";
@@ -1825,6 +2439,15 @@ std::string CodeTablesAssembly() {
   for (size_t e = 0; e < hit::kAxisTable.size(); e++)
     o << "        dc.w    " << hit::kAxisTable[e][0] << "," << hit::kAxisTable[e][1] << "," << hit::kAxisTable[e][2] << ",0 ; " << e
       << (e >= 6 ? " (a repeat: no axis code names it)" : "") << "\n";
+  o << "        endm\n";
+  // ArcFractionTable (arc_fraction.h): the tube's terminator on a half outline, by cosine.
+  o << "\nArcFractionWords macro\n";
+  const auto arc = ArcFractionWords();
+  for (int j = 0; j < kArcFractionWords; j += 8) {
+    o << "        dc.w    ";
+    for (int k = j; k < j + 8; k++) o << (k > j ? "," : "") << arc[size_t(k)];
+    o << " ; " << j << "\n";
+  }
   o << "        endm\n";
   return o.str();
 }

@@ -48,6 +48,20 @@ struct Model {
   std::vector<Word> stats;      // the ModelStatsRecord's words (a text id by its name); empty: none
   hit::Data hit;                // the hit section (docs/hitdata.md)
   int size = 0;                 // bytes from the header to the end of the model
+  // What the other models and the tables are checked against once all are compiled: a font's
+  // block (its newline word, then the offsets of the glyphs 32 to 127, the last the end of
+  // glyph 126), the parent vertices its program names, the children and fonts it draws.
+  std::vector<uint16_t> fontWords;
+  int parentVertices = 0;  // the deepest of parent1 to parent5 named (1 to 5; 0 none)
+  struct ChildUse {
+    std::string name;
+    int supplied, line;  // the parent vertices the call site links (1 to 5)
+  };
+  std::vector<ChildUse> children;
+  struct FontUse {
+    int entry, line;  // the entry of BuiltInModelTable a text names
+  };
+  std::vector<FontUse> fonts;
 };
 
 struct Table {
@@ -74,6 +88,11 @@ std::string IdsAssembly(const Compiled& c);
 std::string ModelReport(const Compiled& c);
 // The words of the renderer's tables, as macros, from the one definition of the numbers.
 std::string CodeTablesAssembly();
+
+// An encoded edge program checked against the one definition of the command bytes: every
+// byte a command of the seven with its operands, every contour begun by a start command
+// and closed before the next begins, the end last. False with the reason.
+bool CheckEdgeProgram(const std::vector<uint8_t>& program, std::string& why);
 
 // The bytes of one compiled model as the content lays them out from its label (header,
 // vertex entries, normals, program, stats record), for the tools and tests that put a model

@@ -86,10 +86,11 @@ inline constexpr Handler kHandlers[] = {
     {Opcode::PlayModelSound, "PlayModelSoundOp", false},
 };
 
-// ModelOpcodeTable: the handler of each opcode number 0 to 31. The two twins are the
-// arithmetic opcode (its operation's low bit is bit 4 of the word) and the outline polygon
-// (odd blue). An opcode number no handler takes would be Opcode::Count, which ends the
-// program (ModelProgramExit); every number is taken now.
+// ModelOpcodeTable: the handler of each opcode number 0 to 31. The arithmetic opcode has a
+// twin 16 higher (its operation's low bit is bit 4 of the word). An opcode number no handler
+// takes is Opcode::Count, which ends the program (ModelProgramExit) in one word: number 24,
+// the end of every glyph of a font, whose bits 6 to 15 name the glyph's advance vertex (the
+// outline polygon draws even blues only, as the faces do).
 inline constexpr Opcode kOpcodeTable[32] = {
     Opcode::SkipUnlessBitSet,  // 0: so that two zero words end a program
     Opcode::Face,
@@ -115,7 +116,7 @@ inline constexpr Opcode kOpcodeTable[32] = {
     Opcode::SkipIfFacingOrNear,
     Opcode::SkipIfBitSet,
     Opcode::Arithmetic,      // 23: the odd operations
-    Opcode::OutlinePolygon,  // 24: the odd blues
+    Opcode::Count,           // 24: the one-word end (a glyph's, with its advance vertex)
     Opcode::SkipIfSmall,
     Opcode::PermuteAuxMatrix,
     Opcode::AlignAuxMatrix,
@@ -128,6 +129,9 @@ inline constexpr Opcode kOpcodeTable[32] = {
 inline constexpr const char* kProgramExitLabel = "ModelProgramExit";
 
 constexpr const Handler& HandlerOf(Opcode op) { return kHandlers[int(op)]; }
+
+// The label an entry of ModelOpcodeTable names: its handler's, or the program's end.
+constexpr const char* EntryLabel(Opcode op) { return op == Opcode::Count ? kProgramExitLabel : HandlerOf(op).label; }
 
 // The opcode word's number for `op` (its first entry), or with `odd` the twin 16 higher.
 constexpr int Number(Opcode op, bool odd = false) {
@@ -242,7 +246,7 @@ constexpr int Entries(Opcode op) {
 constexpr bool EveryHandlerHasItsNumbers() {
   for (int i = 0; i < int(Opcode::Count); i++) {
     const Opcode op = Opcode(i);
-    const bool twin = op == Opcode::Arithmetic || op == Opcode::OutlinePolygon;
+    const bool twin = op == Opcode::Arithmetic;
     if (Entries(op) != (twin ? 2 : 1)) return false;
     if (twin && (Number(op) >= 16 || kOpcodeTable[Number(op) + 16] != op)) return false;
     if (!twin && kHandlers[i].colourBit4 && Number(op) >= 16) return false;
@@ -250,9 +254,10 @@ constexpr bool EveryHandlerHasItsNumbers() {
   return true;
 }
 static_assert(EveryHandlerHasItsNumbers(),
-              "30 handlers, once each, the two twins 16 apart, colour-bit-4 handlers below 16");
+              "30 handlers, once each, the arithmetic's twin 16 above it, colour-bit-4 handlers below 16");
 static_assert(Number(Opcode::ShiftVertexWindow) >= 16, "the part list's words $8010 to $801F need bit 4");
 static_assert(Number(Opcode::SkipUnlessBitSet) == 0, "two zero words end a program");
+static_assert(Entries(Opcode::Count) == 1, "one number ends a program in one word (a glyph's end)");
 
 constexpr bool EdgeCommandsInPlace() {
   for (int k = 0; k < 7; k++) {

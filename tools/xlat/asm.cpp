@@ -602,9 +602,9 @@ struct Assembler {
       if (!eval(st, o.expr, o.val, final)) o.val = Value{0, false, false};
       chooseAbs(st, int(k), o);
     }
-    bool wasLong = st.branchLong;
+    bool wasLong = st.branchLong, wasFar = st.branchFar;
     EncodeStmt(st, diags, src(st).file, src(st).fileLine, final);
-    if (st.branchLong != wasLong) changed = true;
+    if (st.branchLong != wasLong || st.branchFar != wasFar) changed = true;
   }
 
   bool run() {

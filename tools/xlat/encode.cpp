@@ -305,7 +305,16 @@ bool EncodeStmt(Stmt& st, Diagnostics& diags, const std::string& file,
           }
         }
       }
-      if (shortForm) {
+      // An unsized bra or bsr beyond a word's reach becomes jmp or jsr to its target's
+      // address: the program is larger than a word's reach, and the caller need not know
+      // which of its calls cross it. Conditional branches keep their reach.
+      const bool farnessChosen = st.size == Size::None && (f->op == Op::BRA || f->op == Op::BSR);
+      if (!shortForm && farnessChosen && !st.branchFar && (d < -32768 || d > 32767)) st.branchFar = true;
+      if (!shortForm && st.branchFar) {
+        e.w16(f->op == Op::BSR ? 0x4EB9 : 0x4EF9);
+        if (a->val.reloc) e.relocs.push_back(e.here());
+        e.w32(uint32_t(a->val.v));
+      } else if (shortForm) {
         e.w16(uint16_t(0x6000 | cc << 8 | (d & 0xFF)));
       } else {
         if (final && (d < -32768 || d > 32767)) return fail("branch out of range");

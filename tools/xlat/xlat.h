@@ -175,6 +175,7 @@ struct Stmt {
   std::vector<std::string> items;
   std::string incbinPath;
   bool branchLong = false;      // unsized branch grown to .w
+  bool branchFar = false;       // unsized bra/bsr grown past a word: jmp/jsr to the address
   bool absLong[2] = {false, false};  // unsized absolute grown to .l
 };
 

@@ -25,7 +25,7 @@ TEST(OpcodeTable, EveryNumberLeadsToItsHandlerAndEveryTableToItsRoutines) {
   auto entry = [](const Sym& table, int k) { return table.addr + uint32_t(int16_t(MemReadWord(table.addr + 2 * uint32_t(k)))); };
   for (int n = 0; n < 32; n++) {
     const modeldef::Opcode op = modeldef::kOpcodeTable[n];
-    const std::string label = op == Opcode::Count ? modeldef::kProgramExitLabel : modeldef::HandlerOf(op).label;
+    const std::string label = modeldef::EntryLabel(op);
     ASSERT_NE(SymbolAddress(label), 0u) << label;
     EXPECT_EQ(entry(ModelOpcodeTable, n), SymbolAddress(label)) << "opcode " << n << " " << label;
   }
@@ -35,23 +35,11 @@ TEST(OpcodeTable, EveryNumberLeadsToItsHandlerAndEveryTableToItsRoutines) {
   }
   for (int k = 0; k < 16; k++)
     EXPECT_EQ(entry(ModelArithmeticTable, k), SymbolAddress(modeldef::kArithmetic[k].label)) << "operation " << k;
-  // The handlers the numbers name, each once; the two twins 16 apart.
+  // The handlers the numbers name, each once; the arithmetic twins 16 apart.
   EXPECT_EQ(entry(ModelOpcodeTable, modeldef::Number(Opcode::Arithmetic)),
             entry(ModelOpcodeTable, modeldef::Number(Opcode::Arithmetic, true)));
-  EXPECT_EQ(entry(ModelOpcodeTable, modeldef::Number(Opcode::OutlinePolygon)),
-            entry(ModelOpcodeTable, modeldef::Number(Opcode::OutlinePolygon, true)));
+  EXPECT_EQ(entry(ModelOpcodeTable, modeldef::Number(Opcode::Count)), ModelProgramExit.addr) << "the one-word end";
   EXPECT_EQ(entry(ModelOpcodeTable, 0), SkipUnlessBitSetOp.addr) << "two zero words end a program";
-}
-
-// A handler still to come stops the program under its name.
-TEST(OpcodeTableDeath, AHandlerStillToComeStopsNamingItself) {
-  const auto run = [](const char* name) {
-    Harness_Reset();
-    Harness_Load(ZT3_IMAGE);
-    Harness_Call(SymbolAddress(name));
-  };
-  for (const char* name : {"DrawOutlinePolygonOp", "DrawTubeShortOp", "EdgeCmdCircle", "CancelOutlinePolygon"})
-    EXPECT_EXIT(run(name), ::testing::ExitedWithCode(1), std::string("Routine ") + name + " is not written yet\\.");
 }
 
 // ---- The draw.

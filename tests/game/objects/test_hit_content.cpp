@@ -23,8 +23,11 @@ using Vec = std::array<double, 3>;
 const modelc::Compiled& GameModels() {
   static modelc::Compiled c = [] {
     std::vector<modelc::Source> sources;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(KESTRANE_SOURCE_DIR) + "/game/data/models")) {
-      if (e.path().extension() != ".models") continue;
+    std::vector<std::filesystem::path> paths{GAME_FONT_MODELS};  // the font the build traces
+    for (const auto& e : std::filesystem::directory_iterator(std::string(KESTRANE_SOURCE_DIR) + "/game/data/models"))
+      if (e.path().extension() == ".models") paths.push_back(e.path());
+    for (const std::filesystem::path& path : paths) {
+      const auto e = std::filesystem::directory_entry(path);
       std::ifstream in(e.path());
       std::ostringstream t;
       t << in.rdbuf();
