@@ -195,3 +195,22 @@ TEST(ShipImage, TheLossSeenFromOutside) {
     Set(eq::ExternalViewAngle, 2, 0x3000);
   });
 }
+
+// The port's outside with its name over its doors, half open at the camera (36); and far
+// off, seen from behind, as the docking sequence begins (24).
+TEST(ShipImage, ThePortsDoorsOpen) {
+  Check("ship_dock_doors", 0, [] {
+    Set(eq::ShipStateByte, 1, 36);
+    Set(eq::StateTimer, 4, 0x10000);
+    const uint32_t port = uint32_t(MemReadLong(0x148 + eq::ReferenceObject));
+    const char name[] = "Halvard Ring";
+    for (uint32_t i = 0; i < sizeof name; i++) MemWriteByte(port + 246 + i, name[i]);
+  });
+}
+
+TEST(ShipImage, ThePortSeenFromBehindFarOff) {
+  Check("ship_dock_far", 0, [] {
+    Set(eq::ShipStateByte, 1, 24);
+    Set(eq::StateTimer, 4, 0x1FFFF);
+  });
+}

@@ -41,7 +41,7 @@ RenderExternalView:
         move.b  DockingBay(a6),d0
         add.b   #'1',d0
         move.b  d0,objectName(a1)
-        cmp.w   #PortExteriorModel,d6
+        cmp.w   #mdlPortOutside,d6
         bne     .draw
         moveq   #4,d0                   ; the port's whole name, 20 bytes
 .name:  move.l  objectName(a0),objectName(a1)
