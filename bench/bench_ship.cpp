@@ -17,6 +17,7 @@
 #include "host/hostcall.h"
 #include "machine/body.h"
 #include "zt3_symbols.h"
+#include "ship_bench.h"
 
 uint64_t m68k_icount, m68k_dcount;
 
@@ -60,30 +61,7 @@ uint32_t clockLow = 0x80000000u;
 
 void Scene() {
   using namespace zt3_sym;
-  hcalls[33] = StandIn;
-  // The screens, as start-up tells the host.
-  MemWriteLong(0x30, 0x100000);
-  MemWriteLong(0x34, 0xF0000);
-  MemWriteLong(0x38, 0x100000);
-  MemWriteLong(0x3C, 0xF0000);
-  Regs[15] = 0xF0000;
-  for (uint32_t a : {0x30u, 0x34u, 0x38u, 0x3Cu}) {
-    Regs[15] -= 4;
-    MemWriteLong(Regs[15], int(a));
-  }
-  hcalls[25]();  // InformScreens: the host draws where the program says
-  Regs[15] = 0xF0000;
-  Call(ResetModelAndTextTables.addr);
-  Call(InitModuleTable.addr);
-  MemWriteLong(G + eq::mainObjectAreaBase, kTable);
-  Call(InitObjectSlots.addr);
-  Call(SetDrawNodeBuffer.addr);
-  Call(SetDefaultPalettes.addr);
-  MemWriteLong(G + eq::gameClock, clockLow);
-  MemWriteLong(G + eq::gameClockDay, 0x11d5a0);
-  MemWriteByte(G + eq::frameCounter, 1);
-  Regs[0] = 0x0001;
-  Call(ShipControlStart.addr);
+  ship_bench::StartAtStation(Call, StandIn, clockLow);
   // Flying: away from the berth, the throttle on.
   const uint32_t ship = uint32_t(MemReadLong(G + eq::playerObject));
   MemWriteByte(G + eq::ShipStateByte, 0);

@@ -216,3 +216,59 @@ TEST(ShipImage, AnEdgeLabelPointsAtATargetOffTheView) {
 }
 
 }  // namespace
+
+// Frames of the docking and launch sequences at the orbital station's berth 3 (the bay
+// digit '3'): the bay with its inner doors half open and the berth beyond, then the berth
+// close up; the launch's bay with its doors shut.
+TEST(ShipImage, TheDockingBayAndItsBerth) {
+  Check("ship_dock_bay", 0, [] {
+    Set(eq::ShipStateByte, 1, 44);
+    Set(eq::StateTimer, 4, 0x10000);
+    Set(eq::DockingBay, 1, 2);
+  });
+}
+
+TEST(ShipImage, TheBerthCloseUp) {
+  Check("ship_dock_berth", 0, [] {
+    Set(eq::ShipStateByte, 1, 48);
+    Set(eq::StateTimer, 4, 30000);
+    Set(eq::DockingBay, 1, 2);
+  });
+}
+
+TEST(ShipImage, TheLaunchBayShut) {
+  Check("ship_launch_bay", 0, [] {
+    Set(eq::ShipStateByte, 1, 60);
+    Set(eq::StateTimer, 4, 0x10000);
+  });
+}
+
+// The outside camera during the ship's loss: behind the ship, turned by the frame.
+TEST(ShipImage, TheLossSeenFromOutside) {
+  Check("ship_loss", 0, [] {
+    Set(eq::ShipStateByte, 1, 88);
+    Set(eq::StateTimer, 4, 200000);
+    Set(eq::ViewDirection, 1, 4);
+    Set(eq::ExternalViewDistance, 4, 0xF9000000);
+    Set(eq::ExternalViewAngle, 2, 0x3000);
+  });
+}
+
+// The port's outside with its name over its doors, half open at the camera (36); and far
+// off, seen from behind, as the docking sequence begins (24).
+TEST(ShipImage, ThePortsDoorsOpen) {
+  Check("ship_dock_doors", 0, [] {
+    Set(eq::ShipStateByte, 1, 36);
+    Set(eq::StateTimer, 4, 0x10000);
+    const uint32_t port = uint32_t(MemReadLong(0x148 + eq::ReferenceObject));
+    const char name[] = "Halvard Ring";
+    for (uint32_t i = 0; i < sizeof name; i++) MemWriteByte(port + 246 + i, name[i]);
+  });
+}
+
+TEST(ShipImage, ThePortSeenFromBehindFarOff) {
+  Check("ship_dock_far", 0, [] {
+    Set(eq::ShipStateByte, 1, 24);
+    Set(eq::StateTimer, 4, 0x1FFFF);
+  });
+}

@@ -256,7 +256,17 @@ RestoreEquipmentPanel:
         bra     HideEquipmentPanel
 
 ; Slot 9: d0.w = twice the text's number, a0 = the buffer.
+; A number past the table gives an empty text (its offset word would lie in the strings).
 ShipControlGetText:
         and.w   #$3fe,d0
         lea     ModuleTexts3,a1
-        jmp     svcCopyIndexedString(a5)
+        cmp.w   -2(a1),d0               ; the table's bytes of offsets
+        bcs     .copy
+        moveq   #0,d0
+        lea     EmptyTextTable,a1
+.copy:  jmp     svcCopyIndexedString(a5)
+
+; A table of one empty text.
+EmptyTextTable:
+        dc.w    2
+        dc.b    0,0

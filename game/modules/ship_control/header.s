@@ -7,7 +7,7 @@ ShipHooksOn             equ     $ff
         ModuleHeader 3,KeyF1,SubClockTick|SubMessages|SubObjectEvents|SubMessage23|SubMessage18,ShipHooksOn,ShipHooksOn
         Slot    0,ShipControlStart
         Slot    1,CycleViewDirection
-        NoSlot  2
+        Slot    2,ShipControlMessage
         Slot    3,ShipControlTick
         Slot    4,DrawCockpitOverlay
         Slot    5,ShipControlSlot5
@@ -16,4 +16,4 @@ ShipHooksOn             equ     $ff
         Slot    8,ShipControlSlot8
         Slot    9,ShipControlGetText
         Slot    10,ShipControlSeconds
-        NoSlot  11
+        Slot    11,ShipControlSlot11

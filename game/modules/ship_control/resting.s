@@ -9,7 +9,6 @@ JumpRearColour          equ     $e00    ; the jump's background, seen from behin
 JumpFrontColour         equ     $00e    ; and ahead: blue
 ExternalViewTime        equ     $18000
 PortDepth               equ     $30000
-PortExteriorModel       equ     290     ; the port seen from outside (drawn by RenderExternalView)
 
 ; d0.b = the next state (d1 = its timer at CountDownStateTimerFor, else $1ffff). StateTimer
 ; loses the frame's game ticks; once it is negative the state changes and d5 = 0, else d5 =
@@ -135,5 +134,5 @@ ExternalViewStep:
 ExternalViewTurned:
         move.w  #$8000,d1               ; half a turn
 ExternalViewOfPort:
-        move.w  #PortExteriorModel,d6
+        move.w  #mdlPortOutside,d6
         bra     RenderExternalView

@@ -59,16 +59,16 @@ ShipStateHandlerTable:
         StateHandlers DockingApproachStep,FlightKeysAndView      ; 16 approach to a pad
         StateHandlers DockingApproachStep,FlightKeysAndView      ; 20 approach to a bay
         StateHandlers StateSoundStep,ExternalViewStep            ; 24 docking sequence
-        StateHandlers StateSoundStep,ExternalViewHandlers        ; 28
-        StateHandlers StateSoundStep,ExternalViewHandlers        ; 32
-        StateHandlers StateSoundStep,ExternalViewHandlers        ; 36
-        StateHandlers StateSoundStep,ExternalViewHandlers        ; 40
-        StateHandlers StateSoundStep,ExternalViewHandlers        ; 44
-        StateHandlers StateSoundStep,ExternalViewHandlers        ; 48
-        StateHandlers StateTimerSoundStep,ExternalViewHandlers   ; 52 launch sequence
-        StateHandlers StateTimerSoundStep,ExternalViewHandlers   ; 56
-        StateHandlers StateTimerSoundStep,ExternalViewHandlers   ; 60
-        StateHandlers StateTimerSoundStep,ExternalViewHandlers   ; 64
+        StateHandlers StateSoundStep,DockingNearView             ; 28
+        StateHandlers StateSoundStep,DockingTurnView             ; 32
+        StateHandlers StateSoundStep,DockingDoorsView            ; 36
+        StateHandlers StateSoundStep,DockingBayView              ; 40
+        StateHandlers StateSoundStep,DockingInnerDoorsView       ; 44
+        StateHandlers StateSoundStep,DockingBerthView            ; 48
+        StateHandlers StateTimerSoundStep,LaunchBerthView        ; 52 launch sequence
+        StateHandlers StateTimerSoundStep,LaunchInnerDoorsView   ; 56
+        StateHandlers StateTimerSoundStep,LaunchBayView          ; 60
+        StateHandlers StateTimerSoundStep,LaunchDoorsView        ; 64
         StateHandlers StateTimerSoundStep,CompleteLaunch         ; 68
         StateHandlers SurfaceHoverStep,FlightKeysAndView         ; 72 rising
         StateHandlers UndockingContactStep,FlightKeysAndView     ; 76 climbing away

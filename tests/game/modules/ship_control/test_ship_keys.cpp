@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ship_fixture.h"
+#include "views_fixture.h"
 
 namespace ship {
 namespace {
@@ -303,7 +303,7 @@ TEST_F(FlightKeys, AClickPicksTheTarget) {
 // ---- The state timer and the resting handlers.
 
 TEST_F(FlightKeys, TheStateTimerSwitchesBelowZero) {
-  Stub("RenderExternalView");
+  RecordViews(*this);
   SetL(frameGameTicks, 1000);
   struct Case {
     uint32_t timer;
@@ -319,16 +319,16 @@ TEST_F(FlightKeys, TheStateTimerSwitchesBelowZero) {
     SetL(eq::StateTimer, c.timer);
     SetB(ModuleTable + 24 + 6, c.view ? 0xFF : 0x7F);
     requests.clear();
+    drawn.clear();
     Run(zt3_sym::ExternalViewStep);
     EXPECT_EQ(B(eq::ShipStateByte), uint32_t(c.wantState)) << c.timer;
     EXPECT_EQ(L(eq::StateTimer), c.wantTimer) << c.timer;
-    const auto drawn = OfRoutine("RenderExternalView");
     ASSERT_EQ(drawn.size(), c.drawn ? 1u : 0u) << c.timer;
     if (c.drawn) {
-      EXPECT_EQ(drawn[0].d[5], c.wantR) << c.timer << ": d5 = the ticks left / 2";
-      EXPECT_EQ(drawn[0].d[4], 0x30000u);
-      EXPECT_EQ(drawn[0].d[1] & 0xFFFF, 0x8000u);
-      EXPECT_EQ(drawn[0].d[6] & 0xFFFF, 290u);
+      EXPECT_EQ(drawn[0].param, c.wantR) << c.timer << ": the ticks left / 2";
+      EXPECT_EQ(drawn[0].depth, 0x30000u);
+      EXPECT_TRUE(TurnedBy(drawn[0].m, 0x8000));
+      EXPECT_EQ(drawn[0].model, 290u);
     }
   }
 }
@@ -380,7 +380,7 @@ TEST_F(Resting, EnteringTheRestingAndDockedStates) {
 // effect's record, cleared, at (0, 0, d5) ahead (blue, the view turned to the front) or at the
 // far distance less d5 in the rear view (red, its word +116 set).
 TEST_F(Resting, TheJumpsEffect) {
-  Stub("CompleteJumpArrival");
+  Probe(10, 7);
   constexpr uint32_t kRecord = 0xF0000 - 4 - 16 - 286;
   SetL(eq::jumpDurationFactor, 900000);
   struct Case {
@@ -415,7 +415,8 @@ TEST_F(Resting, TheJumpsEffect) {
   SetL(eq::StateTimer, 3);
   SetL(frameGameTicks, 4 << 16);
   Run(zt3_sym::JumpEffectStep);
-  EXPECT_EQ(OfRoutine("CompleteJumpArrival").size(), 1u);
+  EXPECT_EQ(B(eq::ShipStateByte), 0u) << "arrived";
+  EXPECT_EQ(OfModule(10).size(), 1u) << "the time step reset";
   EXPECT_EQ(L(eq::StateTimer), 3u);
 }
 

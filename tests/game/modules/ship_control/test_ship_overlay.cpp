@@ -472,7 +472,7 @@ TEST_F(Overlay, ATargetGoneIsForgotten) {
   Target(eq::mdlAsteroid);
   MemWriteByte(kObjectArea + 40, 0x07);  // no longer drawn
   Draw();
-  EXPECT_EQ(OfRoutine("ForgetTarget").size(), 1u);
+  EXPECT_EQ(B(eq::TargetSlot), 0u) << "the target forgotten";
   EXPECT_TRUE(OfService(kText).empty());
   SetB(eq::TargetSlot, 0);
   SetW(eq::BracketColour, 0x1234);

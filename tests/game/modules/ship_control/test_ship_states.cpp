@@ -43,12 +43,12 @@ TEST_F(States, EachStateHasTheHandlersOfItsMeaning) {
       {&PilotedFlightStep, &FlightKeysAndView},      {&UnpilotedFlightStep, &FlightKeysAndView},
       {&NoShipStep, &JumpEffectStep},                {&DockingContactStep, &FlightKeysAndView},
       {&DockingApproachStep, &FlightKeysAndView},    {&DockingApproachStep, &FlightKeysAndView},
-      {&StateSoundStep, &ExternalViewStep},          {&StateSoundStep, &ExternalViewHandlers},
-      {&StateSoundStep, &ExternalViewHandlers},      {&StateSoundStep, &ExternalViewHandlers},
-      {&StateSoundStep, &ExternalViewHandlers},      {&StateSoundStep, &ExternalViewHandlers},
-      {&StateSoundStep, &ExternalViewHandlers},      {&StateTimerSoundStep, &ExternalViewHandlers},
-      {&StateTimerSoundStep, &ExternalViewHandlers}, {&StateTimerSoundStep, &ExternalViewHandlers},
-      {&StateTimerSoundStep, &ExternalViewHandlers}, {&StateTimerSoundStep, &CompleteLaunch},
+      {&StateSoundStep, &ExternalViewStep},          {&StateSoundStep, &DockingNearView},
+      {&StateSoundStep, &DockingTurnView},           {&StateSoundStep, &DockingDoorsView},
+      {&StateSoundStep, &DockingBayView},            {&StateSoundStep, &DockingInnerDoorsView},
+      {&StateSoundStep, &DockingBerthView},          {&StateTimerSoundStep, &LaunchBerthView},
+      {&StateTimerSoundStep, &LaunchInnerDoorsView}, {&StateTimerSoundStep, &LaunchBayView},
+      {&StateTimerSoundStep, &LaunchDoorsView},      {&StateTimerSoundStep, &CompleteLaunch},
       {&SurfaceHoverStep, &FlightKeysAndView},       {&UndockingContactStep, &FlightKeysAndView},
       {&StateSoundStep, &CompleteDocking},           {&ParkedOnBodyStep, &EnterShipState96},
       {&NoShipStep, &ShipLossStep},                  {&ParkedOnBodyStep, &EnterShipState96},
@@ -64,13 +64,21 @@ TEST_F(States, EachStateHasTheHandlersOfItsMeaning) {
           << "state " << 4 * s << (k ? ", slot 3: " : ", slot 5: ") << pairs[s][k]->name;
 }
 
-// The dispatch reaches the handler: the stops of the handlers not written yet name them.
+// The dispatch reaches the handler: state 28's timer spent moves it on (out of view, nothing
+// drawn); state 88's spent ends the game.
 TEST_F(States, BothSlotsDispatchByTheState) {
+  SetL(frameGameTicks, 10);
+  SetB(ModuleTable + 24 + 6, 0x7F);
   SetB(eq::ShipStateByte, 28);
-  EXPECT_EXIT(Run(zt3_sym::ShipControlTick), ::testing::ExitedWithCode(1),
-              "Routine ExternalViewHandlers is not written yet");
+  SetL(eq::StateTimer, 5);
+  Run(zt3_sym::ShipControlTick);
+  EXPECT_EQ(B(eq::ShipStateByte), 32u);
+  Stub(141);
   SetB(eq::ShipStateByte, 88);
-  EXPECT_EXIT(Run(zt3_sym::ShipControlTick), ::testing::ExitedWithCode(1), "Routine ShipLossStep is not written yet");
+  SetL(eq::StateTimer, 5);
+  Run(zt3_sym::ShipControlTick);
+  ASSERT_EQ(OfService(141).size(), 1u);
+  EXPECT_EQ(OfService(141)[0].d[0], 1u);
   // Slot 5 of state 80 plays the state's sound once.
   SetB(eq::ShipStateByte, 80);
   SetB(eq::PanelFlags, 0);
