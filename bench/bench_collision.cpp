@@ -41,24 +41,10 @@ int NumberOf(const char* name) {
 void Long(uint32_t a, int64_t v) { MemWriteLong(a, int(uint32_t(uint64_t(v)))); }
 void Object(int slot, int status, int parent, int model, int64_t radiusA, int64_t radiusB, bool hit, int64_t x, int64_t y,
             int64_t z) {
-  const uint32_t r = Record(slot);
-  for (uint32_t i = 0; i < 286; i++) MemWriteByte(r + i, 0);
-  MemWriteByte(kTable + uint32_t(slot), status);
-  for (uint32_t i = 0; i < 3; i++) MemWriteWord(r + 8 * i, 32767);
-  const int64_t c[3] = {x, y, z};
-  for (uint32_t i = 0; i < 3; i++) {
-    Long(r + 44 + 4 * i, c[i]);
-    Long(r + 56 + 4 * i, c[i] >> 32);
-  }
-  MemWriteByte(r + 68, parent);
-  MemWriteWord(r + 90, model);
-  MemWriteByte(r + 93, slot);
-  Long(r + 266, radiusA);
-  MemWriteWord(r + 270, int(radiusA >> 32));
+  const uint32_t r = game_bench::PlaceObject(slot, status, parent, model, radiusA, hit, x, y, z);
   Long(r + 272, radiusB);
   MemWriteWord(r + 276, int(radiusB >> 32));
   MemWriteWord(r + 278, 0xFFFF);  // collisionTimer: no change of frame
-  MemWriteByte(r + 280, hit ? 0x80 : 0);
 }
 
 void Scene() {

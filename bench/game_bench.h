@@ -33,6 +33,31 @@ inline void Enter(void (*start)(), uint32_t addr) {
   Harness_Run(start);
 }
 
+// A record of the main object table (at $D148) at `slot`, cleared: status, unturned axes, the
+// position (x, y, z) in its parent's frame, parent, model, own slot, radiusA and the hit flag
+// (+280 bit 7). Returns the record; a bench adds the words of its own.
+inline uint32_t PlaceObject(int slot, int status, int parent, int model, int64_t radiusA, bool hit, int64_t x,
+                            int64_t y, int64_t z) {
+  constexpr uint32_t kTable = 0xD148;
+  const uint32_t r = kTable + 116 + 286u * uint32_t(slot);
+  auto longAt = [](uint32_t a, int64_t v) { MemWriteLong(a, int(uint32_t(uint64_t(v)))); };
+  for (uint32_t i = 0; i < 286; i++) MemWriteByte(r + i, 0);
+  MemWriteByte(kTable + uint32_t(slot), status);
+  for (uint32_t i = 0; i < 3; i++) MemWriteWord(r + 8 * i, 32767);
+  const int64_t c[3] = {x, y, z};
+  for (uint32_t i = 0; i < 3; i++) {
+    longAt(r + 44 + 4 * i, c[i]);
+    longAt(r + 56 + 4 * i, c[i] >> 32);
+  }
+  MemWriteByte(r + 68, parent);
+  MemWriteWord(r + 90, model);
+  MemWriteByte(r + 93, slot);
+  longAt(r + 266, radiusA);
+  MemWriteWord(r + 270, int(radiusA >> 32));
+  MemWriteByte(r + 280, hit ? 0x80 : 0);
+  return r;
+}
+
 struct Figures {
   double median;  // seconds a run
   uint64_t instructions, dispatches;
