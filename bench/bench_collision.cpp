@@ -82,10 +82,9 @@ int main(int argc, char** argv) {
   Test();
   printf("result: d0 $%02x, d1 %u, d2 %u (the last near miss's gap), a1 the %s\n", Regs[0] & 0xFF, Regs[1] & 0xFF, Regs[2],
          Regs[9] == Record(kStation) ? "station" : "last near miss");
-  printf("%-44s %10s %10s %14s %12s\n", "workload", "median ms", "% frame", "68000 instr", "dispatches");
+  game_bench::PrintHead(44);
   const game_bench::Figures f = game_bench::Measure(start, Test, runs, 200);
-  printf("%-44s %10.4f %10.3f %14llu %12llu\n", "TestObjectCollisionMarked, 60 siblings", f.median * 1e3,
-         f.median / 0.020 * 100, (unsigned long long)f.instructions, (unsigned long long)f.dispatches);
+  game_bench::PrintRow(44, "TestObjectCollisionMarked, 60 siblings", f);
   printf("%-44s %10.4f %10.3f\n", "30 such tests", 30 * f.median * 1e3, 30 * f.median / 0.020 * 100);
   printf("budget: 30 such tests within 10%% of the frame\n");
   return 0;

@@ -123,13 +123,11 @@ int main(int argc, char** argv) {
   Trace();
   printf("scene: %d live objects, %d that can be hit; the ray: d0 $%02x, slot %u at %u\n", Live(), Candidates(),
          Regs[0] & 0xFF, Regs[1] & 0xFF, Regs[2]);
-  printf("%-52s %10s %10s %14s %12s\n", "workload", "median ms", "% frame", "68000 instr", "dispatches");
+  game_bench::PrintHead(52);
   const game_bench::Figures t = game_bench::Measure(start, Trace, runs, 200);
-  printf("%-52s %10.4f %10.3f %14llu %12llu\n", "TraceRayFromObject, 114 live objects, 20 candidates", t.median * 1e3,
-         t.median / 0.020 * 100, (unsigned long long)t.instructions, (unsigned long long)t.dispatches);
+  game_bench::PrintRow(52, "TraceRayFromObject, 114 live objects, 20 candidates", t);
   const game_bench::Figures f = game_bench::Measure(start, Fire, runs, 100);
-  printf("%-52s %10.4f %10.3f %14llu %12llu\n", "FireObjectWeapon at the station, end to end", f.median * 1e3,
-         f.median / 0.020 * 100, (unsigned long long)f.instructions, (unsigned long long)f.dispatches);
+  game_bench::PrintRow(52, "FireObjectWeapon at the station, end to end", f);
   printf("%-52s %10.4f %10.3f\n", "8 rays a frame", 8 * t.median * 1e3, 8 * t.median / 0.020 * 100);
   // The preview's ray-cast view: rays a second.
   rayview::Scene s;

@@ -186,11 +186,10 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
   LoadBenchImage(ZT3_IMAGE);
   Scene();
-  printf("%-46s %10s %10s %14s %12s\n", "workload", "median ms", "% frame", "68000 instr", "dispatches");
+  game_bench::PrintHead(46);
   auto row = [&](const char* name, const std::function<void()>& run) {
     const game_bench::Figures f = game_bench::Measure(start, run, runs, 50);
-    printf("%-46s %10.4f %10.3f %14llu %12llu\n", name, f.median * 1e3, f.median / 0.020 * 100,
-           (unsigned long long)f.instructions, (unsigned long long)f.dispatches);
+    game_bench::PrintRow(46, name, f);
     return f;
   };
   row("module 3's own frame (no collision, no render)", OwnFrame);

@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -80,6 +81,16 @@ inline Figures Measure(void (*&start)(), const std::function<void()>& run, int r
   std::sort(t.begin(), t.end());
   f.median = t[t.size() / 2];
   return f;
+}
+
+// The table's head and one workload's row: median ms, share of the 20 ms frame, and the
+// counting build's 68000 instructions and dispatches; names padded to `width`.
+inline void PrintHead(int width) {
+  std::printf("%-*s %10s %10s %14s %12s\n", width, "workload", "median ms", "% frame", "68000 instr", "dispatches");
+}
+inline void PrintRow(int width, const char* name, const Figures& f) {
+  std::printf("%-*s %10.4f %10.3f %14llu %12llu\n", width, name, f.median * 1e3, f.median / 0.020 * 100,
+              (unsigned long long)f.instructions, (unsigned long long)f.dispatches);
 }
 
 }  // namespace game_bench
