@@ -41,6 +41,7 @@ struct Model {
   std::string name, file;
   int line = 0;
   std::vector<std::pair<std::string, int>> placements;  // (table, model number)
+  std::string about;                                    // what it is ('about'); empty: not said
   uint16_t header[kHeaderWords] = {};
   std::vector<uint8_t> vertices;  // ModelVertexEntry, 4 bytes each
   std::vector<uint8_t> normals;   // FaceNormalEntry 1 up, 4 bytes each
