@@ -1839,7 +1839,7 @@ class ModelCompiler {
     std::vector<uint8_t> b;
     auto cmd = [&](EdgeCommand e) { b.push_back(uint8_t(CommandByte(e))); };
     auto vertex = [&](const std::string& tok) { b.push_back(uint8_t(VertexAt(i, tok))); };
-    bool open = false;
+    bool open = false, ended = false;  // ended: the last close wrote the end
     const auto segments = EdgeSegments(s.toks);
     for (size_t k = 0; k < segments.size(); k++) {
       const auto& g = segments[k];
@@ -1870,6 +1870,7 @@ class ModelCompiler {
         form(1, "close");
         if (!open) Fail(s.line, "close: no contour is open");
         cmd(k + 1 == segments.size() ? EdgeCommand::End : EdgeCommand::CloseContour), b.push_back(0);
+        ended = k + 1 == segments.size();
         open = false;
       } else {  // circle V RADIUS NORMAL
         form(4, "circle V RADIUS NORMAL");
@@ -1882,7 +1883,9 @@ class ModelCompiler {
         cmd(EdgeCommand::Circle), vertex(g[1]), b.push_back(uint8_t(r)), b.push_back(uint8_t(n));
       }
     }
-    if (b.empty() || b[b.size() - 2] != CommandByte(EdgeCommand::End)) cmd(EdgeCommand::End), b.push_back(0);
+    // Whether the end is written is known from the commands, not from the bytes: a circle's
+    // radius or a curve's control vertex may equal the end's byte.
+    if (!ended) cmd(EdgeCommand::End), b.push_back(0);
     if (!key.empty()) {
       if (b[0] != CommandByte(EdgeCommand::StartCurve))
         Fail(s.line, "key V: the first contour must start with a curve (otherwise its start is the key)");
