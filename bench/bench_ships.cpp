@@ -4,12 +4,13 @@
 // few pixels: the few faces of its small drawing), the opcodes, the nodes, the draw's time
 // and, apart, the time the tree's walk and fillers take. Then a busy scene in one tree: ten
 // ships at the distances of a port's approach and the effects of a fight (an explosion, a
-// shield, two flashes, a mount flash, a canister), interpreted and drawn, against the 4 ms
-// (20% of the frame) that a port at docking distance, ten ships, two bodies and effects may
-// take; the port and the bodies come with their models and are not in it yet.
+// shield, two flashes, a mount flash, a canister), interpreted and drawn; and the busiest
+// scene the modules make, the same before a port at docking distance with a planet and a
+// star, against the 4 ms (20% of the frame) it may take.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,8 +179,52 @@ int main(int argc, char** argv) {
   printf("busy scene: ten ships and six effects in one tree: %d nodes, %d buffer bytes\n", nodes, bytes);
   printf("  interpreted: %.3f ms (%.2f%% of the frame), %llu 68000 instructions\n", draw.median * 1e3,
          draw.median / 0.020 * 100, (unsigned long long)draw.instructions);
-  printf("  interpreted and drawn: %.3f ms, %.2f%% of the frame: %.0f%% of the 4 ms budget, which also holds a port\n"
-         "  at docking distance and two bodies (their models are not in this image yet)\n",
-         both.median * 1e3, both.median / 0.020 * 100, both.median / 0.004 * 100);
+  printf("  interpreted and drawn: %.3f ms, %.2f%% of the frame: %.0f%% of the 4 ms budget\n\n", both.median * 1e3,
+         both.median / 0.020 * 100, both.median / 0.004 * 100);
+
+  // The busiest scene the modules make: the same ships and effects before a port at docking
+  // distance (its berth filling the view, the doors open), with an earth-like planet behind
+  // them and the star of the place far off; once with the Octagon and once with the Hub. Each
+  // figure is measured in five rounds of `runs` runs: the median of the rounds' medians, and
+  // their spread, so that a figure taken on a busy machine shows itself.
+  printf("the busiest scene: a port at docking distance, ten ships, two bodies, six effects, in one tree\n");
+  printf("%-8s %5s %6s %10s | %-29s | %-29s | %s\n", "port", "nodes", "bytes", "68000 ins", "interpreted ms (spread)",
+         "interpreted and drawn ms", "% of 4 ms, % of 20 ms");
+  const Placed ports[] = {{106, 1.8, 90, 10, 0, 0, {{1, 0xC000}}}, {104, 1.8, 0, 10, 0, 0, {{1, 0xC000}}}};
+  for (const Placed& port : ports) {
+    std::vector<Placed> busiest = {port};
+    busiest.insert(busiest.end(), scene.begin(), scene.end());
+    busiest.push_back({134, 3.0, 200, 20, 0.45, 0.2, {{2, 0x2A5E}, {3, 0x71C3}}});
+    busiest.push_back({160, 40.0, 0, 0, -0.4, 0.25, {{2, 0x2A5E}, {3, 0x71C3}}});
+    SetUpScene(busiest);
+    DrawScene(busiest.size());
+    const uint32_t base = uint32_t(MemReadLong(zt3_sym::drawTreeBase.addr));
+    const int n = scene::Nodes(base) - 1;
+    const int b = int(uint32_t(MemReadLong(zt3_sym::drawNodeAllocPtr.addr)) - base);
+    const bool full = MemReadByte(zt3_sym::drawBufferFullFlag.addr) != 0;
+    struct Spread {
+      double median, low, high;
+      uint64_t instructions;
+    };
+    auto rounds = [&](const std::function<void()>& run) {
+      std::vector<double> medians;
+      uint64_t instructions = 0;
+      for (int round = 0; round < 5; round++) {
+        const game_bench::Figures f = game_bench::Measure(start, run, runs, 10);
+        medians.push_back(f.median), instructions = f.instructions;
+      }
+      std::sort(medians.begin(), medians.end());
+      return Spread{medians[2], medians.front(), medians.back(), instructions};
+    };
+    const Spread in = rounds([&] { DrawScene(busiest.size()); });
+    const Spread all = rounds([&] {
+      DrawScene(busiest.size());
+      scene::Show(Call);
+    });
+    printf("%-8s %5d %6d %10llu | %7.3f (%.3f to %.3f)      | %7.3f (%.3f to %.3f)      | %.0f%%, %.1f%%%s\n",
+           NameOf(Header(port.model)).c_str(), n, b, (unsigned long long)in.instructions, in.median * 1e3, in.low * 1e3,
+           in.high * 1e3, all.median * 1e3, all.low * 1e3, all.high * 1e3, all.median / 0.004 * 100,
+           all.median / 0.020 * 100, full ? "  (the draw buffer filled)" : "");
+  }
   return 0;
 }

@@ -284,6 +284,40 @@ TEST(Modelc, TheTablesNameEveryModelAndModelZeroFillsTheGaps) {
   EXPECT_NE(content.find("dc.w    NothingModel-BuiltInModelTable ; 4"), std::string::npos);
 }
 
+// The report is the table docs/models.md keeps: a row a model, by table and number whatever
+// the order of the sources, with the words of its 'about' line as they stand (a comment after
+// them left out), its bytes, size classes and the distances and sizes its skips test; then
+// how far each table's farthest model ends from the table.
+TEST(Modelc, TheReportIsATableOfEveryModelByTableAndNumber) {
+  modelc::Compiled c;
+  std::string err;
+  ASSERT_TRUE(CompileText("model Post in builtin 2\n  about a post [of] the map, lit = 2   # not this\n  end\n"
+                          "model Nothing in default 0, builtin 0\n  radius 0\n  end\n"
+                          "model Ship in default 6 8\n  about a ship\n  hide 9\n  disc 5\n"
+                          "  vertex a 1 2 3\n  if far 1200 goto x\n  if small a a' 16 goto x\n"
+                          "  line $222 a a'\nx:\n  end\n",
+                          c, err))
+      << err;
+  ASSERT_EQ(c.models.size(), 3u);
+  const int post = c.models[0].size, nothing = c.models[1].size, ship = c.models[2].size;
+  const std::string report = modelc::ModelReport(c);
+  const std::string rows =
+      "| numbers | model | what it is | bytes | hidden / disc from size class | detail left out |\n"
+      "|---|---|---|---|---|---|\n"
+      "| default 0, builtin 0 | Nothing | - | " + std::to_string(nothing) + " | never / never | - |\n"
+      "| default 6, default 8 | Ship | a ship | " + std::to_string(ship) + " | 9 / 5 | beyond 1,200 units; under 16 px |\n"
+      "| builtin 2 | Post | a post [of] the map, lit = 2 | " + std::to_string(post) + " | never / never | - |\n";
+  ASSERT_EQ(report.substr(0, rows.size()), rows);
+  // The content: the default table's 5 words, the built-in table's 2, then the models in the
+  // order of the sources, each from an even byte.
+  auto even = [](int n) { return n + (n & 1); };
+  const int defaultEnd = 14 + even(post) + even(nothing) + ship, builtinEnd = 14 + even(post) + nothing - 10;
+  EXPECT_EQ(report.substr(rows.size()),
+            "\nTogether " + std::to_string(post + ship + nothing) + " bytes in 3 models; the farthest ends " +
+                std::to_string(defaultEnd) + " bytes from DefaultModelTable and " + std::to_string(builtinEnd) +
+                " bytes from BuiltInModelTable, of the 65,535 a table's offsets reach.\n");
+}
+
 TEST(Modelc, TheRenderersTablesAreLabelDifferencesOfTheOneDefinition) {
   const std::string t = modelc::CodeTablesAssembly();
   for (int n = 0; n < 32; n++) {

@@ -108,6 +108,29 @@ TEST(ModelcOutline, APolygonsEdgeProgramItsLengthKeyAndEnd) {
   EXPECT_EQ(w[5], Pack(Cmd(EdgeCommand::End), 0));
 }
 
+// A program whose last operand byte equals the end command's byte still gets its end: a
+// circle of that radius, a curve through the vertex of that record.
+TEST(ModelcOutline, AnOperandLikeTheEndsByteStillGetsTheEnd) {
+  const int end = Cmd(EdgeCommand::End);
+  std::string vertices;
+  for (int k = 0; k <= end / 2; k++) vertices += "  vertex v" + std::to_string(k) + " " + std::to_string(k) + " 1 2\n";
+  const std::string head = "model M in default 0\n  scale 4\n" + vertices + "  normal up at v0 0 1 0\n";
+  const int line = 4 + end / 2 + 1;  // the first polygon's line
+  const std::string last = "v" + std::to_string(end / 2);  // its record is the end's byte
+  const Result r = Compile(head + "  polygon $642 up\n    circle v1 " + std::to_string(end) + " up\n  endpolygon\n" +
+                           "  polygon $642 up\n    start v0 curve v1 " + last + " v2\n  endpolygon\n  end\n");
+  ASSERT_TRUE(r.ok) << r.Messages();
+  const std::vector<int> circle = r.Words("M", line), curve = r.Words("M", line + 3);
+  ASSERT_EQ(circle.size(), 2u + 3);
+  EXPECT_EQ(circle[1] >> 8, 6);
+  EXPECT_EQ(circle[2], Pack(Cmd(EdgeCommand::Circle), 2));
+  EXPECT_EQ(circle[3], Pack(end, 2));
+  EXPECT_EQ(circle[4], Pack(end, 0));
+  ASSERT_EQ(curve.size(), 2u + 4);
+  EXPECT_EQ(curve[4], Pack(end, 4));
+  EXPECT_EQ(curve[5], Pack(end, 0));
+}
+
 TEST(ModelcOutline, TheEdgeProgramsRules) {
   struct Case {
     std::string body, refusal;

@@ -134,6 +134,7 @@ std::string Source(const font8::Glyphs& g, const std::string& name, int number) 
     << "# the text's colour. A pixel is 2 model units; the origin is the middle of the cell's\n"
     << "# base line.\n"
     << "model " << name << " in builtin " << number << "\n"
+    << "  about the 3-D text's font: the menu font's glyphs 32 to 126 as outline polygons\n"
     << "  font newline down\n";
   for (int i = 0; i <= 4; i++)
     for (int j = 0; j <= kCell; j++) o << "  vertex g" << i << j << " " << 2 * i << " " << 2 * (j - 1) << " 0\n";

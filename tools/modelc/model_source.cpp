@@ -185,6 +185,8 @@ struct ModelSource {
   std::string name, file;
   int line = 0;
   std::vector<std::pair<std::string, int>> placements;
+  std::string about;  // what the model is, in words, for the table of the models
+  int aboutLine = 0;
   std::map<std::string, std::pair<int, std::vector<std::string>>> fields;  // header: line, values
   std::map<std::string, std::pair<int, std::vector<std::string>>> stats;
   std::string statsFile;  // where the stats were given, when a row of the stats table gave them
@@ -320,6 +322,7 @@ class Reader {
     if (inHit_) return hit::Read(m.hit, n, raw, t);
     if (polygon_) return PolygonBody(m, n, t);
     if (w == "font") return FontLine(m, n, t);
+    if (w == "about") return AboutLine(m, n, raw);
     if (w.back() == ':' && t.size() == 1) {
       const std::string name = w.substr(0, w.size() - 1);
       if (!ValidName(name)) Fail(n, "a label is a name: " + w);
@@ -427,6 +430,24 @@ public:
     models_.push_back(m);
     current_ = true;
     inHit_ = false;
+  }
+
+  // about TEXT: what the model is, the rest of the line as it stands (a comment after it
+  // left out). It becomes a cell of the models' table, so it holds no '|'.
+  void AboutLine(ModelSource& m, int n, const std::string& raw) {
+    if (!m.about.empty()) Fail(n, "about is given twice (first at line " + std::to_string(m.aboutLine) + ")");
+    std::string text = raw.substr(raw.find("about") + 5);
+    for (size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + 1))
+      if ((at == 0 || text[at - 1] == ' ' || text[at - 1] == '\t') &&
+          (at + 1 >= text.size() || text[at + 1] == ' ' || text[at + 1] == '\t')) {
+        text.erase(at);
+        break;
+      }
+    const size_t first = text.find_first_not_of(" \t\r"), last = text.find_last_not_of(" \t\r");
+    text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    if (text.empty()) Fail(n, "about TEXT: the words that say what the model is");
+    if (text.find('|') != std::string::npos) Fail(n, "about's text holds no '|': it is a cell of the models' table");
+    m.about = text, m.aboutLine = n;
   }
 
   void VertexLine(ModelSource& m, int n, const std::vector<std::string>& t) {
@@ -763,6 +784,7 @@ class ModelCompiler {
 
   bool Run(Model& out) {
     out.name = m_.name, out.file = m_.file, out.line = m_.line, out.placements = m_.placements;
+    out.about = m_.about;
     Try([&] { Names(); });
     if (failed_) return false;
     Try([&] { Header(out); });
@@ -1817,7 +1839,7 @@ class ModelCompiler {
     std::vector<uint8_t> b;
     auto cmd = [&](EdgeCommand e) { b.push_back(uint8_t(CommandByte(e))); };
     auto vertex = [&](const std::string& tok) { b.push_back(uint8_t(VertexAt(i, tok))); };
-    bool open = false;
+    bool open = false, ended = false;  // ended: the last close wrote the end
     const auto segments = EdgeSegments(s.toks);
     for (size_t k = 0; k < segments.size(); k++) {
       const auto& g = segments[k];
@@ -1848,6 +1870,7 @@ class ModelCompiler {
         form(1, "close");
         if (!open) Fail(s.line, "close: no contour is open");
         cmd(k + 1 == segments.size() ? EdgeCommand::End : EdgeCommand::CloseContour), b.push_back(0);
+        ended = k + 1 == segments.size();
         open = false;
       } else {  // circle V RADIUS NORMAL
         form(4, "circle V RADIUS NORMAL");
@@ -1860,7 +1883,9 @@ class ModelCompiler {
         cmd(EdgeCommand::Circle), vertex(g[1]), b.push_back(uint8_t(r)), b.push_back(uint8_t(n));
       }
     }
-    if (b.empty() || b[b.size() - 2] != CommandByte(EdgeCommand::End)) cmd(EdgeCommand::End), b.push_back(0);
+    // Whether the end is written is known from the commands, not from the bytes: a circle's
+    // radius or a curve's control vertex may equal the end's byte.
+    if (!ended) cmd(EdgeCommand::End), b.push_back(0);
     if (!key.empty()) {
       if (b[0] != CommandByte(EdgeCommand::StartCurve))
         Fail(s.line, "key V: the first contour must start with a curve (otherwise its start is the key)");
@@ -2183,6 +2208,21 @@ bool CheckEdgeProgram(const std::vector<uint8_t>& b, std::string& why) {
   return why = "the program has no end", false;
 }
 
+// Where the content puts the tables and the models: the tables first, then every model at an
+// even byte.
+namespace {
+struct ContentLayout {
+  std::vector<int> tableAt, modelAt;
+};
+ContentLayout LayOut(const Compiled& c) {
+  ContentLayout at;
+  int pos = 0;
+  for (const Table& t : c.tables) at.tableAt.push_back(pos), pos += 2 * int(t.entries.size());
+  for (const Model& m : c.models) at.modelAt.push_back(pos), pos += m.size + (m.size & 1);
+  return at;
+}
+}  // namespace
+
 bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Error>& errors) {
   const size_t before = errors.size();
   std::vector<ModelSource> models;
@@ -2257,13 +2297,10 @@ bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Erro
     if (errors.size() != before) return false;
   }
   // The content: the tables, then the models; every offset from a table is an unsigned word.
-  int pos = 0;
-  std::vector<int> tableAt, modelAt;
-  for (const Table& t : out.tables) tableAt.push_back(pos), pos += 2 * int(t.entries.size());
-  for (const Model& m : out.models) modelAt.push_back(pos), pos += m.size + (m.size & 1);
+  const ContentLayout at = LayOut(out);
   for (size_t k = 0; k < out.tables.size(); k++)
     for (int e : out.tables[k].entries)
-      if (modelAt[size_t(e)] + out.models[size_t(e)].size - tableAt[k] > 65535) {
+      if (at.modelAt[size_t(e)] + out.models[size_t(e)].size - at.tableAt[k] > 65535) {
         const Model& m = out.models[size_t(e)];
         errors.push_back({m.file, m.line, "the " + out.tables[k].name + " table would pass 65,535 bytes with " + m.name});
         break;
@@ -2358,12 +2395,48 @@ std::string IdsAssembly(const Compiled& c) {
   return o.str();
 }
 
+namespace {
+// How far each table's farthest model ends from the table's start.
+std::vector<int> TableReach(const Compiled& c) {
+  const ContentLayout at = LayOut(c);
+  std::vector<int> reach;
+  for (size_t k = 0; k < c.tables.size(); k++) {
+    int r = 0;
+    for (int e : c.tables[k].entries) r = std::max(r, at.modelAt[size_t(e)] + c.models[size_t(e)].size - at.tableAt[k]);
+    reach.push_back(r);
+  }
+  return reach;
+}
+
+// 25510 as "25,510", as the docs write numbers.
+std::string Thousands(long long v) {
+  const std::string digits = std::to_string(v < 0 ? -v : v);
+  std::string s = v < 0 ? "-" : "";
+  for (size_t k = 0; k < digits.size(); k++) {
+    if (k && (digits.size() - k) % 3 == 0) s += ',';
+    s += digits[k];
+  }
+  return s;
+}
+}  // namespace
+
 std::string ModelReport(const Compiled& c) {
   std::ostringstream o;
-  o << "| model | numbers | bytes | vertices | hidden / disc from class | detail left out |\n";
+  o << "| numbers | model | what it is | bytes | hidden / disc from size class | detail left out |\n";
   o << "|---|---|---|---|---|---|\n";
   auto cls = [](uint16_t v) { return v == kNever ? std::string("never") : std::to_string(v); };
-  for (const Model& m : c.models) {
+  // By table, then number: the default table's models first, a model at its first number.
+  std::vector<const Model*> order;
+  for (const Model& m : c.models) order.push_back(&m);
+  auto key = [](const Model* m) {
+    if (m->placements.empty()) return std::make_pair(2, 0);
+    return std::make_pair(m->placements[0].first == "default" ? 0 : 1, m->placements[0].second);
+  };
+  std::stable_sort(order.begin(), order.end(), [&](const Model* a, const Model* b) { return key(a) < key(b); });
+  long long bytes = 0;
+  for (const Model* mp : order) {
+    const Model& m = *mp;
+    bytes += m.size;
     std::string numbers;
     for (const auto& [table, number] : m.placements) numbers += (numbers.empty() ? "" : ", ") + table + " " + std::to_string(number);
     // The distances and sizes the program's skips test: each is where a level of detail ends.
@@ -2382,16 +2455,22 @@ std::string ModelReport(const Compiled& c) {
       }
     }
     std::string detail;
-    for (int d : far) detail += (detail.empty() ? "" : ", ") + std::to_string(d);
+    for (int d : far) detail += (detail.empty() ? "" : ", ") + Thousands(d);
     if (!far.empty()) detail = "beyond " + detail + " units";
     if (!small.empty()) {
       std::string p;
       for (int v : small) p += (p.empty() ? "" : ", ") + std::to_string(v);
       detail += (detail.empty() ? "" : "; ") + std::string("under ") + p + " px";
     }
-    o << "| " << m.name << " | " << numbers << " | " << m.size << " | " << m.vertices.size() / 2 << " | "
-      << cls(m.header[8]) << " / " << cls(m.header[10]) << " | " << (detail.empty() ? "-" : detail) << " |\n";
+    o << "| " << (numbers.empty() ? "-" : numbers) << " | " << m.name << " | " << (m.about.empty() ? "-" : m.about) << " | "
+      << Thousands(m.size) << " | " << cls(m.header[8]) << " / " << cls(m.header[10]) << " | "
+      << (detail.empty() ? "-" : detail) << " |\n";
   }
+  o << "\nTogether " << Thousands(bytes) << " bytes in " << c.models.size() << " models";
+  const std::vector<int> reach = TableReach(c);
+  for (size_t k = 0; k < c.tables.size(); k++)
+    o << (k ? " and " : "; the farthest ends ") << Thousands(reach[k]) << " bytes from " << c.tables[k].label;
+  o << ", of the 65,535 a table's offsets reach.\n";
   return o.str();
 }
 

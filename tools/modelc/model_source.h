@@ -41,6 +41,7 @@ struct Model {
   std::string name, file;
   int line = 0;
   std::vector<std::pair<std::string, int>> placements;  // (table, model number)
+  std::string about;                                    // what it is ('about'); empty: not said
   uint16_t header[kHeaderWords] = {};
   std::vector<uint8_t> vertices;  // ModelVertexEntry, 4 bytes each
   std::vector<uint8_t> normals;   // FaceNormalEntry 1 up, 4 bytes each
@@ -83,8 +84,9 @@ bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Erro
 std::string ContentAssembly(const Compiled& c);
 // The equates mdl<Name> = the model's number in the first table that names it.
 std::string IdsAssembly(const Compiled& c);
-// A table of every model: its numbers, bytes, size classes and the distances and sizes at
-// which its program leaves detail out (docs/models.md keeps it).
+// A table of every model by table and number: its numbers, what it is ('about'), bytes, size
+// classes and the distances and sizes at which its program leaves detail out; then the bytes
+// of all and each table's reach (docs/models.md keeps it, a test holds it to the sources).
 std::string ModelReport(const Compiled& c);
 // The words of the renderer's tables, as macros, from the one definition of the numbers.
 std::string CodeTablesAssembly();
