@@ -3,9 +3,9 @@
 // clock, the object pass, the modules' hooks, the draw tree) until its flip. One vertical
 // blank comes before each game frame (through the kernel's own wait and handler), so each
 // takes a blank's 994 ticks; the title and the closing sequence get theirs in their frame
-// waits. Between frames the test sets only what a player's deeds or another
-// module would set; everything else is the program's own, with the least forms of the
-// modules not written yet (docs/kernel.md) in their places.
+// waits. Between frames the test sets only what a player's deeds or another module would
+// set; everything else is the program's own, with the least forms of the modules not
+// written yet (docs/kernel.md) in their places.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -31,7 +31,7 @@ struct Seen {
   std::vector<Model> models;
 };
 
-enum class Stop { Game, Title, Lost };
+enum class Stop { Game, Title };
 
 std::deque<uint8_t> keyEvents;
 int titleFlips;
@@ -183,6 +183,20 @@ class GameLoopRuns : public GameLoopRun {
       }
     return out;
   }
+  // The depths (view z) of the first model those frames drew.
+  static std::vector<int32_t> DepthsOf(const Trace& r, int state) {
+    std::vector<int32_t> out;
+    for (size_t i = 1; i < r.frames.size(); i++)
+      if (const Seen& s = r.frames[i]; s.state == state && r.frames[i - 1].state == state && !s.models.empty())
+        out.push_back(int32_t(s.models[0].depth));
+    return out;
+  }
+  // Each depth less than the one before (`falling`) or more.
+  static bool Steps(const std::vector<int32_t>& d, bool falling) {
+    for (size_t i = 1; i < d.size(); i++)
+      if (falling ? d[i] >= d[i - 1] : d[i] <= d[i - 1]) return false;
+    return d.size() > 1;
+  }
   // The docked start as the title's game gives it: docked (96) at the station, the port the
   // ship refers to.
   void Docked() {
@@ -221,6 +235,9 @@ TEST_F(GameLoopRuns, DockingFromTheBerthsDockingPart) {
       {44, {294, 288}}, {48, {288}}, {84, {288}}, {96, {}}};
   for (const auto& [state, models] : drawn)
     for (const auto& m : ModelsOf(run, state)) EXPECT_EQ(m, models) << "state " << state;
+  // The port's outside comes up to the camera (2r), and then the berth.
+  EXPECT_TRUE(Steps(DepthsOf(run, 28), true));
+  EXPECT_TRUE(Steps(DepthsOf(run, 48), true));
   EXPECT_EQ(B(eq::ReferenceSlot), 110u);
   EXPECT_EQ(MemReadByte(Ship() + aiState) & 0xFF, 132u) << "held by the module";
 }
@@ -257,6 +274,12 @@ TEST_F(GameLoopRuns, LaunchToTheBayOrThePad) {
         {52, {288}}, {56, {294, 288}}, {60, {294}}, {64, {290}}, {68, {290}}};
     for (const auto& [state, models] : drawn)
       for (const auto& m : ModelsOf(run, state)) EXPECT_EQ(m, models) << c.what << " state " << state;
+    // The berth goes away (190,048 - 2r), and the port's outside falls behind to -$30000.
+    EXPECT_TRUE(Steps(DepthsOf(run, 52), false)) << c.what;
+    const std::vector<int32_t> exit = DepthsOf(run, 68);
+    ASSERT_FALSE(exit.empty());
+    EXPECT_EQ(exit.back(), -0x30000) << c.what;
+    for (size_t i = 1; i < exit.size(); i++) EXPECT_LE(exit[i], exit[i - 1]) << c.what;
     // Where the launch put the ship: before the bay, 65,536 along z from the port, in the
     // port's axes, straight and at the launch throttle; or on the pad, the port's place and
     // axes.
