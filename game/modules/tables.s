@@ -5,7 +5,9 @@
 
 ; The fixed start place of module 16's least form (modules/interim.s): a gas giant with an
 ; orbital station and a moon, and far off a rocky planet with a ground port. One record an
-; object, ended by slot 0.
+; object, ended by slot 0. The station orbits outside the giant's turning axes: in them, 90
+; million units out, a turn's 16-bit terms would move it and what lies beside it (a ship
+; in its berth, always out of them there) by some 2,700 units against each other.
 spSlot                  equ     0       ; byte
 spStatus                equ     1       ; byte
 spModel                 equ     2       ; word
@@ -34,7 +36,7 @@ StartPlace:
         PlaceObject 111,StatusBodyObject,mdlGasGiant,0,0,0,BodyModule
         dc.l    0,0,0, 0,0,0
         dc.l    0,0,0
-        PlaceObject 110,PortStatus,mdlOrbitalStation,111,255,1<<PortPermitBit,PortModule
+        PlaceObject 110,PortStatus,mdlOrbitalStation,111,0,1<<PortPermitBit,PortModule
         dc.l    0,0,StationOrbit, 0,0,-1
         dc.l    StationBerthX,StationBerthY,StationBerthZ
         PlaceObject 112,StatusBodyObject,mdlGreyMoon,111,255,0,BodyModule

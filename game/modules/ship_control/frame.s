@@ -157,7 +157,7 @@ SetUpStartingShip:
 .position:
         move.l  (a2)+,(a3)+
         dbf     d0,.position
-        st      inParentFrame(a1)
+        move.b  inParentFrame(a0),inParentFrame(a1)     ; in the port's axes, or out as it is
         st      PortBerthBytes+1(a0)    ; marks the berth asked for
         movea.l a1,a2
         movea.l a0,a1

@@ -161,7 +161,9 @@ LaunchDoorsView:
 
 ; 68: the port falls behind; 65,536 ticks after the timer ran out the ship is put outside
 ; it: in front of a bay (108, along the port's z, straight and at a little throttle) or on
-; a pad (112, where the port lies). The port's doors shut, its permission relaxed.
+; a pad (112, where the port lies). A ship whose parent is the port lies 65,536 along the
+; port's z; a ship beside the port (the same parent) lies as far before it in the axes the
+; port is held in. The port's doors shut, its permission relaxed.
 CompleteLaunch:
         move.l  StateTimer(a6),d5
         sub.l   frameGameTicks(a6),d5
@@ -178,14 +180,28 @@ CompleteLaunch:
         move.b  #StateLaunched,ShipStateByte(a6)
         move.l  gameClock(a6),creationTime(a0)
         move.l  gameClockDay(a6),creationTime+4(a0)
+        move.b  parentSlot(a0),d0
+        cmp.b   ownSlot(a2),d0
+        bne     .beside
         clr.l   relativePosition(a0)
         clr.l   relativePosition+4(a0)
         move.l  #LaunchDistance,relativePosition+8(a0)
         clr.l   relativePosition+12(a0)
         clr.l   relativePosition+16(a0)
         clr.l   relativePosition+20(a0)
-        clr.b   worldPositionStamp(a0)
         st      inParentFrame(a0)
+        bra     .placed
+        ; The port is the ship's sibling: the same place before its bay, in the axes the port
+        ; is held in (its own parent's, or out of them), not at the parent's centre.
+.beside:
+        movem.l relativePosition(a2),d0-d5
+        moveq   #0,d6
+        add.l   #LaunchDistance,d2
+        addx.l  d6,d5
+        movem.l d0-d5,relativePosition(a0)
+        move.b  inParentFrame(a2),inParentFrame(a0)
+.placed:
+        clr.b   worldPositionStamp(a0)
         bsr     StopShipMotion
         bsr     ResetOrientationMatrix
         move.l  #LaunchThrottle,ThrottleSetting(a6)
@@ -202,7 +218,8 @@ CompleteLaunch:
         bsr     StopShipMotion
         bsr     DrawShipStatusIcons
         movea.l playerObject(a6),a0
-        st      inParentFrame(a0)
+        movea.l ReferenceObject(a6),a2
+        move.b  inParentFrame(a2),inParentFrame(a0)     ; where the port is, in its axes
 .both:  jsr     svcGetMouseMotion(a5)
         move.w  d0,PointerMotionBase(a6)
         move.w  d1,PointerMotionBase+2(a6)

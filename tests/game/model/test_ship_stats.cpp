@@ -117,4 +117,15 @@ TEST(ShipStats, EveryShipTypeHasARecordWithinTheRangesTheGameReads) {
   EXPECT_GE(records, 34);
 }
 
+// The Wren is also the escape capsule's replacement, whose fittings take 10 of its hold.
+TEST(ShipStats, TheCapsulesReplacementHoldsItsFittings) {
+  Harness_Reset();
+  ASSERT_TRUE(Harness_Load(ZT3_IMAGE));
+  constexpr int kFittings = 10;
+  ASSERT_EQ(equ::ReplacementShip, equ::mdlWren);
+  const uint32_t h = Header(equ::mdlWren);
+  ASSERT_NE(Word(h + 28), 0);
+  EXPECT_GE(Word(h + uint32_t(Word(h + 28)) + 8), kFittings) << "the capacity word";
+}
+
 }  // namespace

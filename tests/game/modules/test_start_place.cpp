@@ -21,7 +21,7 @@ TEST_F(StartPlace, ArriveAtPlaceMakesTheFixedPlaceInAnEmptyTable) {
   const Want want[] = {
       {95, 0x4D, eq::mdlGroundPort, 96, 255, 0x50, 7},
       {96, 0x1D, eq::mdlRockyPlanet, 0, 0, 0, 1},
-      {110, 0x4D, eq::mdlOrbitalStation, 111, 255, 0x10, 7},
+      {110, 0x4D, eq::mdlOrbitalStation, 111, 0, 0x10, 7},  // orbiting out of the giant's axes
       {111, 0x1D, eq::mdlGasGiant, 0, 0, 0, 1},
       {112, 0x1D, eq::mdlGreyMoon, 111, 255, 0, 1},
   };

@@ -18,6 +18,7 @@ class Frame : public ShipTest {
       const uint32_t r = Object(slot, slot == 95 || slot == 110 ? 0x4D : 0x1D, 130);
       Put64(r + relativePosition, {int64_t(1000003) * (k + 1), -int64_t(77) << (20 + k), int64_t(5) << (33 + k)});
       for (uint32_t i = 0; i < 9; i++) MemWriteWord(r + 2 * i, int(100 * (slot + 1) + i));
+      if (slot == 95) MemWriteByte(r + inParentFrame, 0xFF);  // the ground port in its planet's axes
       k++;
     }
   }
@@ -85,7 +86,9 @@ TEST_F(Frame, EachStartKindMakesItsShipAndPlacesIt) {
     EXPECT_EQ(W(eq::JumpRange), uint32_t(c.jumpRange)) << what;
     // Where it is.
     EXPECT_EQ(RecB(s, parentSlot), uint32_t(c.parent)) << what;
-    EXPECT_EQ(RecB(s, inParentFrame), 255u) << what;
+    // Parked in the body's axes; docked in the axes its port is held in (the station out of
+    // the giant's, the ground port in its planet's).
+    EXPECT_EQ(RecB(s, inParentFrame), c.parked || c.reference == 95 ? 255u : 0u) << what;
     EXPECT_EQ(B(eq::ReferenceSlot), uint32_t(c.reference)) << what;
     EXPECT_EQ(L(eq::ReferenceObject), Rec(c.reference)) << what;
     EXPECT_EQ(B(eq::ShipStateByte), uint32_t(c.state)) << what;

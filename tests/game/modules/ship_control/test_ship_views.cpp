@@ -213,6 +213,7 @@ class PortLaunch : public Views {
     MemWriteWord(port + 116, 0);
     for (int i = 0; i < 6; i++) MemWriteLong(port + 44 + 4 * uint32_t(i), 0x1000 * uint32_t(i + 1));
     PutMatrix(port, {0, 32767, 0, -32767, 0, 0, 0, 0, 32767});
+    MemWriteByte(port + 69, 0xFF);  // the port in its parent's axes
   }
   void Launched() {
     Frame(68, uint32_t(-64536));  // 65,536 ticks past zero after this frame
@@ -240,6 +241,7 @@ class PortLaunch : public Views {
 };
 
 TEST_F(PortLaunch, OutOfABay) {
+  MemWriteByte(ship + 68, kPortSlot);  // the port is the ship's parent
   Launched();
   EXPECT_EQ(B(eq::ShipStateByte), 108u);
   EXPECT_EQ(RecL(ship, 126), 0x01020304u);
@@ -251,6 +253,23 @@ TEST_F(PortLaunch, OutOfABay) {
   EXPECT_EQ(L(eq::ThrottleSetting), 2909u);
   EXPECT_TRUE(OfService(127).empty());
   Common();
+}
+
+// A ship beside the port (both of one parent, as at the start place) is put as far before the
+// bay in the axes the port is held in, the carry taken into the high long; not at the
+// parent's centre.
+TEST_F(PortLaunch, OutOfABayBesideThePort) {
+  MemWriteLong(port + 52, int(0xFFFF8000u));
+  Launched();
+  EXPECT_EQ(B(eq::ShipStateByte), 108u);
+  const uint32_t want[6] = {0x1000, 0x2000, 0x8000, 0x4000, 0x5000, 0x6001};
+  for (int i = 0; i < 6; i++) EXPECT_EQ(RecL(ship, 44 + 4 * i), want[i]) << i;
+  EXPECT_EQ(RecB(ship, 19), 0u);
+  EXPECT_EQ(GetMatrix(ship), (std::array<int16_t, 9>{0x7F00, 0, 0, 0, 0x7F00, 0, 0, 0, 0x7F00}));
+  Common();
+  MemWriteByte(port + 69, 0);
+  Launched();
+  EXPECT_EQ(RecB(ship, 69), 0u) << "out of the parent's axes with the port";
 }
 
 TEST_F(PortLaunch, OffAPad) {

@@ -1,0 +1,332 @@
+// The game loop run headless, frame by frame, from the game the title's key '1' starts: the
+// start-up, the title, the module passes, then one game-loop frame at a time (the frame's
+// clock, the object pass, the modules' hooks, the draw tree) until its flip. One vertical
+// blank comes before each game frame (through the kernel's own wait and handler), so each
+// takes a blank's 994 ticks; the title and the closing sequence get theirs in their frame
+// waits. Between frames the test sets only what a player's deeds or another module would
+// set; everything else is the program's own, with the least forms of the modules not
+// written yet (docs/kernel.md) in their places.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "objects_fixture.h"
+
+namespace kt {
+namespace {
+
+namespace eq = zt3_sym::equ;
+
+// What one frame showed: the state and its timer after it, the ticks it took, and the
+// models the outside view drew (the record copy's model, depth and parameter).
+struct Model {
+  uint32_t model, depth, param;
+};
+struct Seen {
+  int state;
+  int32_t timer;
+  uint32_t ticks;
+  std::vector<Model> models;
+};
+
+enum class Stop { Game, Title };
+
+std::deque<uint8_t> keyEvents;
+int titleFlips;
+bool inGame;
+Stop stop;
+std::vector<Model> models;
+int timedSequences;
+uint32_t timedSequenceKind;
+
+// Ends the harness call where a loop's own frame ends: at its flip (a drawn frame) or at its
+// frame wait (a page frame).
+bool EndOfLoopFrame() {
+  const uint32_t ret = AbsL(Regs[15]);
+  if (ret >= zt3_sym::GameLoop.addr && ret < zt3_sym::HaltForever.addr) {
+    stop = Stop::Game;
+    wrlong(Regs[15], HARNESS_SENTINEL);
+    return true;
+  }
+  if (ret >= zt3_sym::TitleLoop.addr && ret < zt3_sym::GameLoop.addr) {
+    titleFlips++;
+    if (inGame) {
+      stop = Stop::Title;
+      wrlong(Regs[15], HARNESS_SENTINEL);
+      return true;
+    }
+    if (titleFlips == 3) keyEvents = {0x02, 0x82};  // key '1' pressed and let go: a game of kind 0
+  }
+  return false;
+}
+
+void OnFlip() { EndOfLoopFrame(); }
+void OnIdle() {
+  if (AbsW(kFrameCountdown) != 0 && exceptions_pending.load() == 0) FlagException(0);  // a wait's blank
+  EndOfLoopFrame();
+}
+void OnKeyboardEvent() {
+  Regs[0] = 0;
+  if (!keyEvents.empty()) {
+    Regs[0] = keyEvents.front();
+    keyEvents.pop_front();
+  }
+}
+
+// Sees the service calls on their way: the outside view's models and the timed sequence.
+uint32_t Watch(uint32_t target) {
+  const uint32_t table = zt3_sym::ServiceJumpTable.addr;
+  if (target == table + uint32_t(eq::svcRenderModelAtViewPosition)) {
+    const uint32_t r = Regs[14];
+    models.push_back({AbsW(r + modelNumber), AbsL(r + worldPositionCache + 8), AbsW(r + modelParamWords + 2)});
+  } else if (target == table + uint32_t(eq::svcRunTimedSequence)) {
+    timedSequences++;
+    timedSequenceKind = Regs[0] & 0xFFFF;
+  }
+  return target;
+}
+
+class GameLoopRun : public Kernel {
+ protected:
+  void SetUp() override {
+    Kernel::SetUp();
+    hcalls[20] = OnKeyboardEvent;
+    hcalls[23] = OnFlip;
+    hcalls[31] = OnIdle;
+    harness_dispatch_hook = Watch;
+    keyEvents.clear();
+    titleFlips = 0;
+    inGame = false;
+    timedSequences = 0;
+    // Start-up, the title and its key, the new game's passes, the first game frame.
+    Harness_RunFromEntry();
+    ASSERT_EQ(stop, Stop::Game) << "the title started no game";
+    inGame = true;
+  }
+  void TearDown() override { harness_dispatch_hook = nullptr; }
+
+  // One more frame of the game loop, entered where its last frame went round.
+  Seen Frame() {
+    models.clear();
+    Regs[14] = G;
+    Regs[13] = zt3_sym::ServiceJumpTable.addr;
+    Regs[15] = L(savedStackLevel);
+    Harness_Call(zt3_sym::WaitNextVerticalBlank.addr);  // the frame's vertical blank
+    Regs[15] = L(savedStackLevel);
+    Harness_Call(zt3_sym::GameLoop.addr);
+    return {int(B(eq::ShipStateByte)), int32_t(L(eq::StateTimer)), L(frameGameTicks), models};
+  }
+  // A service of the kernel called between two frames, as another part of the game would.
+  void Service(int32_t entry) {
+    Regs[14] = G;
+    Regs[13] = zt3_sym::ServiceJumpTable.addr;
+    Regs[15] = L(savedStackLevel);
+    Regs[12] = L(mainObjectAreaBase);
+    Harness_Call(zt3_sym::ServiceJumpTable.addr + uint32_t(entry));
+  }
+  static uint32_t Ship() { return L(eq::playerObject); }
+  static uint32_t Port() { return L(eq::ReferenceObject); }
+};
+
+// The states a run went through, each with the frames it was seen after, and the frames
+// themselves.
+struct Trace {
+  std::vector<std::pair<int, int>> states;  // state, frames
+  std::vector<Seen> frames;
+};
+
+constexpr uint32_t kTicks = 994;  // a vertical blank's game ticks
+// Frames a timed state is seen after, from its timer T: it loses 994 ticks a frame and
+// changes in the frame that leaves it negative. A state entered in the ship's update (slot
+// 5) and counted in the tick (slot 3) is counted in the frame that entered it; the others
+// wait for the next frame.
+int TimedFrames(uint32_t timer, bool countedOnEntry) { return int(timer / kTicks) + (countedOnEntry ? 0 : 1); }
+
+class GameLoopRuns : public GameLoopRun {
+ protected:
+  // Frames until `until` is seen (or `limit` frames), the states in order.
+  Trace RunUntil(int until, int limit) {
+    Trace run;
+    for (int i = 0; i < limit; i++) {
+      const Seen s = Frame();
+      run.frames.push_back(s);
+      if (stop != Stop::Game) break;
+      if (run.states.empty() || run.states.back().first != s.state)
+        run.states.push_back({s.state, 1});
+      else
+        run.states.back().second++;
+      if (s.state == until) break;
+    }
+    return run;
+  }
+  static std::vector<int> States(const Trace& r) {
+    std::vector<int> out;
+    for (const auto& [state, n] : r.states) out.push_back(state);
+    return out;
+  }
+  static int FramesOf(const Trace& r, int state) {
+    for (const auto& [s, n] : r.states)
+      if (s == state) return n;
+    return 0;
+  }
+  // The models the outside view drew in the frames that ended in `state`, but its first (the
+  // frame that switched to it drew the state before).
+  static std::vector<std::vector<uint32_t>> ModelsOf(const Trace& r, int state) {
+    std::vector<std::vector<uint32_t>> out;
+    for (size_t i = 1; i < r.frames.size(); i++)
+      if (const Seen& s = r.frames[i]; s.state == state && r.frames[i - 1].state == state) {
+        std::vector<uint32_t> m;
+        for (const Model& d : s.models) m.push_back(d.model);
+        out.push_back(m);
+      }
+    return out;
+  }
+  // The depths (view z) of the first model those frames drew.
+  static std::vector<int32_t> DepthsOf(const Trace& r, int state) {
+    std::vector<int32_t> out;
+    for (size_t i = 1; i < r.frames.size(); i++)
+      if (const Seen& s = r.frames[i]; s.state == state && r.frames[i - 1].state == state && !s.models.empty())
+        out.push_back(int32_t(s.models[0].depth));
+    return out;
+  }
+  // Each depth less than the one before (`falling`) or more.
+  static bool Steps(const std::vector<int32_t>& d, bool falling) {
+    for (size_t i = 1; i < d.size(); i++)
+      if (falling ? d[i] >= d[i - 1] : d[i] <= d[i - 1]) return false;
+    return d.size() > 1;
+  }
+  // The docked start as the title's game gives it: docked (96) at the station, the port the
+  // ship refers to.
+  void Docked() {
+    const Seen s = Frame();
+    ASSERT_EQ(s.state, 96);
+    ASSERT_EQ(B(eq::ReferenceSlot), 110u);
+    ASSERT_EQ(s.ticks, kTicks);
+  }
+};
+
+// The ship put on the docking part of its berth (berth 0, 2,600 up and 6,000 along z from the
+// station's centre, where module 7 gives it) in state 12, cleared by the port: the approach to
+// the bay (20) for its time, the docking sequence 24 to 48 with its models, 80 for a frame,
+// 84 for a frame, docked (96).
+TEST_F(GameLoopRuns, DockingFromTheBerthsDockingPart) {
+  Docked();
+  const V64 port = Get64(Port() + relativePosition);
+  ASSERT_EQ(MemReadByte(Ship() + parentSlot), MemReadByte(Port() + parentSlot)) << "the ship beside the port";
+  Put64(Ship() + relativePosition, {port.x, port.y + 2600, port.z + 6000});
+  MemWriteByte(Ship() + worldPositionStamp, 0);
+  SetB(eq::ShipStateByte, 12);
+  const Trace run = RunUntil(96, 2000);
+  EXPECT_EQ(States(run), (std::vector<int>{20, 24, 28, 32, 36, 40, 44, 48, 80, 84, 96}));
+  for (const Seen& s : run.frames) EXPECT_EQ(s.ticks, kTicks);
+  EXPECT_EQ(FramesOf(run, 20), TimedFrames(0x70000, false));
+  EXPECT_EQ(FramesOf(run, 24), TimedFrames(0x1FFFF, true));
+  EXPECT_EQ(FramesOf(run, 28), TimedFrames(0x18000, false));
+  for (int s : {32, 36, 40, 44}) EXPECT_EQ(FramesOf(run, s), TimedFrames(0x1FFFF, false)) << s;
+  EXPECT_EQ(FramesOf(run, 48), TimedFrames(95536, false));
+  EXPECT_EQ(FramesOf(run, 80), 1);
+  EXPECT_EQ(FramesOf(run, 84), 1);
+  // What each state's frames drew in place of the cockpit: the port's outside, its bay, the
+  // bay and the berth, the berth.
+  const std::vector<std::pair<int, std::vector<uint32_t>>> drawn = {
+      {24, {290}}, {28, {290}}, {32, {290}}, {36, {290}}, {40, {294}},
+      {44, {294, 288}}, {48, {288}}, {84, {288}}, {96, {}}};
+  for (const auto& [state, models] : drawn)
+    for (const auto& m : ModelsOf(run, state)) EXPECT_EQ(m, models) << "state " << state;
+  // The port's outside comes up to the camera (2r), and then the berth.
+  EXPECT_TRUE(Steps(DepthsOf(run, 28), true));
+  EXPECT_TRUE(Steps(DepthsOf(run, 48), true));
+  EXPECT_EQ(B(eq::ReferenceSlot), 110u);
+  EXPECT_EQ(MemReadByte(Ship() + aiState) & 0xFF, 132u) << "held by the module";
+}
+
+// Departure as module 12 grants it at a port without bit 6: state 52 with 95,536 ticks, the
+// resting flag 1, a berth to release, the port's status 79. The launch sequence 52 to 68, then
+// out of the bay (108) before the port or, for a pad port, on it (112); the ship holds until
+// the port's doors open (module 7, not written yet, never opens them: the test does), then
+// climbs away (76, to free flight out of the berths) or rises (72).
+TEST_F(GameLoopRuns, LaunchToTheBayOrThePad) {
+  struct Case {
+    const char* what;
+    bool pad;
+    int launched, after;
+  } cases[] = {{"a bay", false, 108, 76}, {"a pad", true, 112, 72}};
+  for (const Case& c : cases) {
+    SetUp();
+    Docked();
+    if (c.pad) MemWriteByte(Port() + objectFlags, MemReadByte(Port() + objectFlags) | 0x20);
+    SetB(eq::ShipStateByte, 52);
+    SetL(eq::StateTimer, 95536);
+    SetB(eq::RestingEntryFlag, 1);
+    SetB(eq::NoBerthToRelease, 0);
+    Regs[8] = Port();
+    Regs[0] = 79;
+    Service(eq::svcSetObjectSlotStatus);
+    Trace run = RunUntil(c.launched, 2000);
+    EXPECT_EQ(States(run), (std::vector<int>{52, 56, 60, 64, 68, c.launched})) << c.what;
+    EXPECT_EQ(FramesOf(run, 52), TimedFrames(95536, true)) << c.what;
+    for (int s : {56, 60, 64}) EXPECT_EQ(FramesOf(run, s), TimedFrames(0x1FFFF, false)) << c.what << " " << s;
+    // 68 runs on until 65,536 ticks past its timer's zero.
+    EXPECT_EQ(FramesOf(run, 68), int((0x18000 + 0x10000 + kTicks - 1) / kTicks)) << c.what;
+    const std::vector<std::pair<int, std::vector<uint32_t>>> drawn = {
+        {52, {288}}, {56, {294, 288}}, {60, {294}}, {64, {290}}, {68, {290}}};
+    for (const auto& [state, models] : drawn)
+      for (const auto& m : ModelsOf(run, state)) EXPECT_EQ(m, models) << c.what << " state " << state;
+    // The berth goes away (190,048 - 2r), and the port's outside falls behind to -$30000.
+    EXPECT_TRUE(Steps(DepthsOf(run, 52), false)) << c.what;
+    const std::vector<int32_t> exit = DepthsOf(run, 68);
+    ASSERT_FALSE(exit.empty());
+    EXPECT_EQ(exit.back(), -0x30000) << c.what;
+    for (size_t i = 1; i < exit.size(); i++) EXPECT_LE(exit[i], exit[i - 1]) << c.what;
+    // Where the launch put the ship: before the bay, 65,536 along z from the port, in the
+    // port's axes, straight and at the launch throttle; or on the pad, the port's place and
+    // axes.
+    const uint32_t ship = Ship(), port = Port();
+    const V64 at = Get64(port + relativePosition);
+    EXPECT_EQ(MemReadByte(ship + inParentFrame), MemReadByte(port + inParentFrame)) << c.what;
+    if (c.pad) {
+      EXPECT_EQ(Get64(ship + relativePosition), at);
+      const auto m = GetMatrix(ship), p = GetMatrix(port);
+      for (size_t i = 0; i < 9; i++) EXPECT_NEAR(m[i], p[i], 600) << "the port's axes, made orthonormal: " << i;
+    } else {
+      EXPECT_EQ(Get64(ship + relativePosition), (V64{at.x, at.y, at.z + 0x10000}));
+      EXPECT_EQ(GetMatrix(ship), (std::array<int16_t, 9>{0x7F00, 0, 0, 0, 0x7F00, 0, 0, 0, 0x7F00}));
+      EXPECT_EQ(L(eq::ThrottleSetting), 2909u);
+    }
+    EXPECT_EQ(AbsW(port + 116), 0xFFFFu) << c.what << ": the doors shut";
+    EXPECT_EQ(MemReadByte(port + 159) & 0xFF, 0xFFu);
+    // The doors stay shut: the ship holds; once the high byte of the port's word comes to 0
+    // it goes on.
+    run = RunUntil(-1, 30);
+    EXPECT_EQ(States(run), std::vector<int>{c.launched}) << c.what;
+    MemWriteWord(port + 116, 0x00FF);
+    run = RunUntil(c.after, 5);
+    EXPECT_EQ(States(run), std::vector<int>{c.after}) << c.what;
+    TearDown();
+  }
+}
+
+// A fatal hit on the docked ship, which carries no capsule: the loss (88) for its five
+// seconds of game time, the closing sequence, the title.
+TEST_F(GameLoopRuns, AFatalHitWithoutACapsuleEndsAtTheTitle) {
+  Docked();
+  ASSERT_EQ(AbsL(Ship() + stateBits) & (1u << 11), 0u) << "no capsule";
+  Regs[9] = Ship();
+  Regs[0] = 0xFFFF;
+  Regs[7] = 0;
+  Service(eq::svcApplyObjectHit);
+  ASSERT_EQ(B(eq::ShipStateByte), 88u);
+  EXPECT_EQ(MemReadWord(Ship() + modelNumber) & 0xFFFF, 188u) << "the camera on the wreck";
+  const Trace run = RunUntil(-1, 400);
+  EXPECT_EQ(stop, Stop::Title);
+  EXPECT_EQ(States(run), std::vector<int>{88});
+  // 248,550 ticks: the frame whose ticks are more than the rest ends it.
+  EXPECT_EQ(FramesOf(run, 88), int(248550 / kTicks));
+  EXPECT_EQ(timedSequences, 1);
+  EXPECT_EQ(timedSequenceKind, 1u);
+}
+
+}  // namespace
+}  // namespace kt
