@@ -91,12 +91,19 @@ int main(int argc, char** argv) {
   hcalls[10] = [] { spanCalls++, real[10](); };
   hcalls[11] = [] { spanCalls++, real[11](); };
   hcalls[22] = [] { spanCalls++, real[22](); };
-  const Body bodies[] = {{"StarYellow", 80}, {"GasGiantBanded", 122}, {"MoonRocky", 100}, {"WorldEarthlike", 100}};
+  const Body bodies[] = {{"StarYellow", 80},       {"GasGiantBanded", 122},  {"MoonRocky", 100},     {"WorldEarthlike", 100},
+                         {"MoonFrozen", 95},       {"MoonCratered", 125},    {"RockyPlanet", 92},    {"WorldDesert", 104},
+                         {"GreyMoon", 92},         {"WorldSettled", 98},     {"WorldTemperate", 90}, {"WorldOcean", 106},
+                         {"WorldIce", 68.5},       {"GasGiant", 58.5},       {"GasGiantIce", 94},    {"BrownDwarf", 70},
+                         {"StarRedDwarf", 48},     {"StarRedOrange", 64},    {"StarOrange", 60},     {"StarYellowWhite", 96},
+                         {"StarWhite", 104},       {"StarBlueWhite", 112},   {"StarBlueGiant", 127}, {"StarOrangeGiant", 127},
+                         {"StarRedGiant", 127},    {"StarWhiteDwarf", 64}};
   const Place places[] = {{"far", 30, 0.5, 0.3}, {"low orbit", 0.5, 1.0, -0.2}, {"at the surface", 0.09, 0, -1.0}};
   const int thresholds[4] = {0x4200, 0x4100, 0x4030, 0};
   printf("%-16s %-15s %6s %10s %8s %12s %7s %10s %8s %10s\n", "body", "seen", "detail", "draw ms", "% frame",
          "68000 instr", "edges", "spans ms", "% frame", "span calls");
-  double orbitEarthFinest = 0, farWorst = 0;
+  double orbitEarthFinest = 0, farWorst = 0, orbitWorst = 0;
+  std::string orbitWorstBody;
   for (const Body& b : bodies) {
     const uint32_t header = ModelHeader(b.model);
     if (!header) {
@@ -149,10 +156,13 @@ int main(int argc, char** argv) {
                full ? "  (buffer full)" : "");
         if (std::string(b.model) == "WorldEarthlike" && std::string(p.name) == "low orbit" && detail == 1) orbitEarthFinest = md;
         if (std::string(p.name) == "far") farWorst = std::max(farWorst, md);
+        if (std::string(p.name) == "low orbit" && detail == 1 && md > orbitWorst) orbitWorst = md, orbitWorstBody = b.model;
       }
   }
   printf("\nbudgets: the earth-like world from low orbit, finest detail: %.4f ms of 1 ms (%.2f%% of the frame)\n",
          orbitEarthFinest * 1e3, orbitEarthFinest / 0.020 * 100);
+  printf("         the slowest body from low orbit, finest detail (%s): %.4f ms of 1 ms (%.2f%% of the frame)\n",
+         orbitWorstBody.c_str(), orbitWorst * 1e3, orbitWorst / 0.020 * 100);
   printf("         the slowest far ellipse: %.4f ms of 0.05 ms\n", farWorst * 1e3);
   return 0;
 }

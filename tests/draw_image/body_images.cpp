@@ -2,7 +2,8 @@
 // render entry, interpreter, body opcode, draw tree, fillers and host), compared pixel for
 // pixel with the reference pictures body_*.bmp beside this file: the four bodies far off,
 // the earth-like world from orbit at three sun angles and two detail settings and from just
-// above its surface under its sky, the moon near, the gas giant from orbit and the star near.
+// above its surface under its sky, the moon near, the gas giant from orbit and the star near;
+// and every other planet, moon and star of the places, ten to a frame.
 // KESTRANE_WRITE_REFERENCE=dir writes the pictures there (and a PNG at 2x beside each, for a
 // look) instead of comparing.
 #include <gtest/gtest.h>
@@ -130,6 +131,29 @@ TEST(BodyImages, TheMoonNearTheGiantFromOrbitAndTheStar) {
   Check({{"MoonRocky", View(300, 20, 0, kSunRight, 1, 150, 20)}}, "body_moon_near");
   Check({{"GasGiantBanded", View(80, 110, -40, kSunBehindLeft, 1, 120, 25)}}, "body_giant_orbit");
   Check({{"StarYellow", View(100, -110, 40, {110, -40, -100}, 1, 60, 0)}}, "body_star_near");  // its own light
+}
+
+// Four bodies of the places in one frame, as a frame of the game holds a few (their colours
+// share its sixteen slots), each at ten of its radii, in a row across the view.
+void CheckRow(const std::vector<std::pair<std::string, double>>& bodies, const std::string& name) {
+  std::vector<Shot> shots;
+  for (size_t i = 0; i < bodies.size(); i++) {
+    const double r = bodies[i].second, column = double(i) - 1.5;
+    shots.push_back({bodies[i].first, View(10 * r, 3.3 * r * column, 0, kSunBehindLeft)});
+  }
+  Check(shots, name);
+}
+
+TEST(BodyImages, ThePlanetsMoonsAndGiantsOfThePlaces) {
+  CheckRow({{"MoonFrozen", 95}, {"MoonCratered", 125}, {"WorldDesert", 104}, {"WorldIce", 68.5}}, "body_moons_dry");
+  CheckRow({{"RockyPlanet", 92}, {"WorldSettled", 98}, {"WorldTemperate", 90}, {"WorldOcean", 106}}, "body_worlds_wet");
+  CheckRow({{"GreyMoon", 92}, {"GasGiant", 58.5}, {"GasGiantIce", 94}}, "body_start_and_ice_giant");
+}
+
+TEST(BodyImages, TheStarsOfThePlaces) {
+  CheckRow({{"BrownDwarf", 70}, {"StarRedDwarf", 48}, {"StarRedOrange", 64}, {"StarOrange", 60}}, "body_stars_cool");
+  CheckRow({{"StarYellowWhite", 96}, {"StarWhite", 104}, {"StarBlueWhite", 112}, {"StarBlueGiant", 127}}, "body_stars_hot");
+  CheckRow({{"StarOrangeGiant", 127}, {"StarRedGiant", 127}, {"StarWhiteDwarf", 64}}, "body_stars_giant");
 }
 
 }  // namespace

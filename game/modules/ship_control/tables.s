@@ -102,19 +102,19 @@ SurfaceHot:                             ; vents and slag
         SurfaceGroup mdlVent,0,mdlVent,1,mdlVent,-1,mdlSurfaceRock,0
         SurfaceGroup mdlBoulder,0,mdlVent,0,mdlSurfaceRock,1,mdlVent,2
 SurfaceObjectTable:
-        dc.w    SurfaceBarren-SurfaceObjectTable        ; 122
+        dc.w    SurfaceBarren-SurfaceObjectTable        ; 122: the rocky moon
         dc.w    SurfaceRubble-SurfaceObjectTable        ; 124
-        dc.w    SurfaceBarren-SurfaceObjectTable        ; 126
-        dc.w    SurfaceRubble-SurfaceObjectTable        ; 128
+        dc.w    SurfaceIce-SurfaceObjectTable           ; 126: the frozen moon
+        dc.w    SurfaceRubble-SurfaceObjectTable        ; 128: the cratered moon
         dc.w    SurfaceLiving-SurfaceObjectTable        ; 130: the rocky planet
-        dc.w    SurfaceLiving-SurfaceObjectTable        ; 132
-        dc.w    SurfaceLiving-SurfaceObjectTable        ; 134
+        dc.w    SurfaceHot-SurfaceObjectTable           ; 132: the hot desert world
+        dc.w    SurfaceLiving-SurfaceObjectTable        ; 134: the ice-age world
         dc.w    SurfaceMoon-SurfaceObjectTable          ; 136: the grey moon
-        dc.w    SurfaceMoon-SurfaceObjectTable          ; 138
-        dc.w    SurfaceMoon-SurfaceObjectTable          ; 140
-        dc.w    SurfaceIce-SurfaceObjectTable           ; 142
-        dc.w    SurfaceIce-SurfaceObjectTable           ; 144
+        dc.w    SurfaceLiving-SurfaceObjectTable        ; 138: the settled world
+        dc.w    SurfaceLiving-SurfaceObjectTable        ; 140: the temperate world
+        dc.w    SurfaceLiving-SurfaceObjectTable        ; 142: the ocean world
+        dc.w    SurfaceIce-SurfaceObjectTable           ; 144: the ice world
         dc.w    SurfaceGas-SurfaceObjectTable           ; 146: the gas giant
         dc.w    SurfaceGas-SurfaceObjectTable           ; 148
-        dc.w    SurfaceGas-SurfaceObjectTable           ; 150
-        dc.w    SurfaceHot-SurfaceObjectTable           ; 152
+        dc.w    SurfaceGas-SurfaceObjectTable           ; 150: the ice giant
+        dc.w    SurfaceGas-SurfaceObjectTable           ; 152: the brown dwarf
