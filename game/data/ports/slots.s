@@ -54,15 +54,15 @@ PortLaunchSix:
 ; A port with slot places but a single berth, and a surface port without slot places: high
 ; over the port, away from its middle, where the tallest buildings stand.
 PortLaunchOne:
-        dc.w    0,8,8,0
-        dc.w    8,8,0,0
-        dc.w    0,8,-8,0
-        dc.w    -8,8,0,0
+        dc.w    0,9,8,0
+        dc.w    8,9,0,0
+        dc.w    0,9,-8,0
+        dc.w    -8,9,0,0
 PortLaunchSurface:
-        dc.w    0,9,6,0
-        dc.w    6,9,0,0
-        dc.w    0,9,-6,0
-        dc.w    -6,9,0,0
+        dc.w    0,10,6,0
+        dc.w    6,10,0,0
+        dc.w    0,10,-6,0
+        dc.w    -6,10,0,0
 ; An orbital port's launch places are not turned with it and not scaled: x and y in world
 ; units, z in units of 4; 24,000 out on each side, beyond every station's reach.
 PortLaunchOrbital:

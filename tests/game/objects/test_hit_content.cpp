@@ -392,9 +392,50 @@ TEST_F(HitContent, EverySurfacePortsBerthsDockAtTheirSlotPlaces) {
     EXPECT_EQ(Regs[D0] & 0xE2, 0x02u) << port.model;
     at(port.air[0], 100, port.air[2]);
     EXPECT_EQ(Regs[D0] & 0xA0, 0x80u) << port.model;
-    // Far above the port's bounds: apart, and nothing of a berth.
-    at(port.air[0], 40000, port.air[2]);
-    EXPECT_EQ(Regs[D0] & 0xE0, 0u) << port.model;
+    // Higher over the ground, at each height up past the port's bounds: apart, in no berth
+    // (the air over the port reaches as far as its bounds, so no ceiling stops a ship).
+    for (int64_t y = 2000; y <= 40000; y += 1000) {
+      at(port.air[0], y, port.air[2]);
+      EXPECT_EQ(Regs[D0] & 0xE0, 0u) << port.model << " at height " << y;
+    }
+    // And out across the port's edge, 7,000 up (over every building on the way): no wall.
+    for (int64_t z = port.air[2]; z <= 40000; z += 500) {
+      at(port.air[0], 7000, z);
+      EXPECT_EQ(Regs[D0] & 0xE0, 0u) << port.model << " at z " << z;
+    }
+  }
+}
+
+TEST_F(HitContent, EveryLaunchPlaceLiesInTheOpenAir) {
+  // A ship of 1,500 world units' radius at each launch place of the port's berth count, and
+  // at those of the one-berth and the slotless surface tables: apart, in no berth's area.
+  for (const SurfacePort& port : kSurfacePorts) {
+    const uint32_t p = Partner(port.model);
+    const uint32_t ship = Ship(p);
+    const uint32_t own = port.berths == 2 ? PortLaunchTwo.addr : port.berths == 4 ? PortLaunchFour.addr : PortLaunchSix.addr;
+    for (uint32_t table : {own, PortLaunchOne.addr, PortLaunchSurface.addr})
+      for (uint32_t k = 0; k < 4; k++) {
+        int32_t at[3];
+        for (uint32_t i = 0; i < 3; i++) at[i] = 1024 * int16_t(AbsW(table + 8 * k + 2 * i));
+        SetB(hitScriptCodes, 0);
+        Scribble({A0, A1});
+        Regs[A0] = ship, Regs[A1] = p;
+        Regs[D0] = uint32_t(at[0]), Regs[D1] = uint32_t(at[1]), Regs[D2] = uint32_t(at[2]);
+        Regs[D7] = 1500;
+        Harness_Call(TestSphereAgainstModel.addr);
+        EXPECT_EQ(int32_t(Regs[D0]), -1) << port.model << " launch " << k << " of " << std::hex << table;
+        EXPECT_EQ(B(hitScriptCodes) & 0x60, 0u) << port.model << " launch " << k << " of " << std::hex << table;
+      }
+  }
+  // An orbital port's places (not turned, z in units of 4) lie beyond the stations' reach.
+  for (const char* station : {"OrbitalStation", "Hub", "Station"}) {
+    const uint32_t h = table + (MemReadWord(table + uint32_t(NumberOf(station))) & 0xFFFF);
+    const double reach = std::ldexp(double(MemReadWord(h + 22) & 0xFFFF), int16_t(MemReadWord(h + 10)) + int16_t(MemReadWord(h + 12)) - 8);
+    for (uint32_t k = 0; k < 4; k++) {
+      const uint32_t e = PortLaunchOrbital.addr + 8 * k;
+      const double x = int16_t(AbsW(e)), y = int16_t(AbsW(e + 2)), z = 4.0 * int16_t(AbsW(e + 4));
+      EXPECT_GT(std::sqrt(x * x + y * y + z * z), reach + 1500) << station << " launch " << k;
+    }
   }
 }
 
