@@ -45,7 +45,7 @@ StartPlace:
         dc.l    0,0,0
         PlaceObject 95,PortStatus,mdlGroundPort,96,255,1<<PortPermitBit|1<<PortSetDownBit,PortModule
         dc.l    0,GroundPortHeight,0, 0,0,0
-        dc.l    FourBerth1X,FourBerth1Y,FourBerth1Z
+        dc.l    GroundPortBerth1X,GroundPortBerth1Y,GroundPortBerth1Z
         dc.b    0
         even
 

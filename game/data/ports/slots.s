@@ -1,38 +1,37 @@
 ; The ports' docking-slot and launch tables: entries of 8 bytes, the words x, y, z of a
 ; place in the port's axes (y out of the surface for a surface port) in units of 1,024
 ; world units, then a word that is not read. A slot table gives each berth's place (entry
-; s is berth s + 1), where a docked ship's centre lies over its pad; the surface ports'
-; models (game/data/models/surface_ports.models) put their pads under these places, their
-; vertices berth1 to berthN on them, and every port of a berth count shares its table.
+; s is berth s + 1), where a docked ship's centre lies over its pad (the surface ports'
+; models, game/data/models/surface_ports.models, put their pads under these places), and
+; every port of a berth count shares its table.
 ; A launch table gives four places from which the port launches ships: over the pads,
 ; above the berths' columns of air, clear of every building.
 
-; Equates of a slot's place, in world units, for tables that take a berth directly.
-SlotUnit                equ     1024
-FourBerth1X             equ     3*SlotUnit      ; berth 1 of the four-berth ports
-FourBerth1Y             equ     1*SlotUnit
-FourBerth1Z             equ     3*SlotUnit
+SlotUnit                equ     1024    ; world units a table's word
 
+; The slot tables are built from the berths' places in the models (their vertices berth1 to
+; berthN, which modelc gives as equates in world units); the tests hold the other ports of
+; each count to the same places.
 ; Two berths (the mining outpost, model 98): the pads east and west of the hopper.
 PortSlotsTwo:
-        dc.w    3,1,0,0
-        dc.w    -3,1,0,0
+        dc.w    MiningOutpostBerth1X/SlotUnit,MiningOutpostBerth1Y/SlotUnit,MiningOutpostBerth1Z/SlotUnit,0
+        dc.w    MiningOutpostBerth2X/SlotUnit,MiningOutpostBerth2Y/SlotUnit,MiningOutpostBerth2Z/SlotUnit,0
 ; Four berths (the ground port and the frontier strip, models 90 and 92): north-east,
 ; north-west, south-east, south-west.
 PortSlotsFour:
-        dc.w    3,1,3,0
-        dc.w    -3,1,3,0
-        dc.w    3,1,-3,0
-        dc.w    -3,1,-3,0
+        dc.w    GroundPortBerth1X/SlotUnit,GroundPortBerth1Y/SlotUnit,GroundPortBerth1Z/SlotUnit,0
+        dc.w    GroundPortBerth2X/SlotUnit,GroundPortBerth2Y/SlotUnit,GroundPortBerth2Z/SlotUnit,0
+        dc.w    GroundPortBerth3X/SlotUnit,GroundPortBerth3Y/SlotUnit,GroundPortBerth3Z/SlotUnit,0
+        dc.w    GroundPortBerth4X/SlotUnit,GroundPortBerth4Y/SlotUnit,GroundPortBerth4Z/SlotUnit,0
 ; Six berths (the navy base, the city port, the commercial port, models 94, 96 and 100):
 ; a ring 8,200 from the middle, berth 1 at +z and round through +x.
 PortSlotsSix:
-        dc.w    0,1,8,0
-        dc.w    7,1,4,0
-        dc.w    7,1,-4,0
-        dc.w    0,1,-8,0
-        dc.w    -7,1,-4,0
-        dc.w    -7,1,4,0
+        dc.w    NavyBaseBerth1X/SlotUnit,NavyBaseBerth1Y/SlotUnit,NavyBaseBerth1Z/SlotUnit,0
+        dc.w    NavyBaseBerth2X/SlotUnit,NavyBaseBerth2Y/SlotUnit,NavyBaseBerth2Z/SlotUnit,0
+        dc.w    NavyBaseBerth3X/SlotUnit,NavyBaseBerth3Y/SlotUnit,NavyBaseBerth3Z/SlotUnit,0
+        dc.w    NavyBaseBerth4X/SlotUnit,NavyBaseBerth4Y/SlotUnit,NavyBaseBerth4Z/SlotUnit,0
+        dc.w    NavyBaseBerth5X/SlotUnit,NavyBaseBerth5Y/SlotUnit,NavyBaseBerth5Z/SlotUnit,0
+        dc.w    NavyBaseBerth6X/SlotUnit,NavyBaseBerth6Y/SlotUnit,NavyBaseBerth6Z/SlotUnit,0
 
 ; Launch places of the ports with slot places, by berth count: over the pads, 6,000 to
 ; 7,000 up, above the berths' columns (5,120 high) and below the ports' bounds.
