@@ -31,6 +31,7 @@ ContentStart:
         include "maths/tables.s"
         include "draw3d/tables.s"
         include "objects/tables.s"
+        include "data/ports/slots.s"     ; the ports' docking-slot and launch places
         include "model/tables.s"
         include "modules/tables.s"
         include "text/tables.s"         ; the texts last

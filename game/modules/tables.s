@@ -30,7 +30,7 @@ PlaceObject macro
 PortModule              equ     7
 PortStatus              equ     $4d     ; updated, collides, drawn: a port is no body
 StationOrbit            equ     -90000000       ; the station's z from the giant's centre
-GroundPortHeight        equ     12000000        ; the ground port's y from its planet's centre
+GroundPortHeight        equ     23552<<9        ; on the rocky planet's surface: its radiusA 23,552 at scale 17
 
 StartPlace:
         PlaceObject 111,StatusBodyObject,mdlGasGiant,0,0,0,BodyModule
@@ -47,11 +47,10 @@ StartPlace:
         dc.l    0,0,0
         PlaceObject 95,PortStatus,mdlGroundPort,96,255,1<<PortPermitBit|1<<PortSetDownBit,PortModule
         dc.l    0,GroundPortHeight,0, 0,0,0
-        dc.l    0,GroundPadHeight,0
+        dc.l    GroundPortBerth1X,GroundPortBerth1Y,GroundPortBerth1Z
         dc.b    0
         even
 
 StationBerthX           equ     0       ; berth 0: the lit pad on the deck's +z side, facing out
 StationBerthY           equ     2600
 StationBerthZ           equ     6000
-GroundPadHeight         equ     700

@@ -2,7 +2,7 @@
 // interpreter, handlers, draw tree and fillers), through the real host's drawing and display
 // conversion, against reference pictures: the opcode fixture (fixtures.models, compiled here
 // by modelc and put into memory) from two views with different object words, and the game's
-// Wren and escape capsule. The references were checked by eye; write them anew as
+// Wren, escape capsule and two surface ports. The references were checked by eye; write them anew as
 // docs/drawing.md says.
 #include <gtest/gtest.h>
 
@@ -96,6 +96,17 @@ TEST(ModelPictures, TheWrenAndTheEscapeCapsule) {
   v = {};
   v.yaw = 130, v.pitch = 25, v.distance = 90, v.words = {{0, 0x10}};
   CheckModel("escape_capsule", &zt3_sym::EscapeCapsuleModel, {}, v, 15);
+}
+
+// Two surface ports as a ship on its approach sees them, the beacons lit: the ground port
+// (its field, pads, tower, hangar and tanks) and the navy base (its rampart, turrets, pads
+// and bunker).
+TEST(ModelPictures, TwoSurfacePortsOnTheApproach) {
+  scene::View v;
+  v.yaw = 25, v.pitch = 28, v.distance = 200, v.words = {{0, 0x10}};
+  CheckModel("port_ground", &zt3_sym::GroundPortModel, {}, v, 15);
+  v.yaw = 200, v.pitch = 24, v.distance = 230;
+  CheckModel("port_navy", &zt3_sym::NavyBaseModel, {}, v, 20);
 }
 
 }  // namespace

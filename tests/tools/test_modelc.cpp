@@ -318,6 +318,25 @@ TEST(Modelc, TheReportIsATableOfEveryModelByTableAndNumber) {
                 " bytes from BuiltInModelTable, of the 65,535 a table's offsets reach.\n");
 }
 
+// A port's berths: its plain vertices berth1, berth2, ... as equates in world units (a model
+// unit 2^scale of them), for the slot tables; no other vertex, however named, gives one.
+TEST(Modelc, ThePlacesOfABerthAreEquatesInWorldUnits) {
+  modelc::Compiled c;
+  std::string err;
+  ASSERT_TRUE(CompileText("model Nothing in default 0\n  end\n"
+                          "model Pad in default 2\n  scale 7\n  vertex berth1 24 8 -24\n  vertex berth12 -1 0 127\n"
+                          "  vertex berth0 1 1 1\n  vertex berthing 1 1 1\n  vertex berth 1 1 1\n"
+                          "  vertex berth3 = midpoint berth1 berth12\n  line $222 berth1 berth12\n  end\n",
+                          c, err))
+      << err;
+  const std::string ids = modelc::IdsAssembly(c);
+  for (const char* want : {"PadBerth1X equ 3072\n", "PadBerth1Y equ 1024\n", "PadBerth1Z equ -3072\n",
+                           "PadBerth12X equ -128\n", "PadBerth12Y equ 0\n", "PadBerth12Z equ 16256\n"})
+    EXPECT_NE(ids.find(want), std::string::npos) << want << ids;
+  for (const char* not_ : {"PadBerth0", "PadBerth3", "PadBerthi", "PadBerthX"})
+    EXPECT_EQ(ids.find(not_), std::string::npos) << not_ << "\n" << ids;
+}
+
 TEST(Modelc, TheRenderersTablesAreLabelDifferencesOfTheOneDefinition) {
   const std::string t = modelc::CodeTablesAssembly();
   for (int n = 0; n < 32; n++) {

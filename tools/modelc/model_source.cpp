@@ -917,6 +917,14 @@ class ModelCompiler {
 
   // ---- Vertices and their entries.
 
+  // A plain vertex named berth<N> (N from 1, no leading 0) places berth N.
+  static void AddBerth(Model& out, const VertexDef& v) {
+    const std::string digits = v.name.size() > 5 && v.name.compare(0, 5, "berth") == 0 ? v.name.substr(5) : "";
+    if (digits.empty() || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 2)
+      return;
+    out.berths.push_back({std::stoi(digits), {v.x, v.y, v.z}});
+  }
+
   void Vertices(Model& out) {
     const int n = int(m_.vertices.size());
     kinds_.assign(size_t(n), VKind::Plain);
@@ -958,6 +966,7 @@ class ModelCompiler {
           break;
       }
       out.vertices.insert(out.vertices.end(), e, e + 4);
+      if (v.kind == VKind::Plain) AddBerth(out, v);
       // The records each record needs first: a pair built at once fetches the operands of both.
       for (int r : ops) {
         deps_[size_t(2 * k)].push_back(r);
@@ -2392,6 +2401,12 @@ std::string IdsAssembly(const Compiled& c) {
   o << "; Written by modelc: the number of every model in the first table that names it.\n\n";
   for (const Model& m : c.models)
     if (!m.placements.empty()) o << "mdl" << m.name << " equ " << m.placements[0].second << "\n";
+  // The places of the ports' berths, in world units (a model unit is 2^scale of them): the
+  // slot tables are built from them, so that a table and its models cannot disagree.
+  for (const Model& m : c.models)
+    for (const auto& [n, v] : m.berths)
+      for (int i = 0; i < 3; i++)
+        o << m.name << "Berth" << n << "XYZ"[i] << " equ " << (int64_t(v[size_t(i)]) * (int64_t(1) << m.header[5])) << "\n";
   return o.str();
 }
 

@@ -2,6 +2,7 @@
 // and checked against the renderer's limits into the words of their headers, vertex and
 // normal tables, byte-code programs and stats records, and the model tables that name them.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,6 +49,9 @@ struct Model {
   std::vector<Statement> program;
   std::vector<Word> stats;      // the ModelStatsRecord's words (a text id by its name); empty: none
   hit::Data hit;                // the hit section (docs/hitdata.md)
+  // The plain vertices named berth1, berth2, ... (model units): the places of a port's berths,
+  // which the ids give in world units for the ports' slot tables.
+  std::vector<std::pair<int, std::array<int, 3>>> berths;
   int size = 0;                 // bytes from the header to the end of the model
   // What the other models and the tables are checked against once all are compiled: a font's
   // block (its newline word, then the offsets of the glyphs 32 to 127, the last the end of

@@ -96,5 +96,19 @@ TEST_F(StartPlace, APortKeepsOneBerth) {
   EXPECT_EQ(RecB(port, 159), 1u);
 }
 
+// The ground port stands on its planet's surface (its y the planet's radiusA, as the body
+// generator places a surface port), and its one berth is berth 1 of the four-berth ports.
+TEST_F(StartPlace, TheGroundPortStandsOnItsPlanetWithItsBerthOnPadOne) {
+  Regs[D0] = 0;
+  Run(zt3_sym::Module16Main);
+  const uint32_t port = Rec(95);
+  EXPECT_EQ(Get64(port + relativePosition), (V64{0, int64_t(RecL(Rec(96), radiusA)), 0}));
+  SetB(eq::playerSlot, 114);
+  Regs[D1] = 1, Regs[D0] = 114, Regs[A1] = port;
+  Run(zt3_sym::Module7Main);
+  auto word = [](uint32_t i) { return 1024 * int64_t(int16_t(AbsW(zt3_sym::PortSlotsFour.addr + 2 * i))); };
+  EXPECT_EQ(Regs64(), (V64{word(0), word(1), word(2)}));
+}
+
 }  // namespace
 }  // namespace ship

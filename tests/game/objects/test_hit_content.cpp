@@ -1,6 +1,6 @@
 // The game's hit data as the contact test sees it: random spheres at the reference models
-// (the Octagon with its doors shut and open, its mast, the Wren, the Rock, and the rubble's
-// 48 rocks in their 48 orientations) against a double-precision evaluation of the volumes
+// (the Octagon with its doors shut and open, its mast, the Wren, the Rock, the rubble's 48
+// rocks in their 48 orientations, and the surface ports about their berths) against a double-precision evaluation of the volumes
 // the model sources give, and the shapes the docking steps and the parent's frame rely on.
 #include <cmath>
 #include <filesystem>
@@ -124,6 +124,38 @@ struct Exact {
   }
 };
 
+// The surface ports and the slot table of their berth count, and a place in the open air
+// over each one's ground (world units), away from its berths and buildings.
+struct SurfacePort {
+  const char* model;
+  uint32_t slots;
+  int berths;
+  std::array<int64_t, 3> air;
+};
+const SurfacePort kSurfacePorts[] = {
+    {"GroundPort", PortSlotsFour.addr, 4, {0, 1500, 3072}},    {"FrontierStrip", PortSlotsFour.addr, 4, {5000, 1500, 0}},
+    {"MiningOutpost", PortSlotsTwo.addr, 2, {3072, 1500, 3072}}, {"NavyBase", PortSlotsSix.addr, 6, {3584, 1500, 6144}},
+    {"CityPort", PortSlotsSix.addr, 6, {3584, 1500, 6144}},      {"CommercialPort", PortSlotsSix.addr, 6, {3584, 1500, 6144}},
+};
+
+// The vertex `name` of model `model` as its source writes it (model units).
+std::array<int, 3> SourceVertex(const std::string& model, const std::string& name) {
+  const modelc::Model& m = GameModels().models[size_t(ModelIndex(model))];
+  std::ifstream in(m.file);
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    std::istringstream w(line);
+    std::string a, b;
+    w >> a >> b;
+    if (a == "model") inside = b == model;
+    std::array<int, 3> v{};
+    if (inside && a == "vertex" && b == name && (w >> v[0] >> v[1] >> v[2])) return v;
+  }
+  ADD_FAILURE() << model << " has no vertex " << name;
+  return {};
+}
+
 class HitContent : public Collision {
  protected:
   static constexpr int kShip = 30, kPort = 40;
@@ -200,6 +232,8 @@ TEST_F(HitContent, RandomSpheresAgreeWithTheSourcesVolumes) {
   };
   const Case cases[] = {
       {"Station", 0, 120, 12}, {"Station", 0x8000, 120, 12}, {"Wren", 0, 60, 10},
+      {"GroundPort", 0, 110, 12}, {"FrontierStrip", 0, 110, 12}, {"MiningOutpost", 0, 110, 12},
+      {"NavyBase", 0, 110, 12},   {"CityPort", 0, 110, 12},      {"CommercialPort", 0, 110, 12},
   };
   // (The mast and the Rock are parts: their scripts are bodies for a caller's sub-model
   // step, which goes on past them, so alone they separate nothing. They are tested through
@@ -222,6 +256,20 @@ TEST_F(HitContent, RandomSpheresAgreeWithTheSourcesVolumes) {
         EXPECT_GT(t2, 100);
         EXPECT_GT(a2, 100);
       }
+    }
+  }
+}
+
+TEST_F(HitContent, SpheresAboutEverySurfacePortsBerthsAgreeWithTheSourcesVolumes) {
+  for (const SurfacePort& port : kSurfacePorts) {
+    Partner(port.model);
+    Ship(Rec(kPort));
+    for (int s = 0; s < port.berths; s++) {
+      Vec at{};
+      for (int i = 0; i < 3; i++) at[size_t(i)] = 1024.0 * int16_t(AbsW(port.slots + 8 * uint32_t(s) + 2 * uint32_t(i)));
+      const auto [touches, apart] = Agree(port.model, at, 3000, 20, 600, 800, uint32_t(200 + s));
+      EXPECT_GT(touches, 40) << port.model << " berth " << s + 1;
+      EXPECT_GT(apart, 40) << port.model << " berth " << s + 1;
     }
   }
 }
@@ -298,6 +346,97 @@ TEST_F(HitContent, DockingAtTheOctagon) {
   at(0, 0, 70 * 128);
   EXPECT_EQ(Regs[D0] & 0x80, 0x80u);
   EXPECT_EQ(Regs[D3] & 0xFFFF, 10u);
+}
+
+TEST_F(HitContent, EverySurfacePortsBerthsDockAtTheirSlotPlaces) {
+  // Each port in slot 40 as the ship's parent, the ship (a sphere of radii 300 and 200) in
+  // its axes at the places of its berth count's slot table: 1,024 world units a word.
+  for (const SurfacePort& port : kSurfacePorts) {
+    const uint32_t p = Partner(port.model);
+    const uint32_t ship = Ship(p);
+    MemWriteByte(ship + objectFlags, 0);
+    MemWriteWord(ship + collisionTimer, 0xFFFF);
+    const int e = int16_t(GameModels().models[size_t(ModelIndex(port.model))].header[5]);
+    auto at = [&](int64_t x, int64_t y, int64_t z) {
+      Put64(ship + relativePosition, {x, y, z});
+      Longs(ship + objectVelocity, 0, -300, 0);
+      MemWriteWord(ship + hullStrength, 30000);
+      Scribble({A0});
+      Regs[A0] = ship, Regs[A4] = kObjectArea;
+      Harness_Call(Entry(132));
+    };
+    for (int s = 0; s < port.berths; s++) {
+      const std::string what = std::string(port.model) + " berth " + std::to_string(s + 1);
+      std::array<int64_t, 3> slot{};
+      for (int i = 0; i < 3; i++) slot[size_t(i)] = 1024 * int16_t(AbsW(port.slots + 8 * uint32_t(s) + 2 * uint32_t(i)));
+      // The model's vertex of the berth lies on the table's place.
+      const std::array<int, 3> v = SourceVertex(port.model, "berth" + std::to_string(s + 1));
+      for (int i = 0; i < 3; i++) EXPECT_EQ(int64_t(v[size_t(i)]) << e, slot[size_t(i)]) << what << " axis " << i;
+      // At the slot place: the berth area and the docking part of berth s + 1, no bounce.
+      at(slot[0], slot[1], slot[2]);
+      EXPECT_EQ(Regs[D0] & 0xE2, 0x62u) << what;
+      EXPECT_EQ(Regs[D3] & 0xFFFF, uint32_t(s + 1)) << what;
+      EXPECT_EQ(Regs[A1], p) << what;
+      EXPECT_EQ(Longs3(ship + objectVelocity), (std::array<int32_t, 3>{0, -300, 0})) << what;
+      // Higher in the berth's column of air: the berth area alone.
+      at(slot[0] + 300, slot[1] + 2500, slot[2] - 300);
+      EXPECT_EQ(Regs[D0] & 0xE2, 0x22u) << what;
+      EXPECT_EQ(Regs[D3] & 0xFFFF, uint32_t(s + 1)) << what;
+      // On the pad (its top 512 under the place): a contact, still in the berth.
+      at(slot[0], slot[1] - 512 + 100, slot[2]);
+      EXPECT_EQ(Regs[D0] & 0xA0, 0xA0u) << what;
+      EXPECT_EQ(Regs[D3] & 0xFFFF, uint32_t(s + 1)) << what;
+    }
+    // In the open air over the ground: the port's frame alone; on the ground: a contact.
+    at(port.air[0], port.air[1], port.air[2]);
+    EXPECT_EQ(Regs[D0] & 0xE2, 0x02u) << port.model;
+    at(port.air[0], 100, port.air[2]);
+    EXPECT_EQ(Regs[D0] & 0xA0, 0x80u) << port.model;
+    // Higher over the ground, at each height up past the port's bounds: apart, in no berth
+    // (the air over the port reaches as far as its bounds, so no ceiling stops a ship).
+    for (int64_t y = 2000; y <= 40000; y += 1000) {
+      at(port.air[0], y, port.air[2]);
+      EXPECT_EQ(Regs[D0] & 0xE0, 0u) << port.model << " at height " << y;
+    }
+    // And out across the port's edge, 7,000 up (over every building on the way): no wall.
+    for (int64_t z = port.air[2]; z <= 40000; z += 500) {
+      at(port.air[0], 7000, z);
+      EXPECT_EQ(Regs[D0] & 0xE0, 0u) << port.model << " at z " << z;
+    }
+  }
+}
+
+TEST_F(HitContent, EveryLaunchPlaceLiesInTheOpenAir) {
+  // A ship of 1,500 world units' radius at each launch place of the port's berth count, and
+  // at those of the one-berth and the slotless surface tables: apart, in no berth's area.
+  for (const SurfacePort& port : kSurfacePorts) {
+    const uint32_t p = Partner(port.model);
+    const uint32_t ship = Ship(p);
+    const uint32_t own = port.berths == 2 ? PortLaunchTwo.addr : port.berths == 4 ? PortLaunchFour.addr : PortLaunchSix.addr;
+    for (uint32_t table : {own, PortLaunchOne.addr, PortLaunchSurface.addr})
+      for (uint32_t k = 0; k < 4; k++) {
+        int32_t at[3];
+        for (uint32_t i = 0; i < 3; i++) at[i] = 1024 * int16_t(AbsW(table + 8 * k + 2 * i));
+        SetB(hitScriptCodes, 0);
+        Scribble({A0, A1});
+        Regs[A0] = ship, Regs[A1] = p;
+        Regs[D0] = uint32_t(at[0]), Regs[D1] = uint32_t(at[1]), Regs[D2] = uint32_t(at[2]);
+        Regs[D7] = 1500;
+        Harness_Call(TestSphereAgainstModel.addr);
+        EXPECT_EQ(int32_t(Regs[D0]), -1) << port.model << " launch " << k << " of " << std::hex << table;
+        EXPECT_EQ(B(hitScriptCodes) & 0x60, 0u) << port.model << " launch " << k << " of " << std::hex << table;
+      }
+  }
+  // An orbital port's places (not turned, z in units of 4) lie beyond the stations' reach.
+  for (const char* station : {"OrbitalStation", "Hub", "Station"}) {
+    const uint32_t h = table + (MemReadWord(table + uint32_t(NumberOf(station))) & 0xFFFF);
+    const double reach = std::ldexp(double(MemReadWord(h + 22) & 0xFFFF), int16_t(MemReadWord(h + 10)) + int16_t(MemReadWord(h + 12)) - 8);
+    for (uint32_t k = 0; k < 4; k++) {
+      const uint32_t e = PortLaunchOrbital.addr + 8 * k;
+      const double x = int16_t(AbsW(e)), y = int16_t(AbsW(e + 2)), z = 4.0 * int16_t(AbsW(e + 4));
+      EXPECT_GT(std::sqrt(x * x + y * y + z * z), reach + 1500) << station << " launch " << k;
+    }
+  }
 }
 
 TEST_F(HitContent, TheOctagonsFrameIsEnteredAndLeft) {

@@ -790,8 +790,16 @@ namespace {
 
 using namespace zt3_sym;
 
-// The game's hit data: the Octagon station, its mast, the Wren, the Rock and the rubble
-// field (48 rocks, one in each orientation) from the model content, in the 48 orientations.
+// The slot table of surface port `number` and its berths.
+std::vector<std::pair<uint32_t, int>> SlotTables(int number) {
+  if (number == 98) return {{PortSlotsTwo.addr, 2}};
+  if (number == 90 || number == 92) return {{PortSlotsFour.addr, 4}};
+  return {{PortSlotsSix.addr, 6}};
+}
+
+// The game's hit data: the Octagon station, its mast, the Wren, the Rock, the rubble field
+// (48 rocks, one in each orientation) and the surface ports from the model content, in the
+// 48 orientations.
 TEST_F(RandomRays, TheGamesModelsAgreeWithTheirVolumesInEveryOrientation) {
   table = DefaultModelTable.addr;
   SetL(modelTableBase, table);
@@ -801,7 +809,9 @@ TEST_F(RandomRays, TheGamesModelsAgreeWithTheirVolumesInEveryOrientation) {
     double size;
     int rays, hits;
   } cases[] = {{"Station", 106, 16000, 6, 60}, {"StationMast", 108, 6000, 4, 3}, {"Wren", 32, 1500, 6, 20},
-               {"Rock", 112, 1000, 4, 10},     {"Rubble", 110, 20000, 8, 40}};
+               {"Rock", 112, 1000, 4, 10},     {"Rubble", 110, 20000, 8, 40},
+               {"GroundPort", 90, 12000, 4, 20}, {"FrontierStrip", 92, 12000, 4, 20}, {"NavyBase", 94, 12000, 4, 20},
+               {"CityPort", 96, 20000, 4, 20},   {"MiningOutpost", 98, 11000, 4, 20}, {"CommercialPort", 100, 18000, 4, 20}};
   for (const Case& c : cases) {
     const uint32_t h = table + AbsW(table + uint32_t(c.number));
     ASSERT_NE(AbsW(h + 26), 0u) << c.what << " has hit data";
@@ -813,10 +823,55 @@ TEST_F(RandomRays, TheGamesModelsAgreeWithTheirVolumesInEveryOrientation) {
       for (int x : {-60, -20, 20, 60})
         for (int y : {-60, -20, 20, 60})
           for (int z : {-40, 0, 40}) aims.push_back({64.0 * x, 64.0 * y, 64.0 * z});
+    if (c.number >= 90 && c.number <= 100)  // a port's berths, by its slot table
+      for (const auto& [table, n] : SlotTables(c.number))
+        for (uint32_t s = 0; s < uint32_t(n); s++)
+          aims.push_back({1024.0 * int16_t(AbsW(table + 8 * s)), 1024.0 * int16_t(AbsW(table + 8 * s + 2)),
+                          1024.0 * int16_t(AbsW(table + 8 * s + 4))});
     Agree(cand, h, c.size, c.rays, tested, skipped);
     EXPECT_GT(tested, 48 * c.rays * 8 / 10) << c.what;
     EXPECT_GT(hits, c.hits) << c.what;
     if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+using namespace zt3_sym;
+
+// A ray straight down each surface port's berth, from 20,000 over its slot place, stops on
+// the berth's docking part (a region: tag $C0 and the berth), 1,280 over the ground (256
+// over the place); one down onto the open ground meets the ground.
+TEST_F(RandomRays, ARayDownEverySurfacePortsBerthMeetsItsDockingPart) {
+  table = DefaultModelTable.addr;
+  SetL(modelTableBase, table);
+  const int16_t down[3] = {0, -32767, 0};
+  struct Port {
+    int number;
+    std::array<int64_t, 3> ground;  // a place over the ground between the berths
+  } ports[] = {{90, {0, 20000, 3072}},    {92, {5000, 20000, 0}},     {94, {3584, 20000, 6144}},
+               {96, {3584, 20000, 6144}}, {98, {3072, 20000, 3072}}, {100, {3584, 20000, 6144}}};
+  for (const Port& port : ports) {
+    const uint32_t cand = Body(20, port.number, 40000, 40000, true);
+    Mat id;
+    id.m = {32767, 0, 0, 0, 32767, 0, 0, 0, 32767};
+    SetMat(cand, id);
+    for (const auto& [slots, n] : SlotTables(port.number))
+      for (uint32_t s = 0; s < uint32_t(n); s++) {
+        int64_t at[3];
+        for (uint32_t i = 0; i < 3; i++) at[i] = 1024 * int16_t(AbsW(slots + 8 * s + 2 * i));
+        Test(cand, {at[0], at[1] + 20000, at[2]}, down, 1000000);
+        ASSERT_TRUE(Recorded()) << port.number << " berth " << s + 1;
+        EXPECT_EQ(B(rayHitTagG), 0xC0u + s + 1) << port.number << " berth " << s + 1;
+        EXPECT_NEAR(double(Best()), 20000.0 - 256, 64) << port.number << " berth " << s + 1;
+      }
+    Test(cand, {port.ground[0], port.ground[1], port.ground[2]}, down, 1000000);
+    ASSERT_TRUE(Recorded()) << port.number;
+    EXPECT_NEAR(double(Best()), 20000.0, 64) << port.number;
   }
 }
 
