@@ -525,9 +525,10 @@ TEST_F(ViewPosition, TheBuiltInModelsAreTheProgramsOwn) {
 }
 
 TEST_F(ViewPosition, BDrawsWithTheCallersVerticesNoMoreThanTheModelReserves) {
-  // A built-in model of 256 bytes of vertex records (four entries) for the test, past the
-  // image but within a table word of the table.
+  // A built-in model of 256 bytes of vertex records (four entries) for the test, within a
+  // table word of the table: the content there is cleared first, since the image may reach it.
   const uint32_t header = (BuiltInModelTable.addr + 0xF000) & ~1u;
+  for (uint32_t a = header; a < header + 1024; a += 2) MemWriteWord(a, 0);
   MemWriteWord(BuiltInModelTable.addr + 2, int(header - BuiltInModelTable.addr));
   Header({0, 0, 100, 0, 0, 0}, header);
   MemWriteWord(kRecord + modelNumber, 2);
