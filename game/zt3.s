@@ -32,5 +32,6 @@ ContentStart:
         include "draw3d/tables.s"
         include "objects/tables.s"
         include "model/tables.s"
+        include "data/bodies/templates.s"  ; the template bodies' models
         include "modules/tables.s"
         include "text/tables.s"         ; the texts last
