@@ -33,5 +33,6 @@ ContentStart:
         include "objects/tables.s"
         include "data/ports/slots.s"     ; the ports' docking-slot and launch places
         include "model/tables.s"
+        include "data/bodies/templates.s"  ; the template bodies' models
         include "modules/tables.s"
         include "text/tables.s"         ; the texts last

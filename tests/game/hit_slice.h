@@ -53,7 +53,9 @@ inline int Colour(int32_t result, int stepByte, int codes) {
   if (result > 0) return 10;
   if (result == 0) return 11 + part % 5;
   if (codes & 0x40) return 9;
-  if ((stepByte >> 6) == 1 && part >= 1 && part <= 8) return part;
+  // A hollow: a hole that decided, or a berth's code handed up by a sub-model (whose step
+  // byte is the caller's step and the sub-model's ORed).
+  if (((stepByte >> 6) == 1 || (codes & 0x20)) && part >= 1 && part <= 8) return part;
   return 0;
 }
 

@@ -1076,6 +1076,10 @@ class ModelCompiler {
     for (const NormalDef& d : m_.normals) {
       hit::ModelView::Normal n;
       n.name = d.name;
+      // A normal at a vertex that a faulty line left out has been reported already.
+      std::string anchor = d.anchor;
+      if (!anchor.empty() && anchor.back() == '\'') anchor.pop_back();
+      if (!vertexByName_.count(anchor)) return;
       n.anchor = view.record(d.line, d.anchor);
       double dir[3];
       NormalDirection(d, dir);

@@ -491,5 +491,150 @@ TEST_F(HitContent, TheWrensProbesReachWhatItsCentreDoesNot) {
   }
 }
 
+
+// ---- The orbital ports: six designs round the four-berth docking core, and the city station
+// of eight berths.
+
+// A port's berths as they are laid out (world units): berth k of a tier opens along +y, +x,
+// -y, -x for k = 1, 2, 3, 4 of the tier; the back wall 3,840 from the axis, the docking part
+// from there to `dockFront`, the shutter's inner face at 8,448, the rim at 8,960, 5,120 wide
+// and high about the tier's middle plane z.
+struct PortDesign {
+  const char* model;
+  std::vector<int64_t> tiers;  // the middle plane of each tier of four berths
+  int64_t dockFront;
+};
+const PortDesign kPorts[] = {
+    {"RelayPost", {0}, 5632},  {"MiningStation", {0}, 5632}, {"FarmStation", {0}, 5632},
+    {"TradeHub", {0}, 5632},   {"Shipyard", {0}, 5632},      {"Fortress", {0}, 5632},
+    {"CityStation", {6656, -6656}, 5632},
+};
+constexpr int64_t kBack = 3840, kDoorInner = 8448, kRim = 8960, kHalfMouth = 2560;
+// The outward axis and the across axis of berth k (1 to 4) of a tier.
+std::array<std::array<int64_t, 3>, 2> BerthAxes(int k) {
+  switch (k) {
+    case 1: return {{{0, 1, 0}, {1, 0, 0}}};
+    case 2: return {{{1, 0, 0}, {0, 1, 0}}};
+    case 3: return {{{0, -1, 0}, {1, 0, 0}}};
+    default: return {{{-1, 0, 0}, {0, 1, 0}}};
+  }
+}
+
+TEST_F(HitContent, TheOrbitalPortsAgreeWithTheirSourcesVolumes) {
+  // Spheres over the whole port and about each berth's mouth, with the shutters shut and
+  // open (they open from $8000 of the animation word).
+  for (const PortDesign& port : kPorts) {
+    for (int word1 : {0, 0x8000}) {
+      Partner(port.model);
+      MemWriteWord(Rec(kPort) + modelParamWords + 2, uint16_t(word1));
+      Ship(Rec(kPort));
+      const auto [touches, apart] = Agree(port.model, {0, 0, 0}, 16000, 50, 3000, 3000, 21);
+      EXPECT_GT(touches, 100) << port.model;
+      EXPECT_GT(apart, 100) << port.model;
+      int berth = 0;
+      for (int64_t z : port.tiers)
+        for (int k = 1; k <= 4; k++, berth++) {
+          const auto ax = BerthAxes(k);
+          const Vec at{double(ax[0][0] * 7000), double(ax[0][1] * 7000), double(z)};
+          const auto [t2, a2] = Agree(port.model, at, 4000, 50, 800, 400, uint32_t(30 + berth));
+          EXPECT_GT(t2, 20) << port.model << " berth " << berth + 1;
+          EXPECT_GT(a2, 20) << port.model << " berth " << berth + 1;
+          if (HasFailure()) return;
+        }
+    }
+  }
+}
+
+TEST_F(HitContent, EveryBerthOfEveryOrbitalPortDocks) {
+  // The ship (a sphere of 300) in the port's axes at places along each berth's axis.
+  for (const PortDesign& port : kPorts) {
+    const uint32_t p = Partner(port.model);
+    const uint32_t ship = Ship(p);
+    MemWriteByte(ship + objectFlags, 0);
+    MemWriteWord(ship + collisionTimer, 0xFFFF);
+    int berth = 0;
+    for (int64_t z : port.tiers)
+      for (int k = 1; k <= 4; k++) {
+        berth++;
+        const auto ax = BerthAxes(k);
+        // depth along the berth's axis, offset across it, the animation word.
+        auto at = [&](int64_t depth, int64_t across, int word1) {
+          MemWriteWord(p + modelParamWords + 2, uint16_t(word1));
+          Put64(ship + relativePosition,
+                {ax[0][0] * depth + ax[1][0] * across, ax[0][1] * depth + ax[1][1] * across, z});
+          Longs(ship + objectVelocity, ax[0][0] * -400, ax[0][1] * -400, 0);
+          MemWriteWord(ship + hullStrength, 30000);
+          Scribble({A0});
+          Regs[A0] = ship, Regs[A4] = kObjectArea;
+          Harness_Call(Entry(132));
+        };
+        const std::string what = std::string(port.model) + " berth " + std::to_string(berth);
+        // In the docking part, shut or open: the docking and berth codes (and the frame), the
+        // berth's number, no bounce.
+        for (int word1 : {0, 0xFFFF}) {
+          at((kBack + port.dockFront) / 2, 0, word1);
+          EXPECT_EQ(Regs[D0] & 0xE2, 0x62u) << what;
+          EXPECT_EQ(Regs[D3] & 0xFFFF, uint32_t(berth)) << what;
+          EXPECT_EQ(Regs[D1] & 0xFF, uint32_t(kPort)) << what;
+        }
+        EXPECT_EQ(Longs3(ship + objectVelocity), (std::array<int32_t, 3>{int32_t(ax[0][0] * -400), int32_t(ax[0][1] * -400), 0}))
+            << what;
+        // In the hollow short of the docking part: the berth code alone.
+        at(port.dockFront + 1000, 0, 0x8000);
+        EXPECT_EQ(Regs[D0] & 0xE2, 0x22u) << what;
+        EXPECT_EQ(Regs[D3] & 0xFFFF, uint32_t(berth)) << what;
+        // At the mouth: the shutter is a contact of the berth until the word passes half
+        // way; then the ship is in the hollow, even while it still reaches out of the mouth.
+        at((kDoorInner + kRim) / 2, 0, 0x7FFF);
+        EXPECT_EQ(Regs[D0] & 0xE0, 0x80u) << what;
+        EXPECT_EQ(Regs[D3] & 0xFFFF, uint32_t(berth)) << what;
+        for (int64_t depth : {(kDoorInner + kRim) / 2, kRim + 100}) {
+          at(depth, 0, 0x8000);
+          EXPECT_EQ(Regs[D0] & 0xE2, 0x22u) << what << " at " << depth;
+          EXPECT_EQ(Regs[D3] & 0xFFFF, uint32_t(berth)) << what << " at " << depth;
+        }
+        // Against the rim beside the mouth: a contact; well outside: apart in the frame.
+        at(kRim + 100, kHalfMouth + 900, 0x8000);
+        EXPECT_EQ(Regs[D0] & 0xA0, 0x80u) << what;
+        at(kRim + 1500, 0, 0x8000);
+        EXPECT_EQ(Regs[D0] & 0xE0, 0u) << what;
+        EXPECT_EQ(Regs[D0] & 0x02, 0x02u) << what;
+        if (HasFailure()) return;
+      }
+  }
+}
+
+// Every part code with the docking code in a model's hit data, its sub-models' included.
+std::set<int> DockingParts(int m) {
+  std::set<int> parts;
+  for (const modelc::hit::Step& st : GameModels().models[size_t(m)].hit.steps) {
+    if (st.kind == modelc::hit::Kind::SubModel)
+      for (int q : DockingParts(st.subModel)) parts.insert(st.part | q);
+    else if (st.code & 0x40)
+      parts.insert(st.part);
+  }
+  return parts;
+}
+
+TEST_F(HitContent, TheTemplateTableNamesOnlyFourBerthPorts) {
+  // Template bodies are of a class with four docking slots: each of the 48 words is a model
+  // of the default table whose hit data dock at parts 1 to 4.
+  ASSERT_EQ(TemplateModelTableEnd.addr - TemplateModelTable.addr, 96u);
+  std::map<int, int> byNumber;
+  const auto& ms = GameModels().models;
+  for (size_t k = 0; k < ms.size(); k++)
+    for (const auto& pl : ms[k].placements)
+      if (pl.first == "default") byNumber[pl.second] = int(k);
+  std::set<int> used;
+  for (uint32_t w = 0; w < 48; w++) {
+    const int number = int(MemReadWord(TemplateModelTable.addr + 2 * w) & 0xFFFF);
+    ASSERT_TRUE(byNumber.count(number)) << "word " << w << ": " << number;
+    EXPECT_EQ(DockingParts(byNumber[number]), (std::set<int>{1, 2, 3, 4})) << "word " << w << ": " << ms[size_t(byNumber[number])].name;
+    used.insert(number);
+  }
+  EXPECT_EQ(used.size(), 6u) << "every four-berth design takes a place";
+  // The city station, the port of class 68, docks at eight.
+  EXPECT_EQ(DockingParts(ModelIndex("CityStation")), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
 }  // namespace
 }  // namespace kt

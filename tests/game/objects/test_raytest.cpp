@@ -875,5 +875,78 @@ TEST_F(RandomRays, ARayDownEverySurfacePortsBerthMeetsItsDockingPart) {
   }
 }
 
+using namespace zt3_sym::equ;
+
+// The orbital ports: random rays in the 48 orientations, shutters shut and open, and rays
+// straight down each berth's axis.
+struct OrbitalPort {
+  const char* what;
+  int number;
+  std::vector<double> tiers;  // the middle plane (z) of each tier of four berths
+};
+const OrbitalPort kOrbitalPorts[] = {
+    {"RelayPost", mdlRelayPost, {0}}, {"MiningStation", mdlMiningStation, {0}}, {"FarmStation", mdlFarmStation, {0}},
+    {"TradeHub", mdlTradeHub, {0}},   {"Shipyard", mdlShipyard, {0}},           {"Fortress", mdlFortress, {0}},
+    {"CityStation", mdlCityStation, {6656, -6656}},
+};
+
+// Each port in a fixture of its own (a fresh machine and the same random rays).
+class OrbitalPortRays : public RandomRays, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(OrbitalPortRays, AgreeWithTheirVolumesInEveryOrientation) {
+  table = DefaultModelTable.addr;
+  SetL(modelTableBase, table);
+  const OrbitalPort& p = kOrbitalPorts[GetParam()];
+  for (int word1 : {0, 0x8000}) {
+    const uint32_t h = table + AbsW(table + uint32_t(p.number));
+    ASSERT_NE(AbsW(h + 26), 0u) << p.what << " has hit data";
+    const uint32_t cand = Body(20, p.number, 60000, 60000, true);
+    MemWriteWord(cand + modelParamWords + 2, uint16_t(word1));
+    int tested = 0, skipped = 0;
+    hits = 0;
+    // Half the rays aim into the berths' mouths.
+    aims.clear();
+    for (double z : p.tiers)
+      for (double a : {7000.0, -7000.0}) aims.push_back({a, 0, z}), aims.push_back({0, a, z});
+    Agree(cand, h, 12000, 3, tested, skipped);
+    aims.clear();
+    Agree(cand, h, 12000, 3, tested, skipped);
+    EXPECT_GT(tested, 48 * 6 * 8 / 10) << p.what;
+    EXPECT_GT(hits, 48 * 2) << p.what;
+    if (HasFailure()) return;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Ports, OrbitalPortRays, ::testing::Range(size_t(0), std::size(kOrbitalPorts)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return std::string(kOrbitalPorts[i.param].what); });
+
+TEST_F(RandomRays, ARayDownEachBerthStopsAtItsShutterOrAtItsDockingPart) {
+  // From 20,000 out along the berth's axis, inwards: the shutter lies in the rim (8,960 from
+  // the axis) until the animation word passes half way; open, the ray runs on into the
+  // berth to its docking part (a region, which a ray takes for a body), 5,632 from the axis.
+  table = DefaultModelTable.addr;
+  SetL(modelTableBase, table);
+  const int axes[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};  // berths 1 to 4 of a tier: +y, +x, -y, -x
+  for (const OrbitalPort& p : kOrbitalPorts) {
+    const uint32_t cand = Body(20, p.number, 60000, 60000, true);
+    SetMat(cand, Identity15());
+    int berth = 0;
+    for (double z : p.tiers)
+      for (const auto& ax : axes) {
+        berth++;
+        const int16_t d[3] = {int16_t(-32767 * ax[0]), int16_t(-32767 * ax[1]), 0};
+        const V64 from{20000 * ax[0], 20000 * ax[1], std::llround(z)};
+        for (int word1 : {0x7FFF, 0x8000}) {
+          MemWriteWord(cand + modelParamWords + 2, uint16_t(word1));
+          Test(cand, from, d, 1000000);
+          ASSERT_TRUE(Recorded()) << p.what << " berth " << berth;
+          const double want = 20000.0 - (word1 & 0x8000 ? 5632 : 8960);
+          EXPECT_NEAR(double(Best()), want, 40) << p.what << " berth " << berth << " word " << word1;
+          if (!(word1 & 0x8000)) EXPECT_EQ(B(rayHitTagG) & 31, uint32_t(berth)) << p.what << " the shutter's part";
+        }
+        if (HasFailure()) return;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace kt
