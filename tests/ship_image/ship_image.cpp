@@ -198,6 +198,17 @@ TEST(ShipImage, TheOverlayWithATargetAndThePanel) {
   afterDraw = nullptr;
 }
 
+// The outside view with the camera's pad on the icon row beside the view icon: the four
+// arrows that turn the camera about the ship, + and - for its distance.
+TEST(ShipImage, TheOutsideViewWithTheCameraPad) {
+  Check("ship_outside_pad", 0, [] {
+    Set(eq::ViewDirection, 1, 4);
+    hcalls[33] = StandIn;
+    harness_dispatch_hook = StandInForService;
+    CallGame(zt3_sym::DrawShipStatusIcons.addr);
+  });
+}
+
 // A target off the view: its distance blinks at the edge nearest it (the moon, from the
 // rear view).
 TEST(ShipImage, AnEdgeLabelPointsAtATargetOffTheView) {
