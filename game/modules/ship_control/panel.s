@@ -67,7 +67,8 @@ DrawShipStatusIcons:
 .done:  rts
 
 ; The outside camera's pad: shown with its six zones in the outside view while the equipment
-; panel is closed (the panel's mounts stand there while it is open), taken away otherwise.
+; panel is closed (the panel's mounts stand there while it is open) and the ship is not
+; lost, taken away otherwise.
 ; Whether the zones are up is read from the zone list itself, which the pages of other
 ; modules start afresh. Keeps every register.
 UpdateCameraPad:
@@ -76,6 +77,8 @@ UpdateCameraPad:
         movem.l d0-d7/a0-a2,-(a7)
         cmp.b   #4,ViewDirection(a6)
         bne     .off
+        cmp.b   #StateLost,ShipStateByte(a6)
+        beq     .off                    ; the loss keeps the zone list empty
         btst    #EquipmentPanelBit,PanelFlags(a6)
         bne     .off
         RowIcon CameraPadX,CameraPad

@@ -320,9 +320,12 @@ TEST_F(CameraPad, UpOnlyInTheOutsideViewWithThePanelClosed) {
       {"again: nothing to take away", 0, &zt3_sym::DrawShipStatusIcons, 0, 0},
       {"the rear view, the panel closed", 1, &zt3_sym::HideEquipmentPanel, 0, 0},
       {"the outside view again", 4, &zt3_sym::DrawShipStatusIcons, 6, pad},
+      {"the ship lost: the pad goes", 4, &zt3_sym::DrawShipStatusIcons, 0, clear},
+      {"back in flight", 4, &zt3_sym::DrawShipStatusIcons, 6, pad},
   };
   for (const Step& st : steps) {
     SetB(eq::ViewDirection, uint32_t(st.view));
+    SetB(eq::ShipStateByte, std::string(st.what).find("lost") != std::string::npos ? 88 : 0);
     RunIt(*st.run);
     EXPECT_EQ(CameraCodes(), st.camera) << st.what;
     EXPECT_EQ(At(16), st.drawn) << st.what;
