@@ -255,11 +255,10 @@ TEST(ShipImage, AClickOnAShipPicksItAndOnSpaceDropsIt) {
     for (uint32_t i = 0; i < 286; i++) MemWriteByte(other + i, MemReadByte(ship + i));
     MemWriteByte(other + 93, kSlot);
     MemWriteByte(0xD148 + kSlot, 0x4F);
-    constexpr int64_t far = 100;  // in Q15 steps of the ship's axes: up and to the right
+    constexpr int64_t ahead = 8000, right = 2000, up = 1300;  // units along its axes
     for (int axis = 0; axis < 3; axis++) {
-      const int64_t f = int64_t(int16_t(MemReadWord(ship + 4 + 6 * uint32_t(axis)))) * far +
-                        int64_t(int16_t(MemReadWord(ship + 0 + 6 * uint32_t(axis)))) * far / 4 +
-                        int64_t(int16_t(MemReadWord(ship + 2 + 6 * uint32_t(axis)))) * far / 5;
+      auto column = [&](int c) { return int64_t(int16_t(MemReadWord(ship + 2 * uint32_t(c) + 6 * uint32_t(axis)))); };
+      const int64_t f = (column(2) * ahead + column(0) * right + column(1) * up) >> 15;
       const uint32_t lo = other + 44 + 4 * uint32_t(axis), hi = other + 56 + 4 * uint32_t(axis);
       int64_t p = int64_t(uint64_t(uint32_t(MemReadLong(hi))) << 32 | uint32_t(MemReadLong(lo)));
       p += f;
