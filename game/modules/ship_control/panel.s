@@ -67,10 +67,9 @@ DrawShipStatusIcons:
 .done:  rts
 
 ; The outside camera's pad: shown with its six zones in the outside view while the equipment
-; panel is closed (the panel's mounts stand there while it is open) and the ship is not
-; lost, taken away otherwise.
-; Whether the zones are up is read from the zone list itself, which the pages of other
-; modules start afresh. Keeps every register.
+; panel is closed (the panel's mounts stand there while it is open) and the ship is not lost;
+; taken away otherwise. Whether the zones are up is read from the zone list itself, which the
+; pages of other modules start afresh. Keeps every register.
 UpdateCameraPad:
         tst.b   ShipFrameHook(a6)
         bpl     .done
@@ -103,12 +102,12 @@ HideCameraPad:
         RowIcon CameraPadX,CameraPadClear
 .done:  rts
 
-; Z clear when the zone list holds the camera pad's zones (its first key). The list holds at
-; most 128 zones and its end word.
+; Z clear when the zone list holds the camera pad's zones (its first key); the walk stops at
+; the list's capacity whatever its words hold.
 CameraZonesUp:
         lea     clickZoneList(a6),a0
         move.w  OutsideCameraZones+8,d0
-        move.w  #128-1,d1
+        move.w  #ClickZoneCapacity-1,d1
 .next:  tst.w   (a0)
         bmi     .no
         cmp.w   8(a0),d0
