@@ -19,42 +19,13 @@ SCRIPT="$SCRIPT;2800 button 15 down;2900 button 15 up;3200 state"
 SCRIPT="$SCRIPT;3700 pointer 40 20;3800 button 15 down;3900 button 15 up;4200 state;4500 tab down"
 
 . "$HERE/xvfb.sh"
-shots=0
-if have_x_tools && start_xvfb "$TMP"; then
-  shots=1
-  export DISPLAY="$XDISPLAY" SDL_VIDEODRIVER=x11
-else
-  export SDL_VIDEODRIVER=dummy
-fi
-t0=$(date +%s%N)
-KESTRANE_INPUT_SCRIPT=$SCRIPT "$EXE" --nosound >out.txt 2>err.txt &
-pid=$!
-shoot_at() {
-  local until=$((t0 + $1 * 1000000))
-  while [ "$(date +%s%N)" -lt "$until" ]; do sleep 0.02; done
-  shoot "$2" || fail "no shot at $1 ms"
-}
+run_scripted
 if [ "$shots" -eq 1 ]; then
   shoot_at 2650 before.png
   shoot_at 3450 picked.png
 fi
-RC=124
-for _ in $(seq 400); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    RC=$?
-    pid=
-    break
-  fi
-  sleep 0.05
-done
-cat out.txt
+wait_scripted
 
-[ "$RC" -eq 0 ] || fail "exit $RC [$(cat err.txt)]"
-halt=$(grep -n '^HaltForever:' zt3.s | cut -d: -f1)
-grep -q "^Game program stopped at line $((halt + 1))\.$" err.txt || fail "not stopped at HaltForever [$(cat err.txt)]"
-
-field() { sed -n "s/^at $1: .*$2 \(-\?[0-9]*\).*/\1/p" out.txt; }
 [ "$(field 2200 state)" = 96 ] || fail "not docked (96) at the start: $(field 2200 state)"
 [ "$(field 2200 target)" = 0 ] || fail "a target before the click: $(field 2200 target)"
 read -r px py <<<"$(sed -n 's/^pointer \(-\?[0-9]*\) \(-\?[0-9]*\)$/\1 \2/p' out.txt | head -n1)"
