@@ -23,44 +23,13 @@ SCRIPT="$SCRIPT;6000 button 15 down;6500 state;6600 button 15 up;6700 button 12 
 SCRIPT="$SCRIPT;6800 button 14 down;6900 button 14 up;7100 state;7400 tab down"
 
 . "$HERE/xvfb.sh"
-shots=0
-if have_x_tools && start_xvfb "$TMP"; then
-  shots=1
-  export DISPLAY="$XDISPLAY" SDL_VIDEODRIVER=x11
-else
-  export SDL_VIDEODRIVER=dummy
-fi
-t0=$(date +%s%N)
-KESTRANE_INPUT_SCRIPT=$SCRIPT "$EXE" --nosound >out.txt 2>err.txt &
-pid=$!
-# shoot_at MS FILE: a shot of the window MS after the start.
-shoot_at() {
-  local until=$((t0 + $1 * 1000000))
-  while [ "$(date +%s%N)" -lt "$until" ]; do sleep 0.02; done
-  shoot "$2" || fail "no shot at $1 ms"
-}
+run_scripted
 if [ "$shots" -eq 1 ]; then
   shoot_at 1700 docked.png
   shoot_at 6200 flying.png
 fi
-RC=124
-for _ in $(seq 400); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    RC=$?
-    pid=
-    break
-  fi
-  sleep 0.05
-done
-cat out.txt
+wait_scripted
 
-[ "$RC" -eq 0 ] || fail "exit $RC [$(cat err.txt)]"
-halt=$(grep -n '^HaltForever:' zt3.s | cut -d: -f1)
-grep -q "^Game program stopped at line $((halt + 1))\.$" err.txt || fail "not stopped at HaltForever [$(cat err.txt)]"
-
-# field MS NAME: the value NAME printed at MS.
-field() { sed -n "s/^at $1: .*$2 \(-\?[0-9]*\).*/\1/p" out.txt; }
 [ "$(field 1800 state)" = 96 ] || fail "not docked (96) after the start: $(field 1800 state)"
 [ "$(field 1800 throttle)" = 0 ] || fail "a throttle when docked"
 [ "$(field 2400 state)" = 72 ] || fail "F7 did not lift off (72): $(field 2400 state)"

@@ -5,8 +5,11 @@
 // handler as a key of the ST keyboard. "MS state" prints, on the game's own thread, the
 // player's ship as it stands: "state S throttle T distance D up U shots N" (ShipStateByte,
 // ThrottleSetting, the distance to the port it refers to, the ship's forward axis's up
-// component, the shots fired), and every flip notes a change of ShipStateByte ("state A ->
-// B").
+// component, the shots fired), then its view, speed and target slot; and every flip notes a
+// change of ShipStateByte ("state A -> B"). "MS ship ahead" puts a copy of the player's ship
+// in slot 60, 8,000 units ahead of it and a little up and to the right; "MS pointer ship"
+// moves the pointer onto that ship where the last frame drew it, "MS pointer X Y" to (X, Y):
+// the game's own pointer, as the stick would move it.
 //
 // The services of the collision, ray and weapon tests that are not written yet stop the
 // program in host call 33 (game/kernel/stops.s). Here they are stood in for as if nothing
@@ -24,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/input.h"
 #include "host/keymap.h"
 #include "host/platform.h"
 #include "machine/machine.h"
@@ -32,11 +36,15 @@ namespace {
 
 constexpr int kTabEvent = SDL_USEREVENT;
 constexpr int kStateEvent = SDL_USEREVENT + 1;
+constexpr int kShipAheadEvent = SDL_USEREVENT + 2;
+constexpr int kPointerEvent = SDL_USEREVENT + 3;
+constexpr int kAheadSlot = 60;
 
 struct Step {
   int ms;
-  int button;  // -1 for Tab, -2 for a state print
+  int button;  // -1 for Tab, -2 for a state print, -3 a ship ahead, -4 a pointer move
   bool down;
+  int x = -1, y = -1;  // the pointer's place; -1: onto the ship ahead
 };
 
 std::vector<Step> ParseScript(const char* text) {
@@ -48,9 +56,15 @@ std::vector<Step> ParseScript(const char* text) {
     if (end == std::string::npos) end = s.size();
     const std::string item = s.substr(pos, end - pos);
     pos = end + 1;
-    int ms = 0, n = 0;
+    int ms = 0, n = 0, x = 0, y = 0;
     char what[16] = {}, dir[8] = {};
-    if (sscanf(item.c_str(), "%d button %d %7s", &ms, &n, dir) == 3)
+    if (sscanf(item.c_str(), "%d pointer %d %d", &ms, &x, &y) == 3)
+      steps.push_back({ms, -4, false, x, y});
+    else if (sscanf(item.c_str(), "%d pointer %7s", &ms, dir) == 2 && strcmp(dir, "ship") == 0)
+      steps.push_back({ms, -4, false, -1, -1});
+    else if (sscanf(item.c_str(), "%d ship %7s", &ms, dir) == 2 && strcmp(dir, "ahead") == 0)
+      steps.push_back({ms, -3, false});
+    else if (sscanf(item.c_str(), "%d button %d %7s", &ms, &n, dir) == 3)
       steps.push_back({ms, n, strcmp(dir, "down") == 0});
     else if (sscanf(item.c_str(), "%d %15s %7s", &ms, what, dir) == 3 && strcmp(what, "tab") == 0)
       steps.push_back({ms, -1, strcmp(dir, "down") == 0});
@@ -67,10 +81,10 @@ void Play(std::vector<Step> steps) {
   for (const Step& st : steps) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(st.ms));
     SDL_Event e = {};
-    if (st.button == -2) {
-      e.type = kStateEvent;
-      e.user.type = kStateEvent;
-      e.user.code = st.ms;
+    if (st.button == -2 || st.button == -3 || st.button == -4) {
+      e.type = st.button == -2 ? kStateEvent : st.button == -3 ? kShipAheadEvent : kPointerEvent;
+      e.user.type = Uint8(e.type);
+      e.user.code = st.button == -4 ? (st.x < 0 ? -1 : st.x << 16 | st.y) : st.ms;
     } else if (st.button >= 0) {
       e.type = st.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
       e.jbutton.type = e.type;
@@ -129,10 +143,45 @@ void PrintShip(int ms) {
     }
     d = sqrt(s);
   }
-  printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d\n", ms,
+  printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d target %d\n", ms,
          MemReadByte(G + 704) & 0xFF, MemReadLong(G + 848), d, ship ? int16_t(MemReadWord(ship + 10)) : 0,
-         shotsFired, MemReadByte(G + 706) & 0xFF, MemReadLong(G + 688));
+         shotsFired, MemReadByte(G + 706) & 0xFF, MemReadLong(G + 688), MemReadByte(G + 708) & 0xFF);
   fflush(stdout);
+}
+
+constexpr uint32_t kG = 0x148;
+uint32_t AheadRecord() { return uint32_t(MemReadLong(kG + 14466)) + 116 + 286 * kAheadSlot; }
+
+// A copy of the player's ship in slot 60, ahead of it along its own axes (column 2 forward,
+// 0 right, 1 up, Q15 words), in its frame.
+void PlaceShipAhead() {
+  const uint32_t ship = uint32_t(MemReadLong(kG + 674)), other = AheadRecord();
+  if (!ship) return;
+  for (uint32_t i = 0; i < 286; i++) MemWriteByte(other + i, MemReadByte(ship + i));
+  MemWriteByte(other + 93, kAheadSlot);
+  MemWriteByte(uint32_t(MemReadLong(kG + 14466)) + kAheadSlot, 0x4F);
+  constexpr int64_t ahead = 8000, right = 2000, up = 1300;
+  for (uint32_t axis = 0; axis < 3; axis++) {
+    auto column = [&](uint32_t c) { return int64_t(int16_t(MemReadWord(ship + 2 * c + 6 * axis))); };
+    const uint32_t lo = other + 44 + 4 * axis, hi = other + 56 + 4 * axis;
+    int64_t p = int64_t(uint64_t(uint32_t(MemReadLong(hi))) << 32 | uint32_t(MemReadLong(lo)));
+    p += (column(2) * ahead + column(0) * right + column(1) * up) >> 15;
+    MemWriteLong(lo, int(uint32_t(p)));
+    MemWriteLong(hi, int(uint32_t(uint64_t(p) >> 32)));
+  }
+}
+
+// The host's pointer to (x, y), or (code -1) onto the ship ahead where the last frame drew it.
+void MovePointer(int code) {
+  int x = code >> 16, y = code & 0xFFFF;
+  if (code < 0) {
+    x = int16_t(MemReadWord(AheadRecord() + 110));
+    y = int16_t(MemReadWord(AheadRecord() + 112));
+  }
+  printf("pointer %d %d\n", x, y);
+  fflush(stdout);
+  VirtualPointer.ratonx = input.pointerX = x;
+  VirtualPointer.ratony = input.pointerY = y;
 }
 
 // Host call 33 of a stop: d0.w the service, the caller's d0 and a0 at a7, its return after.
@@ -192,6 +241,12 @@ void Platform_TranslateEvent(SDL_Event* pEvent) {
   if (hcalls[23] != FlipNotice) realFlipNotice = hcalls[23], hcalls[23] = FlipNotice;
   if (pEvent->type == kStateEvent) {
     PrintShip(pEvent->user.code);
+    pEvent->type = SDL_NOEVENT;
+  } else if (pEvent->type == kShipAheadEvent) {
+    PlaceShipAhead();
+    pEvent->type = SDL_NOEVENT;
+  } else if (pEvent->type == kPointerEvent) {
+    MovePointer(pEvent->user.code);
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kTabEvent) {
     SDL_keysym key = {};

@@ -25,21 +25,6 @@ alive_at() {
   done
   kill -0 "$pid" 2>/dev/null
 }
-# wait_exit SECONDS: waits for the end, leaving RC (124 when it did not end).
-wait_exit() {
-  local n=$(($1 * 20))
-  RC=124
-  for _ in $(seq "$n"); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      RC=$?
-      pid=
-      return
-    fi
-    sleep 0.05
-  done
-}
-
 # The title ignores Tab; button 8 starts a game; Tab held then stops it.
 start_run "800 tab down;1300 tab up;2500 button 8 down;2700 button 8 up;3500 tab down"
 alive_at 2300 || fail "the title loop ended: $(cat err.txt)"

@@ -36,12 +36,18 @@ inline std::vector<CodeRange> Chars(const char* s) {
   return out;
 }
 
-// Every zone list of the image, by its label, with what its owner may put in it. A list that
-// is not here fails the check until it is added (and to the table in docs/kernel.md).
+// Every zone list of the image, by its label, with what its owner may put in it and the views
+// in which it stands on the list. A list that is not here fails the check until it is added
+// (and to the table in docs/kernel.md). Each page that takes the view starts from the
+// default list, so only the lists of one view stand together: the flight's (module 3 holding
+// the view, the flight menu added over it), the docked pages' (module 12 holding it: module 3
+// takes its camera pad's zones away when the focus goes), the contracts panel's, the options
+// page's, the title's.
 struct ZoneList {
   const char* label;
   ZoneOwner owner;
-  bool mayBeEmpty = false;  // a list that stays empty until its page is drawn
+  std::vector<std::string> views;  // empty: every view (the default list)
+  bool mayBeEmpty = false;         // a list that stays empty until its page is drawn
 };
 inline const std::vector<ZoneList>& ZoneLists() {
   static const ZoneOwner panel{"kernel: console panel buttons", {{0xC1, 0xCA}, {0xF1, 0xFA}}};
@@ -52,6 +58,12 @@ inline const std::vector<ZoneList>& ZoneLists() {
                                      c.push_back({0x10, 0x17});
                                      return c;
                                    }()};
+  static const ZoneOwner camera{"module 3: the outside camera's pad",
+                                [] {
+                                  auto c = Chars("+-");
+                                  c.push_back({0xE0, 0xE3});
+                                  return c;
+                                }()};
   static const ZoneOwner flightMenu{"module 12: flight menu", Chars("12345")};
   static const ZoneOwner dockedPages{"module 12: docked pages", {{0x80, 0x9F}, {0xE0, 0xE2}}};
   static const ZoneOwner contracts{"module 14: contracts panel", {{0x80, 0x99}}};
@@ -59,13 +71,26 @@ inline const std::vector<ZoneList>& ZoneLists() {
       "module 10: options page",
       {{0x81, 0x8E}, {0x91, 0x94}, {0x9A, 0x9C}, {0xA0, 0xA1}, {0xA4, 0xA9}}};
   static const std::vector<ZoneList> lists = {
-      {"DefaultClickZones", panel},         {"TitleClickZones", title},
-      {"EquipmentPanelZones", equipment},       {"FlightMenuClickZones", flightMenu},
-      {"DockedMenuClickZones", dockedPages}, {"ListPageClickZones", dockedPages},
-      {"DetailPageClickZones", dockedPages}, {"PanelRowZones", contracts},
-      {"OptionsPageZones", options},
+      {"DefaultClickZones", panel, {}},
+      {"TitleClickZones", title, {"title"}},
+      {"EquipmentPanelZones", equipment, {"flight"}},
+      {"OutsideCameraZones", camera, {"flight"}},
+      {"FlightMenuClickZones", flightMenu, {"flight"}},
+      {"DockedMenuClickZones", dockedPages, {"docked pages"}},
+      {"ListPageClickZones", dockedPages, {"docked pages"}},
+      {"DetailPageClickZones", dockedPages, {"docked pages"}},
+      {"PanelRowZones", contracts, {"contracts"}},
+      {"OptionsPageZones", options, {"options"}},
   };
   return lists;
+}
+
+inline bool StandTogether(const ZoneList& a, const ZoneList& b) {
+  if (a.views.empty() || b.views.empty()) return true;
+  for (const std::string& v : a.views)
+    for (const std::string& w : b.views)
+      if (v == w) return true;
+  return false;
 }
 
 inline bool EndsWith(const std::string& s, const std::string& tail) {

@@ -198,6 +198,82 @@ TEST(ShipImage, TheOverlayWithATargetAndThePanel) {
   afterDraw = nullptr;
 }
 
+// The outside view with the camera's pad on the icon row beside the view icon: the four
+// arrows that turn the camera about the ship, + and - for its distance.
+TEST(ShipImage, TheOutsideViewWithTheCameraPad) {
+  Check("ship_outside_pad", 0, [] {
+    Set(eq::ViewDirection, 1, 4);
+    hcalls[33] = StandIn;
+    harness_dispatch_hook = StandInForService;
+    CallGame(zt3_sym::DrawShipStatusIcons.addr);
+  });
+}
+
+// A click of the pointer (button 15, Z) through the kernel's pointer handling and the ship's
+// frame: on another ship ahead it picks the ship, whose squares the overlay then draws round
+// it; on empty space it drops the target.
+struct PickRun {
+  int slot = 0, x = 0, y = 0;
+  int picked = -1, dropped = -1;
+};
+PickRun pick;
+void ClickAndRunTheFrame(int x, int y) {
+  using namespace zt3_sym;
+  MemWriteWord(0x148 + kt::pointerPosition, x);
+  MemWriteWord(0x148 + kt::pointerPosition + 2, y);
+  MemWriteByte(0x148 + kt::pointerFlags, 2);  // the pointer's picture left alone
+  for (uint32_t buttons : {2u, 0u}) {
+    Regs[0] = 0, Regs[1] = 0, Regs[2] = buttons;
+    CallGame(UpdatePointerFromMouse.addr);
+  }
+  CallGame(ResetDrawTree.addr);
+  MemWriteByte(0x148 + eq::frameCounter, 3);
+  CallGame(ShipControlTick.addr);
+}
+
+TEST(ShipImage, AClickOnAShipPicksItAndOnSpaceDropsIt) {
+  constexpr int kSlot = 60;
+  pick = {};
+  afterDraw = [] {
+    hcalls[33] = StandIn;
+    harness_dispatch_hook = StandInForService;
+    const uint32_t other = 0xD148 + 116 + 286 * kSlot;
+    pick.x = int16_t(MemReadWord(other + 110));
+    pick.y = int16_t(MemReadWord(other + 112));
+    ClickAndRunTheFrame(pick.x, pick.y);
+    pick.picked = MemReadByte(0x148 + eq::TargetSlot);
+    CallGame(zt3_sym::DrawCockpitOverlay.addr);
+    ClickAndRunTheFrame(pick.x + 40, pick.y - 30);
+    pick.dropped = MemReadByte(0x148 + eq::TargetSlot);
+    harness_dispatch_hook = nullptr;
+  };
+  Check("ship_picked", 0, [] {
+    // A Wren ahead of the docked ship, up and to the right of the giant behind it (so that the
+    // click is the Wren's alone), in the ship's frame.
+    const uint32_t ship = uint32_t(MemReadLong(0x148 + eq::playerObject));
+    const uint32_t other = 0xD148 + 116 + 286 * kSlot;
+    for (uint32_t i = 0; i < 286; i++) MemWriteByte(other + i, MemReadByte(ship + i));
+    MemWriteByte(other + 93, kSlot);
+    MemWriteByte(0xD148 + kSlot, 0x4F);
+    constexpr int64_t ahead = 8000, right = 2000, up = 1300;  // units along its axes
+    for (int axis = 0; axis < 3; axis++) {
+      auto column = [&](int c) { return int64_t(int16_t(MemReadWord(ship + 2 * uint32_t(c) + 6 * uint32_t(axis)))); };
+      const int64_t f = (column(2) * ahead + column(0) * right + column(1) * up) >> 15;
+      const uint32_t lo = other + 44 + 4 * uint32_t(axis), hi = other + 56 + 4 * uint32_t(axis);
+      int64_t p = int64_t(uint64_t(uint32_t(MemReadLong(hi))) << 32 | uint32_t(MemReadLong(lo)));
+      p += f;
+      MemWriteLong(lo, int(uint32_t(p)));
+      MemWriteLong(hi, int(uint32_t(uint64_t(p) >> 32)));
+    }
+    Name(kSlot, "Kestrel");
+    Set(eq::TargetSquaresAllOption, 1, 1);
+  });
+  afterDraw = nullptr;
+  EXPECT_TRUE(pick.x >= 0 && pick.x < 320 && pick.y >= 0 && pick.y < 168) << pick.x << "," << pick.y << ": the ship is not in view";
+  EXPECT_EQ(pick.dropped, 0) << "a click on empty space drops the target";
+  EXPECT_EQ(pick.picked, kSlot) << "a click on the ship picks it";
+}
+
 // A target off the view: its distance blinks at the edge nearest it (the moon, from the
 // rear view).
 TEST(ShipImage, AnEdgeLabelPointsAtATargetOffTheView) {

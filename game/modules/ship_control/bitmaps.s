@@ -22,6 +22,9 @@ Picture macro
         Picture IconDocking,icon_state_docking
         Picture IconResting,icon_state_resting
         Picture IconDocked,icon_state_docked
+; The outside camera's pad beside the view icon, and its place cleared.
+        Picture CameraPad,camera_pad
+        Picture CameraPadClear,camera_pad_clear
 ; The equipment panel: its strip, the marker, the devices of the row.
         Picture PanelStrip,panel_strip
         Picture SelectedMountMarker,selected_mount

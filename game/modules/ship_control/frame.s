@@ -226,18 +226,23 @@ ShipControlMain:
         movem.l (a7)+,a0/a3
         rts
 
-; Slot 8: d0.w = 0 another module took the focus (slot 3 stays on, the overlay stops); > 0
-; the console panel came back (the equipment panel is drawn again, Z clear); < 0 another
-; module took the console panel (the panel's zones removed).
+; Slot 8: d0.w = 0 another module took the focus (slot 3 stays on, the overlay stops, the
+; camera pad's zones go: the docked menu adds its own to the list as it stands, and reads
+; $e0 to $e2 as its own); > 0 the console panel came back (the equipment panel is drawn
+; again, Z clear); < 0 another module took the console panel (the panel's and the pad's
+; zones removed).
 ShipControlSlot8:
         tst.w   d0
         bmi   .panelTaken
         bne     ShowEquipmentPanel
         move.w  #$7f00,ShipFrameHook(a6)
         bset    #0,viewFlags(a6)        ; the 3-D view cleared at the next drawn frame
-        rts
+        bra     HideCameraPad           ; before the new holder adds its zones to the list
 .panelTaken:
         bclr    #EquipmentPanelBit,PanelFlags(a6)
+        bsr     CameraZonesUp           ; the pad's zones go with the panel
+        beq     RemovePanelZones
+        bsr     RemoveCameraZones
 RemovePanelZones:
         moveq   #14,d4
 .zone:  lea     EquipmentPanelZoneKeys,a0

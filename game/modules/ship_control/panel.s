@@ -12,6 +12,7 @@ ContractSize            equ     42
 ContractListMax         equ     6       ; the records a6+12926 to a6+13178
 UnitCollect             equ     1       ; module 17's functions
 UnitDeploy              equ     0
+CameraPadX              equ     16
 
 ; Bitmap \2 at x \1 on the icon row.
 RowIcon macro
@@ -62,7 +63,72 @@ DrawShipStatusIcons:
         bsr     BlitIconOnPanelRow
 .restore:
         movem.l (a7)+,a0-a1/a4
+        bra     UpdateCameraPad
 .done:  rts
+
+; The outside camera's pad: shown with its six zones in the outside view while the equipment
+; panel is closed (the panel's mounts stand there while it is open) and the ship is not lost;
+; taken away otherwise. Whether the zones are up is read from the zone list itself, which the
+; pages of other modules start afresh. Keeps every register.
+UpdateCameraPad:
+        tst.b   ShipFrameHook(a6)
+        bpl     .done
+        movem.l d0-d7/a0-a2,-(a7)
+        cmp.b   #4,ViewDirection(a6)
+        bne     .off
+        cmp.b   #StateLost,ShipStateByte(a6)
+        beq     .off                    ; the loss keeps the zone list empty
+        btst    #EquipmentPanelBit,PanelFlags(a6)
+        bne     .off
+        RowIcon CameraPadX,CameraPad
+        bsr     CameraZonesUp
+        bne     .restore
+        lea     OutsideCameraZones,a0
+        jsr     svcAddClickZones(a5)
+        bra     .restore
+.off:   bsr     HideCameraPad
+.restore:
+        movem.l (a7)+,d0-d7/a0-a2
+.done:  rts
+
+; The pad taken away while its zones are up: the zones removed and, the equipment panel
+; closed, its place cleared.
+HideCameraPad:
+        bsr     CameraZonesUp
+        beq     .done
+        bsr     RemoveCameraZones
+        btst    #EquipmentPanelBit,PanelFlags(a6)
+        bne     .done
+        RowIcon CameraPadX,CameraPadClear
+.done:  rts
+
+; Z clear when the zone list holds the camera pad's zones (its first key); the walk stops at
+; the list's capacity whatever its words hold.
+CameraZonesUp:
+        lea     clickZoneList(a6),a0
+        move.w  OutsideCameraZones+8,d0
+        move.w  #ClickZoneCapacity-1,d1
+.next:  tst.w   (a0)
+        bmi     .no
+        cmp.w   8(a0),d0
+        beq     .yes
+        lea     10(a0),a0
+        dbf     d1,.next
+.no:    moveq   #0,d0
+        rts
+.yes:   moveq   #-1,d0
+        rts
+
+RemoveCameraZones:
+        lea     OutsideCameraZones,a1
+.zone:  move.w  8(a1),d0
+        move.l  a1,-(a7)
+        jsr     svcRemoveClickZone(a5)
+        movea.l (a7)+,a1
+        lea     10(a1),a1
+        tst.w   (a1)
+        bpl     .zone
+        rts
 
 ; Z set when the jump is ready: a destination, flying, far from everything, and the drive's
 ; range and the fuel enough (module 16 function 1 with the distance).
@@ -238,6 +304,7 @@ ShowEquipmentPanel:
         RowIcon 192,DeviceUnitNear
 .near:  bset    #EquipmentPanelBit,PanelFlags(a6)
         bne     .shown
+        bsr     UpdateCameraPad         ; the mounts take the pad's place
         lea     EquipmentPanelZones,a0
         jsr     svcAddClickZones(a5)
 .shown: moveq   #-1,d0
@@ -248,7 +315,8 @@ HideEquipmentPanel:
         moveq   #0,d0
         moveq   #ShipModuleOffset,d1
         CallModuleSlot 4,SlotService
-        bra     RemovePanelZones
+        bsr     RemovePanelZones
+        bra     UpdateCameraPad         ; the pad back in the outside view
 
 ; Key 'd' (a0 = the player's ship): collect the unit near the ship, deploy one while
 ; resting, or scan for the contracts' targets here.

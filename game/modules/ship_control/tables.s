@@ -74,6 +74,20 @@ EquipmentPanelZones:
         dc.w    192,187,207,197,'d'
         dc.w    -1
 
+; The outside camera's pad at (16, 188), left of F5 and clear of the view icon: six keys of
+; 8 x 12, each the code of its step: the camera's pitch up and down, its angle left and right,
+; '+' farther out, '-' nearer in. Put up only while the pad shows (the outside view, the
+; equipment panel closed); every page that takes the view starts its zones afresh, so they
+; never stand on another module's page.
+OutsideCameraZones:
+        dc.w    16,188,23,199,$e0
+        dc.w    24,188,31,199,$e1
+        dc.w    32,188,39,199,$e2
+        dc.w    40,188,47,199,$e3
+        dc.w    48,188,55,199,'+'
+        dc.w    56,188,63,199,'-'
+        dc.w    -1
+
 ; What stands on the surfaces of bodies: for each even body model 122 to 152 a group of eight
 ; (model, size bias) pairs, one drawn at random; SurfaceObjectTable holds each group's
 ; offset from itself.

@@ -216,5 +216,28 @@ TEST_F(Keys, EveryZoneListCarriesOnlyItsOwnersCodes) {
   EXPECT_TRUE(checked.count("TitleClickZones"));
 }
 
+// Two owners whose lists stand on the list in the same view never share a code, so that a
+// click is read by the module whose picture is under it: the outside camera's $e0 to $e3
+// and the docked pages' scroll and default action live in different views.
+TEST(ZoneOwners, ListsThatStandTogetherShareNoCode) {
+  const std::vector<ZoneList>& lists = ZoneLists();
+  for (size_t i = 0; i < lists.size(); i++)
+    for (size_t j = i + 1; j < lists.size(); j++) {
+      const ZoneList &a = lists[i], &b = lists[j];
+      if (!StandTogether(a, b) || std::string(a.owner.owner) == b.owner.owner) continue;
+      for (int v = 0; v < 256; v++)
+        EXPECT_FALSE(a.owner.Allows(v) && b.owner.Allows(v))
+            << a.label << " and " << b.label << " both give 0x" << std::hex << v;
+    }
+  // The camera's codes are the docked pages' too: they must never stand together.
+  auto list = [&](const char* label) {
+    for (const ZoneList& l : lists)
+      if (std::string(l.label) == label) return l;
+    return ZoneList{};
+  };
+  EXPECT_FALSE(StandTogether(list("OutsideCameraZones"), list("DockedMenuClickZones")));
+  EXPECT_TRUE(StandTogether(list("OutsideCameraZones"), list("DefaultClickZones")));
+}
+
 }  // namespace
 }  // namespace kt

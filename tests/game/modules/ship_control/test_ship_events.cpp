@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -429,6 +430,44 @@ TEST_F(Events, EveryTextTheModuleNamesExists) {
     Run(zt3_sym::GetTextById);
     EXPECT_NE(MemReadByte(G + eq::textDrawBuffer), 0) << name << " is empty";
   }
+}
+
+// The texts of module 3 that other modules show by id: the console's status line (the ship's
+// state, both ids of the flying state) and its view names. Each exists, is not empty, and
+// reads the same whatever d1 and d2 hold: the status line's caller puts the text's own id in
+// d1 and its item in d2, so a text that read either would show a number or itself.
+TEST_F(Events, TheTextsTheConsoleShowsByIdExistAndTakeNoValue) {
+  struct Shown {
+    uint32_t id;
+    const char* what;
+  };
+  const Shown shown[] = {
+      {0x8612, "flying"},       {0x8613, "flying, its second id"}, {0x8614, "state 72"},
+      {0x8615, "state 104"},    {0x8616, "state 84"},              {0x8617, "state 96"},
+      {0x8618, "state 4"},      {0x8619, "manual thrust"},         {0x861A, "view 0"},
+      {0x861B, "view 1"},       {0x861C, "view 2"},                {0x861D, "view 3"},
+      {0x861E, "view 4"},
+  };
+  auto expand = [this](uint32_t id, uint32_t d1, uint32_t d2) {
+    Regs[D0] = id, Regs[D1] = d1, Regs[D2] = d2, Regs[D3] = 0;
+    Regs[A0] = G + eq::textDrawBuffer;
+    Regs[A7] = 0xF0000;
+    Run(zt3_sym::GetTextById);
+    std::string s;
+    for (uint32_t a = G + eq::textDrawBuffer; MemReadByte(a) && s.size() < 200; a++) s += char(MemReadByte(a));
+    return s;
+  };
+  std::set<std::string> states;
+  for (const Shown& t : shown) {
+    const std::string text = expand(t.id, t.id, 0x861A);
+    EXPECT_FALSE(text.empty()) << std::hex << t.id << " (" << t.what << ") is empty";
+    EXPECT_LT(text.size(), 20u) << t.what << ": the status line is short";
+    EXPECT_EQ(expand(t.id, 12345, 0x8600), text) << t.what << " reads a register";
+    EXPECT_EQ(expand(t.id, 0, 0), text) << t.what << " reads a register";
+    if (t.id <= 0x8619) states.insert(text);
+  }
+  EXPECT_EQ(expand(0x8612, 0, 0), expand(0x8613, 0, 0)) << "the flying state's two ids";
+  EXPECT_EQ(states.size(), 7u) << "each state its own words";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // module calls they make, recorded at the services.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "ship_fixture.h"
@@ -266,6 +267,102 @@ TEST_F(Panel, DeployKeyPathsAndTheScan) {
     EXPECT_EQ(MemReadByte(r + 15) & 0xFF, uint32_t(contracts[i].seenAfter)) << i;
   }
   EXPECT_EQ(Sounds().size(), 1u);
+}
+
+// The outside camera's pad, with the real zone list: up (drawn, its six zones once) in the
+// outside view while the equipment panel is closed; taken away (zones removed, its place
+// cleared) when the view changes, under the panel while it is open, and when another module
+// takes the focus, before that module adds its zones: a click on the pad's place then gives
+// the console's own button there, never the camera's code that the docked pages read as
+// their scroll.
+class CameraPad : public Panel {
+ protected:
+  void SetUp() override {
+    Panel::SetUp();
+    for (int k : {kZones, kSquareZone, kRemoveZone}) standInServices.erase(k);
+    CallEntry(27);  // the default zones, as the module's activation leaves them
+    SetB(eq::ViewDirection, 4);
+  }
+  static std::multiset<int> Codes() {
+    std::multiset<int> out;
+    for (uint32_t a = G + clickZoneList; int16_t(MemReadWord(a)) >= 0; a += 10) out.insert(MemReadWord(a + 8));
+    return out;
+  }
+  static int CameraCodes() {
+    int n = 0;
+    for (int c : Codes()) n += (c >= 0xE0 && c <= 0xE3) || c == '+' || c == '-';
+    return n;
+  }
+  int ClickAt(int x, int y) {
+    SetB(pendingKey, 0);
+    Regs[D0] = uint32_t(x), Regs[D1] = uint32_t(y);
+    Call(zt3_sym::HitTestClickZones.addr);
+    return int(B(pendingKey));
+  }
+};
+
+TEST_F(CameraPad, UpOnlyInTheOutsideViewWithThePanelClosed) {
+  const uint32_t pad = zt3_sym::CameraPad.addr, clear = zt3_sym::CameraPadClear.addr;
+  const size_t defaults = Codes().size();
+  struct Step {
+    const char* what;
+    int view;
+    const zt3_sym::Sym* run;
+    int camera;        // camera codes on the list after the step
+    uint32_t drawn;    // the picture drawn at (16, 188), 0 for none
+  } steps[] = {
+      {"the outside view", 4, &zt3_sym::DrawShipStatusIcons, 6, pad},
+      {"redrawn: no second set", 4, &zt3_sym::DrawShipStatusIcons, 6, pad},
+      {"the panel opened", 4, &zt3_sym::ShowEquipmentPanel, 0, 0},
+      {"the row redrawn under the panel", 4, &zt3_sym::DrawShipStatusIcons, 0, 0},
+      {"the panel closed", 4, &zt3_sym::HideEquipmentPanel, 6, pad},
+      {"the forward view", 0, &zt3_sym::DrawShipStatusIcons, 0, clear},
+      {"again: nothing to take away", 0, &zt3_sym::DrawShipStatusIcons, 0, 0},
+      {"the rear view, the panel closed", 1, &zt3_sym::HideEquipmentPanel, 0, 0},
+      {"the outside view again", 4, &zt3_sym::DrawShipStatusIcons, 6, pad},
+      {"the ship lost: the pad goes", 4, &zt3_sym::DrawShipStatusIcons, 0, clear},
+      {"back in flight", 4, &zt3_sym::DrawShipStatusIcons, 6, pad},
+  };
+  for (const Step& st : steps) {
+    SetB(eq::ViewDirection, uint32_t(st.view));
+    SetB(eq::ShipStateByte, std::string(st.what).find("lost") != std::string::npos ? 88 : 0);
+    RunIt(*st.run);
+    EXPECT_EQ(CameraCodes(), st.camera) << st.what;
+    EXPECT_EQ(At(16), st.drawn) << st.what;
+  }
+  // Up, each code once, every default zone kept; each zone on the pad's picture.
+  const std::multiset<int> codes = Codes();
+  EXPECT_EQ(codes.size(), defaults + 6);
+  for (int c : {0xE0, 0xE1, 0xE2, 0xE3, int('+'), int('-')}) EXPECT_EQ(codes.count(c), 1u) << std::hex << c;
+  const int w = int(AbsW(pad)) * 16, h = int(AbsW(pad + 2));
+  std::set<int> clicked;
+  for (int x = 16; x < 16 + w; x++) clicked.insert(ClickAt(x, 188 + h / 2));
+  EXPECT_EQ(clicked, (std::set<int>{0xE0, 0xE1, 0xE2, 0xE3, '+', '-'})) << "the pad's width holds the six";
+  EXPECT_EQ(ClickAt(8, 194), 0xF1) << "the view icon's button beside it";
+  EXPECT_EQ(ClickAt(16 + w, 194), 0xF5) << "the panel's key past it";
+}
+
+TEST_F(CameraPad, GoneBeforeAnotherModulesZones) {
+  RunIt(zt3_sym::DrawShipStatusIcons);
+  ASSERT_EQ(CameraCodes(), 6);
+  EXPECT_EQ(ClickAt(20, 194), 0xE0);
+  // Another module takes the focus (the docked menu): the pad's zones go, its picture too.
+  Regs[D0] = 0;
+  RunIt(zt3_sym::ShipControlSlot8);
+  EXPECT_EQ(CameraCodes(), 0);
+  EXPECT_EQ(At(16), zt3_sym::CameraPadClear.addr);
+  EXPECT_EQ(ClickAt(20, 194), 0xF2) << "the console's button under the pad's place";
+  // Out of view, the row's redraw puts nothing up.
+  RunIt(zt3_sym::DrawShipStatusIcons);
+  EXPECT_EQ(CameraCodes(), 0);
+  // Another module takes the console: the zones go, its page is drawn over the place.
+  SetW(ModuleTable + 24 + 6, 0xFFFF);
+  RunIt(zt3_sym::DrawShipStatusIcons);
+  ASSERT_EQ(CameraCodes(), 6);
+  Regs[D0] = uint32_t(-1);
+  RunIt(zt3_sym::ShipControlSlot8);
+  EXPECT_EQ(CameraCodes(), 0);
+  EXPECT_EQ(At(16), 0u);
 }
 
 }  // namespace
