@@ -35,7 +35,7 @@ constexpr uint32_t kGvb = 0x148, kRecord = 0x88000, kTable = 0x80000, kTextModel
 
 int NumberOf(const zt3_sym::Sym& header) {
   using namespace zt3_sym;
-  for (uint32_t n = 0; DefaultModelTable.addr + 2 * n < BuiltInModelTable.addr; n++)
+  for (uint32_t n = 0; DefaultModelTable.addr + 2 * n < DefaultModelTableEnd.addr; n++)
     if (DefaultModelTable.addr + uint32_t(MemReadWord(DefaultModelTable.addr + 2 * n) & 0xFFFF) == header.addr) return int(2 * n);
   return -1;
 }

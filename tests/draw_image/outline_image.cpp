@@ -43,7 +43,7 @@ void Place(int slot, int number, double yaw, double pitch, std::array<int32_t, 3
 
 int NumberOf(const zt3_sym::Sym& header) {
   using namespace zt3_sym;
-  for (uint32_t n = 0; DefaultModelTable.addr + 2 * n < BuiltInModelTable.addr; n++)
+  for (uint32_t n = 0; DefaultModelTable.addr + 2 * n < DefaultModelTableEnd.addr; n++)
     if (DefaultModelTable.addr + uint32_t(MemReadWord(DefaultModelTable.addr + 2 * n) & 0xFFFF) == header.addr) return int(2 * n);
   return -1;
 }

@@ -87,7 +87,7 @@ inline void Orientation(const View& v, int16_t m[9]) {
 // its children are looked up), or -1.
 inline int DefaultNumber(uint32_t header) {
   using namespace zt3_sym;
-  for (uint32_t n = 0; DefaultModelTable.addr + 2 * n < BuiltInModelTable.addr; n++)
+  for (uint32_t n = 0; DefaultModelTable.addr + 2 * n < DefaultModelTableEnd.addr; n++)
     if (DefaultModelTable.addr + uint32_t(MemReadWord(DefaultModelTable.addr + 2 * n) & 0xFFFF) == header) return int(2 * n);
   return -1;
 }

@@ -2,6 +2,7 @@
 // bit layouts (the opcode numbers from the one definition, tools/modelc/opcodes.h), the
 // header's sizes and offsets, the normals, the tables, and the bytes a model lays out. The
 // refusals, one bad source each, are tests/tools/modelc (modelc_check.cmake).
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -282,6 +283,13 @@ TEST(Modelc, TheTablesNameEveryModelAndModelZeroFillsTheGaps) {
   const std::string content = modelc::ContentAssembly(c);
   EXPECT_NE(content.find("dc.w    ShipModel-DefaultModelTable ; 8"), std::string::npos);
   EXPECT_NE(content.find("dc.w    NothingModel-BuiltInModelTable ; 4"), std::string::npos);
+  // Each table is followed by the models it is the last to name, a shared one first: so the
+  // built-in models lie beyond the default table's reach and cost it nothing.
+  std::vector<size_t> at;
+  for (const char* label : {"\nDefaultModelTable:", "\nShipModel:", "\nBuiltInModelTable:", "\nNothingModel:", "\nPostModel:"})
+    at.push_back(content.find(label));
+  for (size_t k = 0; k < at.size(); k++) EXPECT_NE(at[k], std::string::npos) << k;
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << content;
 }
 
 // The report is the table docs/models.md keeps: a row a model, by table and number whatever
@@ -308,10 +316,11 @@ TEST(Modelc, TheReportIsATableOfEveryModelByTableAndNumber) {
       "| default 6, default 8 | Ship | a ship | " + std::to_string(ship) + " | 9 / 5 | beyond 1,200 units; under 16 px |\n"
       "| builtin 2 | Post | a post [of] the map, lit = 2 | " + std::to_string(post) + " | never / never | - |\n";
   ASSERT_EQ(report.substr(0, rows.size()), rows);
-  // The content: the default table's 5 words, the built-in table's 2, then the models in the
-  // order of the sources, each from an even byte.
+  // The content: the default table's 5 words and the model only it names (Ship), then the
+  // built-in table's 2 words and its models, the one both name (Nothing) first; each model from
+  // an even byte.
   auto even = [](int n) { return n + (n & 1); };
-  const int defaultEnd = 14 + even(post) + even(nothing) + ship, builtinEnd = 14 + even(post) + nothing - 10;
+  const int defaultEnd = 10 + even(ship) + 4 + nothing, builtinEnd = 4 + even(nothing) + post;
   EXPECT_EQ(report.substr(rows.size()),
             "\nTogether " + std::to_string(post + ship + nothing) + " bytes in 3 models; the farthest ends " +
                 std::to_string(defaultEnd) + " bytes from DefaultModelTable and " + std::to_string(builtinEnd) +

@@ -2221,17 +2221,36 @@ bool CheckEdgeProgram(const std::vector<uint8_t>& b, std::string& why) {
   return why = "the program has no end", false;
 }
 
-// Where the content puts the tables and the models: the tables first, then every model at an
-// even byte.
+// Where the content puts the tables and the models: each table, then the models it is the
+// last table to name, every model at an even byte; among those, the ones an earlier table names
+// too come first, nearest that table. So a table's offsets reach only its own models and the
+// shared ones: the built-in models cost the default table nothing, and the other way round.
 namespace {
 struct ContentLayout {
   std::vector<int> tableAt, modelAt;
+  std::vector<std::vector<int>> after;  // the models after each table, in their order
 };
 ContentLayout LayOut(const Compiled& c) {
   ContentLayout at;
+  const size_t tables = c.tables.size();
+  std::vector<int> last(c.models.size(), -1), first(c.models.size(), int(tables));
+  for (size_t k = 0; k < tables; k++)
+    for (int e : c.tables[k].entries) last[size_t(e)] = int(k), first[size_t(e)] = std::min(first[size_t(e)], int(k));
+  for (int& l : last)
+    if (l < 0) l = int(tables) - 1;  // a model no table names goes last
+  at.after.resize(std::max<size_t>(tables, 1));
+  for (size_t k = 0; k < at.after.size(); k++) {
+    for (size_t m = 0; m < c.models.size(); m++)
+      if (last[m] == int(k) && first[m] < int(k)) at.after[k].push_back(int(m));
+    for (size_t m = 0; m < c.models.size(); m++)
+      if (last[m] == int(k) && first[m] >= int(k)) at.after[k].push_back(int(m));
+  }
+  at.modelAt.assign(c.models.size(), 0);
   int pos = 0;
-  for (const Table& t : c.tables) at.tableAt.push_back(pos), pos += 2 * int(t.entries.size());
-  for (const Model& m : c.models) at.modelAt.push_back(pos), pos += m.size + (m.size & 1);
+  for (size_t k = 0; k < at.after.size(); k++) {
+    if (k < tables) at.tableAt.push_back(pos), pos += 2 * int(c.tables[k].entries.size());
+    for (int m : at.after[k]) at.modelAt[size_t(m)] = pos, pos += c.models[size_t(m)].size + (c.models[size_t(m)].size & 1);
+  }
   return at;
 }
 }  // namespace
@@ -2324,13 +2343,24 @@ bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Erro
 std::string ContentAssembly(const Compiled& c) {
   std::ostringstream o;
   o << "; Written by modelc from the model sources (game/data/models/*.models): edit those.\n";
-  o << "; The model tables (unsigned offsets from each table by model number), then the models.\n";
-  for (const Table& t : c.tables) {
-    o << "\n" << t.label << ":\n";
-    for (size_t n = 0; n < t.entries.size(); n++)
-      o << "        dc.w    " << c.models[size_t(t.entries[n])].name << "Model-" << t.label << " ; " << 2 * n << "\n";
+  o << "; Each model table (unsigned offsets from it by model number), then the models it is the last to name.\n";
+  const ContentLayout at = LayOut(c);
+  std::vector<int> order;
+  for (size_t k = 0; k < at.after.size(); k++) {
+    order.push_back(-1 - int(k));  // table k's words
+    order.insert(order.end(), at.after[k].begin(), at.after[k].end());
   }
-  for (const Model& m : c.models) {
+  for (int item : order) {
+    if (item < 0) {
+      if (size_t(-1 - item) >= c.tables.size()) continue;
+      const Table& t = c.tables[size_t(-1 - item)];
+      o << "\n" << t.label << ":\n";
+      for (size_t n = 0; n < t.entries.size(); n++)
+        o << "        dc.w    " << c.models[size_t(t.entries[n])].name << "Model-" << t.label << " ; " << 2 * n << "\n";
+      o << t.label << "End:\n";  // where its words end: its models follow
+      continue;
+    }
+    const Model& m = c.models[size_t(item)];
     o << "\n; " << m.name << " (" << m.file.substr(m.file.find_last_of('/') + 1) << ":" << m.line << ")\n";
     o << "        even\n" << m.name << "Model:\n";
     static const char* const kNames[kHeaderWords] = {"program", "vertices", "vertex cache bytes", "normals",

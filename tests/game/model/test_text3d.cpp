@@ -15,7 +15,8 @@ namespace {
 using namespace zt3_sym;
 using pt::Pt;
 
-constexpr uint32_t kFont = 0x2C000;   // past the image, within a word of BuiltInModelTable
+// Past the built-in models and the texts after them, within a word of BuiltInModelTable.
+const uint32_t kFont = (BuiltInModelTable.addr + 0xF000) & ~1u;
 constexpr uint32_t kTexts = 0xA8000;  // a loadable text table
 constexpr int kAdvance = 4, kNewline = 6;
 // The font's vertices: 0 the origin, 2 the glyph's top, 4 the advance, 6 the newline; 8 and
