@@ -1,4 +1,4 @@
-// Where the large ships' hulls are drawn, read off their model sources by hand: for each,
+// Where the large ships' (and the flat Stingray's) hulls are drawn, read off their model sources by hand: for each,
 // a ray that meets a drawn surface (its origin, its axis and the coordinate along that axis
 // where it meets the surface) and a ray that passes through the ship's bounding sphere
 // beside the hull (between wings, over a deck, past sails and fins) and meets nothing.
@@ -22,6 +22,8 @@ struct LargeShipHit {
 
 // Axes: +1 +x, -1 -x, +2 +y, -2 -y, +3 +z, -3 -z.
 inline const LargeShipHit kLargeShipHits[] = {
+    // The Stingray, though of middle size, is as flat as a plate and as wide as it is long.
+    {"Stingray", 46, 28000 / 256.0, {80, 30, 20}, -2, -3, 1, {80, 30, -40}, -2, "behind the wing's trailing edge"},
     {"Albatross", 50, 22000 / 256.0, {60, 40, 0}, -2, 11, 1.5, {60, 40, -40}, -2, "behind the wing, outboard of the pod"},
     {"Bastion", 54, 25000 / 256.0, {0, 60, -30}, -2, 40, 1, {0, 45, 150}, -3, "over the deck and the bridge"},
     {"Caravel", 56, 19000 / 256.0, {80, 40, -27}, -1, 39, 2.5, {40, 0, 80}, -3, "between the two starboard sails"},

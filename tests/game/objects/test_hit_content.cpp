@@ -205,7 +205,7 @@ TEST_F(HitContent, RandomSpheresAgreeWithTheSourcesVolumes) {
       {"Albatross", 0, 60, 8}, {"Bastion", 0, 60, 8}, {"Caravel", 0, 60, 8}, {"Tanker", 0, 60, 8},
       {"Drover", 0, 60, 8},    {"Warden", 0, 50, 8},  {"Reaver", 0, 50, 8},  {"Orca", 0, 60, 8},
       {"Aurora", 0, 50, 6},    {"Leviathan", 0, 60, 8}, {"Sentinel", 0, 50, 6}, {"Bulwark", 0, 60, 8},
-      {"Citadel", 0, 70, 8},   {"Ark", 0, 60, 8},
+      {"Citadel", 0, 70, 8},   {"Ark", 0, 60, 8},     {"Stingray", 0, 70, 6},
   };
   // (The mast and the Rock are parts: their scripts are bodies for a caller's sub-model
   // step, which goes on past them, so alone they separate nothing. They are tested through

@@ -807,7 +807,7 @@ TEST_F(RandomRays, TheGamesModelsAgreeWithTheirVolumesInEveryOrientation) {
                {"Tanker", 58, 10000, 4, 20},   {"Drover", 60, 12200, 4, 20}, {"Warden", 62, 3200, 4, 20},
                {"Reaver", 64, 5600, 4, 20},    {"Orca", 66, 11000, 4, 20},   {"Aurora", 68, 13800, 4, 20},
                {"Leviathan", 70, 22500, 4, 20}, {"Sentinel", 72, 12800, 4, 20}, {"Bulwark", 74, 19200, 4, 20},
-               {"Citadel", 76, 29700, 4, 20},  {"Ark", 78, 51200, 4, 20}};
+               {"Citadel", 76, 29700, 4, 20},  {"Ark", 78, 51200, 4, 20},   {"Stingray", 46, 1800, 4, 20}};
   for (const Case& c : cases) {
     const uint32_t h = table + AbsW(table + uint32_t(c.number));
     ASSERT_NE(AbsW(h + 26), 0u) << c.what << " has hit data";
