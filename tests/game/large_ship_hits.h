@@ -36,7 +36,7 @@ inline const LargeShipHit kLargeShipHits[] = {
     {"Leviathan", 70, 24000 / 256.0, {0, 60, 77}, -2, 36, 1, {40, 30, 20}, -2, "beside the open ore bed"},
     {"Sentinel", 72, 25000 / 256.0, {50, -21, -80}, -1, 16, 2.5, {0, -30, 40}, -3, "under the keel between the ventral fins"},
     {"Bulwark", 74, 20000 / 256.0, {0, 60, -15}, -2, 36, 1, {42, 30, 0}, -2, "beside the hull"},
-    {"Citadel", 76, 30000 / 256.0, {45, 60, -40}, -2, 40, 1, {-45, 20, 150}, -3, "over the deck, to port of the island"},
+    {"Citadel", 76, 30000 / 256.0, {45, 60, -40}, -2, 40, 1, {0, 20, 150}, -3, "over the deck between the islands"},
     {"Ark", 78, 22000 / 256.0, {0, 60, 15}, -2, 40, 1, {30, 50, 64}, -2, "between the shield and the drum"},
 };
 
