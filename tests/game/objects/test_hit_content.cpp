@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "collision_fixture.h"
+#include "large_ship_hits.h"
 #include "model_source.h"
 
 namespace kt {
@@ -234,6 +235,11 @@ TEST_F(HitContent, RandomSpheresAgreeWithTheSourcesVolumes) {
       {"Station", 0, 120, 12}, {"Station", 0x8000, 120, 12}, {"Wren", 0, 60, 10},
       {"GroundPort", 0, 110, 12}, {"FrontierStrip", 0, 110, 12}, {"MiningOutpost", 0, 110, 12},
       {"NavyBase", 0, 110, 12},   {"CityPort", 0, 110, 12},      {"CommercialPort", 0, 110, 12},
+      // The large ships: their wings, fins, sails, tanks and towers as well as the hulls.
+      {"Albatross", 0, 60, 8}, {"Bastion", 0, 60, 8}, {"Caravel", 0, 60, 8}, {"Tanker", 0, 60, 8},
+      {"Drover", 0, 60, 8},    {"Warden", 0, 50, 8},  {"Reaver", 0, 50, 8},  {"Orca", 0, 60, 8},
+      {"Aurora", 0, 50, 6},    {"Leviathan", 0, 60, 8}, {"Sentinel", 0, 50, 6}, {"Bulwark", 0, 60, 8},
+      {"Citadel", 0, 70, 8},   {"Ark", 0, 60, 8},     {"Stingray", 0, 70, 6},
   };
   // (The mast and the Rock are parts: their scripts are bodies for a caller's sub-model
   // step, which goes on past them, so alone they separate nothing. They are tested through
@@ -636,5 +642,33 @@ TEST_F(HitContent, TheTemplateTableNamesOnlyFourBerthPorts) {
   // The city station, the port of class 68, docks at eight.
   EXPECT_EQ(DockingParts(ModelIndex("CityStation")), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
+TEST_F(HitContent, TheLargeShipsTouchWhereTheirHullsAreDrawn) {
+  // A sphere of two model units on each large ship's drawn surface touches it; one as large
+  // beside the hull, where the ship's bounding sphere (the plain sphere test) would reach it,
+  // is apart.
+  for (const LargeShipHit& s : kLargeShipHits) {
+    const uint32_t partner = Partner(s.ship);
+    const uint32_t ship = Ship(partner);
+    const double unit = std::ldexp(1.0, int16_t(GameModels().models[size_t(ModelIndex(s.ship))].header[5]));
+    auto sphere = [&](const double p[3]) {
+      SetB(hitScriptCodes, 0);
+      Scribble({A0, A1});
+      Regs[A0] = ship, Regs[A1] = partner;
+      for (int i = 0; i < 3; i++) Regs[D0 + i] = uint32_t(int32_t(std::lround(p[i] * unit)));
+      Regs[D7] = uint32_t(std::lround(2 * unit));
+      Harness_Call(TestSphereAgainstModel.addr);
+      return int32_t(Regs[D0]);
+    };
+    double on[3] = {s.hit[0], s.hit[1], s.hit[2]};
+    on[std::abs(s.hitAxis) - 1] = s.surface;
+    EXPECT_GE(sphere(on), 0) << s.ship << " on its hull";
+    // The point of the passing ray nearest the centre.
+    double beside[3] = {s.miss[0], s.miss[1], s.miss[2]};
+    beside[std::abs(s.missAxis) - 1] = 0;
+    EXPECT_LT(std::sqrt(beside[0] * beside[0] + beside[1] * beside[1] + beside[2] * beside[2]) + 2, s.radius) << s.ship;
+    EXPECT_EQ(sphere(beside), -1) << s.ship << " " << s.beside;
+  }
+}
+
 }  // namespace
 }  // namespace kt

@@ -811,7 +811,13 @@ TEST_F(RandomRays, TheGamesModelsAgreeWithTheirVolumesInEveryOrientation) {
   } cases[] = {{"Station", 106, 16000, 6, 60}, {"StationMast", 108, 6000, 4, 3}, {"Wren", 32, 1500, 6, 20},
                {"Rock", 112, 1000, 4, 10},     {"Rubble", 110, 20000, 8, 40},
                {"GroundPort", 90, 12000, 4, 20}, {"FrontierStrip", 92, 12000, 4, 20}, {"NavyBase", 94, 12000, 4, 20},
-               {"CityPort", 96, 20000, 4, 20},   {"MiningOutpost", 98, 11000, 4, 20}, {"CommercialPort", 100, 18000, 4, 20}};
+               {"CityPort", 96, 20000, 4, 20},   {"MiningOutpost", 98, 11000, 4, 20}, {"CommercialPort", 100, 18000, 4, 20},
+               // The large ships (half their length in world units).
+               {"Albatross", 50, 5600, 4, 20}, {"Bastion", 54, 6300, 4, 20}, {"Caravel", 56, 4800, 4, 20},
+               {"Tanker", 58, 10000, 4, 20},   {"Drover", 60, 12200, 4, 20}, {"Warden", 62, 3200, 4, 20},
+               {"Reaver", 64, 5600, 4, 20},    {"Orca", 66, 11000, 4, 20},   {"Aurora", 68, 13800, 4, 20},
+               {"Leviathan", 70, 22500, 4, 20}, {"Sentinel", 72, 12800, 4, 20}, {"Bulwark", 74, 19200, 4, 20},
+               {"Citadel", 76, 29700, 4, 20},  {"Ark", 78, 51200, 4, 20},   {"Stingray", 46, 1800, 4, 20}};
   for (const Case& c : cases) {
     const uint32_t h = table + AbsW(table + uint32_t(c.number));
     ASSERT_NE(AbsW(h + 26), 0u) << c.what << " has hit data";
@@ -837,6 +843,8 @@ TEST_F(RandomRays, TheGamesModelsAgreeWithTheirVolumesInEveryOrientation) {
 
 }  // namespace
 }  // namespace kt
+
+#include "large_ship_hits.h"
 
 namespace kt {
 namespace {
@@ -945,6 +953,44 @@ TEST_F(RandomRays, ARayDownEachBerthStopsAtItsShutterOrAtItsDockingPart) {
         }
         if (HasFailure()) return;
       }
+  }
+}
+
+// The large ships' hit data against where their hulls are drawn: a ray at each strikes the
+// hull at the drawn surface's distance, and a ray through its bounding sphere beside the hull
+// (which a sphere test would call a hit) meets nothing.
+TEST_F(RandomRays, TheLargeShipsAreMetWhereTheirHullsAreDrawn) {
+  table = DefaultModelTable.addr;
+  SetL(modelTableBase, table);
+  for (const LargeShipHit& s : kLargeShipHits) {
+    const uint32_t h = table + AbsW(table + uint32_t(s.number));
+    ASSERT_NE(AbsW(h + 26), 0u) << s.ship << " has hit data";
+    const double unit = std::ldexp(1.0, int16_t(AbsW(h + 10)));
+    const int64_t bound = std::llround(s.radius * unit);
+    const uint32_t c = Body(20, s.number, bound, bound, true);
+    auto ray = [&](const double o[3], int axis) {
+      int16_t d[3] = {0, 0, 0};
+      d[std::abs(axis) - 1] = int16_t(axis < 0 ? -32767 : 32767);
+      Test(c, {std::llround(o[0] * unit), std::llround(o[1] * unit), std::llround(o[2] * unit)}, d, uint64_t(1) << 40);
+    };
+    ray(s.hit, s.hitAxis);
+    ASSERT_TRUE(Recorded()) << s.ship;
+    const double want = std::fabs(s.hit[std::abs(s.hitAxis) - 1] - s.surface) * unit;
+    EXPECT_NEAR(double(Best()), want, s.tolerance * unit) << s.ship;
+    // The miss passes within the bounding sphere: the hull, not the sphere, turns it away.
+    const int k = std::abs(s.missAxis) - 1;
+    double near2 = 0;
+    for (int i = 0; i < 3; i++)
+      if (i != k) near2 += s.miss[i] * s.miss[i];
+    ASSERT_LT(std::sqrt(near2), s.radius) << s.ship;
+    ray(s.miss, s.missAxis);
+    EXPECT_FALSE(Recorded()) << s.ship << ": a ray " << s.beside << " hit at " << Best() / unit;
+    // Every object a sphere (option bit 6), the same ray is a hit.
+    int16_t d[3] = {0, 0, 0};
+    d[k] = int16_t(s.missAxis < 0 ? -32767 : 32767);
+    Test(c, {std::llround(s.miss[0] * unit), std::llround(s.miss[1] * unit), std::llround(s.miss[2] * unit)}, d,
+         uint64_t(1) << 40, 0x40);
+    EXPECT_TRUE(Recorded()) << s.ship << " as a sphere";
   }
 }
 
