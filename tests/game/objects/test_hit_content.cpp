@@ -184,6 +184,13 @@ class HitContent : public Collision {
     (void)partner;
     return s;
   }
+  // The ship as a plain sphere in the port's axes, kept in them (no change of frame here).
+  uint32_t DockingShip(uint32_t partner) {
+    const uint32_t s = Ship(partner);
+    MemWriteByte(s + objectFlags, 0);
+    MemWriteWord(s + collisionTimer, 0xFFFF);
+    return s;
+  }
   // Random spheres about `centre` (world units, within `spread`) against model `name`:
   // every sample that the precision leaves unambiguous agrees in its result, its deciding
   // step byte and its codes. Returns the decisive contacts and separations.
@@ -304,9 +311,7 @@ TEST_F(HitContent, DockingAtTheOctagon) {
   // The Octagon in slot 40 as the ship's parent; a ship (the Wren's model, tested as a
   // sphere: radii 300 and 200) in its axes. A model unit of the station is 128.
   const uint32_t port = Partner("Station");
-  const uint32_t ship = Ship(port);
-  MemWriteByte(ship + objectFlags, 0);
-  MemWriteWord(ship + collisionTimer, 0xFFFF);  // no change of frame here
+  const uint32_t ship = DockingShip(port);
   auto at = [&](int64_t x, int64_t y, int64_t z, int word1 = 0) {
     MemWriteWord(port + modelParamWords + 2, word1);
     Put64(ship + relativePosition, {x, y, z});
@@ -359,9 +364,7 @@ TEST_F(HitContent, EverySurfacePortsBerthsDockAtTheirSlotPlaces) {
   // its axes at the places of its berth count's slot table: 1,024 world units a word.
   for (const SurfacePort& port : kSurfacePorts) {
     const uint32_t p = Partner(port.model);
-    const uint32_t ship = Ship(p);
-    MemWriteByte(ship + objectFlags, 0);
-    MemWriteWord(ship + collisionTimer, 0xFFFF);
+    const uint32_t ship = DockingShip(p);
     const int e = int16_t(GameModels().models[size_t(ModelIndex(port.model))].header[5]);
     auto at = [&](int64_t x, int64_t y, int64_t z) {
       Put64(ship + relativePosition, {x, y, z});
@@ -555,9 +558,7 @@ TEST_F(HitContent, EveryBerthOfEveryOrbitalPortDocks) {
   // The ship (a sphere of 300) in the port's axes at places along each berth's axis.
   for (const PortDesign& port : kPorts) {
     const uint32_t p = Partner(port.model);
-    const uint32_t ship = Ship(p);
-    MemWriteByte(ship + objectFlags, 0);
-    MemWriteWord(ship + collisionTimer, 0xFFFF);
+    const uint32_t ship = DockingShip(p);
     int berth = 0;
     for (int64_t z : port.tiers)
       for (int k = 1; k <= 4; k++) {
