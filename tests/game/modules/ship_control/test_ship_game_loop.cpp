@@ -198,6 +198,19 @@ class GameLoopRuns : public GameLoopRun {
       if (falling ? d[i] >= d[i - 1] : d[i] <= d[i - 1]) return false;
     return d.size() > 1;
   }
+  // Departure as module 12 grants it to the docked ship: state 52 with 95,536 ticks, the
+  // resting flag 1, a berth to release, the port's status 79; `pad` makes the port a pad
+  // port (objectFlags bit 5).
+  void GrantLaunch(bool pad) {
+    if (pad) MemWriteByte(Port() + objectFlags, MemReadByte(Port() + objectFlags) | 0x20);
+    SetB(eq::ShipStateByte, 52);
+    SetL(eq::StateTimer, 95536);
+    SetB(eq::RestingEntryFlag, 1);
+    SetB(eq::NoBerthToRelease, 0);
+    Regs[8] = Port();
+    Regs[0] = 79;
+    Service(eq::svcSetObjectSlotStatus);
+  }
   // The docked start as the title's game gives it: docked (96) at the station, the port the
   // ship refers to.
   void Docked() {
@@ -257,14 +270,7 @@ TEST_F(GameLoopRuns, LaunchToTheBayOrThePad) {
   for (const Case& c : cases) {
     SetUp();
     Docked();
-    if (c.pad) MemWriteByte(Port() + objectFlags, MemReadByte(Port() + objectFlags) | 0x20);
-    SetB(eq::ShipStateByte, 52);
-    SetL(eq::StateTimer, 95536);
-    SetB(eq::RestingEntryFlag, 1);
-    SetB(eq::NoBerthToRelease, 0);
-    Regs[8] = Port();
-    Regs[0] = 79;
-    Service(eq::svcSetObjectSlotStatus);
+    GrantLaunch(c.pad);
     Trace run = RunUntil(c.launched, 2000);
     EXPECT_EQ(States(run), (std::vector<int>{52, 56, 60, 64, 68, c.launched})) << c.what;
     EXPECT_EQ(FramesOf(run, 52), TimedFrames(95536, true)) << c.what;
@@ -388,14 +394,7 @@ TEST_F(GroundPortRuns, TheGroundPortsHitDataDecidesWhereTheShipDocks) {
 TEST_F(GroundPortRuns, APadLaunchFromTheGroundPortRisesAndFliesAway) {
   DockedAtTheGroundPort();
   const uint32_t hull = AbsW(Ship() + hullStrength);
-  MemWriteByte(Port() + objectFlags, MemReadByte(Port() + objectFlags) | 0x20);
-  SetB(eq::ShipStateByte, 52);
-  SetL(eq::StateTimer, 95536);
-  SetB(eq::RestingEntryFlag, 1);
-  SetB(eq::NoBerthToRelease, 0);
-  Regs[8] = Port();
-  Regs[0] = 79;
-  Service(eq::svcSetObjectSlotStatus);
+  GrantLaunch(true);
   Trace run = RunUntil(112, 2000);
   EXPECT_EQ(States(run), (std::vector<int>{52, 56, 60, 64, 68, 112}));
   for (const Seen& s : run.frames) EXPECT_EQ(s.ticks, kTicks);
