@@ -340,6 +340,29 @@ class GroundPortRuns : public GameLoopRuns {
     return {word(0), word(1), word(2)};
   }
   static V64 Plus(V64 a, V64 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+  // From the first frame in 72: the ship rises straight up, faster each frame with no
+  // throttle, its berth held; the player's throttle takes it climbing away (76) and out of the port's
+  // area into free flight (0), the berth given back.
+  void RiseAndFlyAway() {
+    std::vector<int64_t> rises;
+    const V64 from = Get64(Ship() + relativePosition);
+    int64_t y = from.y;
+    for (int i = 0; i < 100; i++) {
+      const Trace run = RunUntil(-1, 1);
+      ASSERT_EQ(States(run), std::vector<int>{72});
+      rises.push_back(Get64(Ship() + relativePosition).y - y);
+      y += rises.back();
+    }
+    for (int64_t r : rises) EXPECT_GT(r, 0) << "up every frame";
+    EXPECT_GT(rises.back(), 10 * rises.front()) << "ever faster, lifted";
+    EXPECT_EQ(Get64(Ship() + relativePosition).x, from.x) << "straight up";
+    EXPECT_EQ(Get64(Ship() + relativePosition).z, from.z);
+    ASSERT_EQ(MemReadByte(Port() + 166) & 0xFF, B(eq::playerSlot)) << "the berth still held";
+    SetL(eq::ThrottleSetting, 2909);
+    const Trace run = RunUntil(0, 10);
+    EXPECT_EQ(States(run), (std::vector<int>{76, 0}));
+    EXPECT_EQ(MemReadByte(Port() + 166) & 0xFF, 0u) << "the berth given back";
+  }
 };
 
 // The ship in state 12 (cleared by the port) where its hit data says: on the docking part
@@ -386,11 +409,23 @@ TEST_F(GroundPortRuns, TheGroundPortsHitDataDecidesWhereTheShipDocks) {
   }
 }
 
+// The departure a set-down port gives: the launch key (F7) in the docked state lifts the
+// ship off its berth at once (72), with no sequence, and it rises up the berth's column.
+TEST_F(GroundPortRuns, TheLaunchKeyLiftsTheShipOffItsBerth) {
+  DockedAtTheGroundPort();
+  const V64 at = Get64(Ship() + relativePosition);
+  ASSERT_EQ(at, Plus(Get64(Port() + relativePosition), BerthPlace(1)));
+  keyEvents = {0x41, 0xC1};  // F7 pressed and let go
+  const Trace run = RunUntil(-1, 1);
+  EXPECT_EQ(States(run), std::vector<int>{72});
+  EXPECT_EQ(Get64(Ship() + relativePosition), at) << "still on the berth in the frame of the key";
+  RiseAndFlyAway();
+}
+
 // A launch from the ground port as from a pad (objectFlags bit 5 added, as module 12 grants
 // one): the launch sequence 52 to 68, then on the pad (112), which for a surface port is its
 // place on the ground: the collision test sets the ship on the planet's surface there,
-// unharmed. Once the doors open it rises (72), and climbs away (76) when the player opens the
-// throttle, out of the port's area into free flight (0), the berth given back.
+// unharmed. Once the doors open it rises (72) and flies away.
 TEST_F(GroundPortRuns, APadLaunchFromTheGroundPortRisesAndFliesAway) {
   DockedAtTheGroundPort();
   const uint32_t hull = AbsW(Ship() + hullStrength);
@@ -411,21 +446,7 @@ TEST_F(GroundPortRuns, APadLaunchFromTheGroundPortRisesAndFliesAway) {
   MemWriteWord(Port() + 116, 0x00FF);
   run = RunUntil(-1, 1);
   ASSERT_EQ(States(run), std::vector<int>{72}) << "in the frame the doors opened";
-  std::vector<int64_t> rises;
-  int64_t y = Get64(Ship() + relativePosition).y;
-  for (int i = 0; i < 100; i++) {
-    run = RunUntil(-1, 1);
-    ASSERT_EQ(States(run), std::vector<int>{72});
-    rises.push_back(Get64(Ship() + relativePosition).y - y);
-    y += rises.back();
-  }
-  for (int64_t r : rises) EXPECT_GT(r, 0) << "up every frame";
-  EXPECT_GT(rises.back(), 10 * rises.front()) << "ever faster, lifted";
-  ASSERT_EQ(MemReadByte(Port() + 166) & 0xFF, B(eq::playerSlot)) << "the berth still held";
-  SetL(eq::ThrottleSetting, 2909);
-  run = RunUntil(0, 10);
-  EXPECT_EQ(States(run), (std::vector<int>{76, 0}));
-  EXPECT_EQ(MemReadByte(Port() + 166) & 0xFF, 0u) << "the berth given back";
+  RiseAndFlyAway();
 }
 
 // A fatal hit on the docked ship, which carries no capsule: the loss (88) for its five
