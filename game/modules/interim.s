@@ -46,6 +46,7 @@ Module16Main:
         jsr     svcInitObjectFromTemplate(a5)
         move.b  spFlags(a2),d0
         or.b    d0,objectFlags(a1)
+        move.l  spSeed(a2),NameSeed(a1)
         move.w  #$ffff,ShipAnimPosition(a1)     ; a port's doors shut
         movea.l a1,a0
         move.b  spStatus(a2),d0

@@ -17,10 +17,13 @@ spFlags                 equ     6       ; byte: objectFlags bits added to the mo
 spController            equ     7       ; byte
 spPosition              equ     8       ; 6 longs: relativePosition, low longs then high
 spBerth                 equ     32      ; 3 longs: berth 0's offset in the port's axes
-spSize                  equ     44
+spSeed                  equ     44      ; long: the object's +118, a body's surface seed
+spSize                  equ     48
 
 ; PlaceObject slot,status,model,parent,inParentFrame,flags,controller; then the position's
-; six longs and the berth's three.
+; six longs, the berth's three and the seed. A body's seed is what the place's generator
+; would have drawn for it: the body primitive roughens its coastlines by it, so each body
+; keeps its own shores. The ports carry none: their names are fixed.
 PlaceObject macro
         dc.b    \1,\2
         dc.w    \3
@@ -36,18 +39,23 @@ StartPlace:
         PlaceObject 111,StatusBodyObject,mdlGasGiant,0,0,0,BodyModule
         dc.l    0,0,0, 0,0,0
         dc.l    0,0,0
+        dc.l    $6B1F43D9
         PlaceObject 110,PortStatus,mdlOrbitalStation,111,0,1<<PortPermitBit,PortModule
         dc.l    0,0,StationOrbit, 0,0,-1
         dc.l    StationBerthX,StationBerthY,StationBerthZ
+        dc.l    0
         PlaceObject 112,StatusBodyObject,mdlGreyMoon,111,255,0,BodyModule
         dc.l    75000000,0,30000000, 0,0,0      ; beyond the ring
         dc.l    0,0,0
+        dc.l    $2E97C05B
         PlaceObject 96,StatusBodyObject,mdlRockyPlanet,0,0,0,BodyModule
         dc.l    0,0,0, 16,0,0           ; 2^36 along x
         dc.l    0,0,0
+        dc.l    $A4D3168E
         PlaceObject 95,PortStatus,mdlGroundPort,96,255,1<<PortPermitBit|1<<PortSetDownBit,PortModule
         dc.l    0,GroundPortHeight,0, 0,0,0
         dc.l    GroundPortBerth1X,GroundPortBerth1Y,GroundPortBerth1Z
+        dc.l    0
         dc.b    0
         even
 

@@ -1,7 +1,8 @@
 // Frames of the flight view made by the ship module at the start place, through the real host
 // drawing and display conversion, compared pixel for pixel with the reference pictures kept
 // beside this file (checked by eye when they were made): the docked start, the rear, aimed
-// and outside views, an obstructed outside camera, and the jump's effect ahead and behind.
+// and outside views, an obstructed outside camera, the jump's effect ahead and behind, and the
+// rocky planet seen from high over the ground port.
 // The services not written yet (collision, rays) are stood in for: nothing near, nothing hit
 // (or, for the obstructed camera, a hit at once). KESTRANE_WRITE_REFERENCE=dir writes the
 // pictures (BMP and PNG) there instead of comparing; a mismatch leaves the picture drawn in
@@ -346,5 +347,19 @@ TEST(ShipImage, ThePortSeenFromBehindFarOff) {
   Check("ship_dock_far", 0, [] {
     Set(eq::ShipStateByte, 1, 24);
     Set(eq::StateTimer, 4, 0x1FFFF);
+  });
+}
+
+// The game of kind 1, the ship 30,000,000 over the ground port and looking straight down:
+// the rocky planet's north, day and night, with the coasts of its seas roughened by its
+// surface seed.
+TEST(ShipImage, TheRockyPlanetFromHighOverTheGroundPort) {
+  Check("ship_planet_below", 1, [] {
+    const uint32_t ship = uint32_t(MemReadLong(0x148 + eq::playerObject));
+    MemWriteLong(ship + 48, MemReadLong(ship + 48) + 30000000);
+    MemWriteByte(ship + 19, 0);
+    const int16_t down[9] = {32767, 0, 0, 0, 0, -32767, 0, 32767, 0};
+    for (uint32_t k = 0; k < 9; k++) MemWriteWord(ship + 2 * k, down[k]);
+    MemWriteByte(ship + 92, 0);
   });
 }

@@ -42,6 +42,14 @@ TEST_F(StartPlace, ArriveAtPlaceMakesTheFixedPlaceInAnEmptyTable) {
     const uint32_t h = HeaderOf(w.model);
     EXPECT_EQ(RecL(r, radiusA), uint32_t(std::ldexp(double(AbsW(h + 22)), int16_t(AbsW(h + 10)) - 8))) << w.slot;
   }
+  // Each body has a surface seed of its own (its coastlines); the ports have none.
+  const uint32_t giantSeed = RecL(Rec(111), 118), moon = RecL(Rec(112), 118), planet = RecL(Rec(96), 118);
+  EXPECT_NE(giantSeed, 0u);
+  EXPECT_NE(moon, 0u);
+  EXPECT_NE(planet, 0u);
+  EXPECT_TRUE(giantSeed != moon && moon != planet && planet != giantSeed);
+  EXPECT_EQ(RecL(Rec(110), 118), 0u);
+  EXPECT_EQ(RecL(Rec(95), 118), 0u);
   EXPECT_EQ(Get64(Rec(110) + relativePosition), (V64{0, 0, -90000000}));
   EXPECT_EQ(Get64(Rec(96) + relativePosition), (V64{int64_t(1) << 36, 0, 0}));
   // The station's deck and the moon lie outside their parents' surfaces.

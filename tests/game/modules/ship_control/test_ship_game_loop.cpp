@@ -34,6 +34,7 @@ struct Seen {
 enum class Stop { Game, Title };
 
 std::deque<uint8_t> keyEvents;
+uint8_t startKey = 0x02;  // the title's key: '1' a game of kind 0, '2' (0x03) one of kind 1
 int titleFlips;
 bool inGame;
 Stop stop;
@@ -57,7 +58,7 @@ bool EndOfLoopFrame() {
       wrlong(Regs[15], HARNESS_SENTINEL);
       return true;
     }
-    if (titleFlips == 3) keyEvents = {0x02, 0x82};  // key '1' pressed and let go: a game of kind 0
+    if (titleFlips == 3) keyEvents = {startKey, uint8_t(startKey | 0x80)};  // pressed and let go
   }
   return false;
 }
@@ -197,6 +198,19 @@ class GameLoopRuns : public GameLoopRun {
       if (falling ? d[i] >= d[i - 1] : d[i] <= d[i - 1]) return false;
     return d.size() > 1;
   }
+  // Departure as module 12 grants it to the docked ship: state 52 with 95,536 ticks, the
+  // resting flag 1, a berth to release, the port's status 79; `pad` makes the port a pad
+  // port (objectFlags bit 5).
+  void GrantLaunch(bool pad) {
+    if (pad) MemWriteByte(Port() + objectFlags, MemReadByte(Port() + objectFlags) | 0x20);
+    SetB(eq::ShipStateByte, 52);
+    SetL(eq::StateTimer, 95536);
+    SetB(eq::RestingEntryFlag, 1);
+    SetB(eq::NoBerthToRelease, 0);
+    Regs[8] = Port();
+    Regs[0] = 79;
+    Service(eq::svcSetObjectSlotStatus);
+  }
   // The docked start as the title's game gives it: docked (96) at the station, the port the
   // ship refers to.
   void Docked() {
@@ -256,14 +270,7 @@ TEST_F(GameLoopRuns, LaunchToTheBayOrThePad) {
   for (const Case& c : cases) {
     SetUp();
     Docked();
-    if (c.pad) MemWriteByte(Port() + objectFlags, MemReadByte(Port() + objectFlags) | 0x20);
-    SetB(eq::ShipStateByte, 52);
-    SetL(eq::StateTimer, 95536);
-    SetB(eq::RestingEntryFlag, 1);
-    SetB(eq::NoBerthToRelease, 0);
-    Regs[8] = Port();
-    Regs[0] = 79;
-    Service(eq::svcSetObjectSlotStatus);
+    GrantLaunch(c.pad);
     Trace run = RunUntil(c.launched, 2000);
     EXPECT_EQ(States(run), (std::vector<int>{52, 56, 60, 64, 68, c.launched})) << c.what;
     EXPECT_EQ(FramesOf(run, 52), TimedFrames(95536, true)) << c.what;
@@ -306,6 +313,140 @@ TEST_F(GameLoopRuns, LaunchToTheBayOrThePad) {
     EXPECT_EQ(States(run), std::vector<int>{c.after}) << c.what;
     TearDown();
   }
+}
+
+// The game of kind 1 (the title's key '2'): docked at the ground port (slot 95) on the
+// rocky planet, a port that sets ships down on its pads (objectFlags bit 6).
+class GroundPortRuns : public GameLoopRuns {
+ protected:
+  void SetUp() override {
+    startKey = 0x03;
+    GameLoopRuns::SetUp();
+  }
+  void TearDown() override {
+    GameLoopRuns::TearDown();
+    startKey = 0x02;
+  }
+  void DockedAtTheGroundPort() {
+    const Seen s = Frame();
+    ASSERT_EQ(s.state, 96);
+    ASSERT_EQ(B(eq::ReferenceSlot), 95u);
+    ASSERT_EQ(s.ticks, kTicks);
+  }
+  // Berth N's place (1 to 4) in the port's axes: the four-berth ports' slot table, in units
+  // of 1,024.
+  static V64 BerthPlace(int n) {
+    auto word = [n](uint32_t i) { return 1024 * int64_t(int16_t(AbsW(zt3_sym::PortSlotsFour.addr + 8 * uint32_t(n - 1) + 2 * i))); };
+    return {word(0), word(1), word(2)};
+  }
+  static V64 Plus(V64 a, V64 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+  // From the first frame in 72: the ship rises straight up, faster each frame with no
+  // throttle, its berth held; the player's throttle takes it climbing away (76) and out of the port's
+  // area into free flight (0), the berth given back.
+  void RiseAndFlyAway() {
+    std::vector<int64_t> rises;
+    const V64 from = Get64(Ship() + relativePosition);
+    int64_t y = from.y;
+    for (int i = 0; i < 100; i++) {
+      const Trace run = RunUntil(-1, 1);
+      ASSERT_EQ(States(run), std::vector<int>{72});
+      rises.push_back(Get64(Ship() + relativePosition).y - y);
+      y += rises.back();
+    }
+    for (int64_t r : rises) EXPECT_GT(r, 0) << "up every frame";
+    EXPECT_GT(rises.back(), 10 * rises.front()) << "ever faster, lifted";
+    EXPECT_EQ(Get64(Ship() + relativePosition).x, from.x) << "straight up";
+    EXPECT_EQ(Get64(Ship() + relativePosition).z, from.z);
+    ASSERT_EQ(MemReadByte(Port() + 166) & 0xFF, B(eq::playerSlot)) << "the berth still held";
+    SetL(eq::ThrottleSetting, 2909);
+    const Trace run = RunUntil(0, 10);
+    EXPECT_EQ(States(run), (std::vector<int>{76, 0}));
+    EXPECT_EQ(MemReadByte(Port() + 166) & 0xFF, 0u) << "the berth given back";
+  }
+};
+
+// The ship in state 12 (cleared by the port) where its hit data says: on the docking part
+// of its own berth (berth 1, the one the port gave it) it is set down there at once, with no
+// sequence: 92 and, in the same frame, docked (96); in the berth's column of air over the
+// docking part it flies on in the port's area; on another berth's docking part it is warned;
+// in the open air over the field it is out of the berths (free flight).
+TEST_F(GroundPortRuns, TheGroundPortsHitDataDecidesWhereTheShipDocks) {
+  struct Case {
+    const char* what;
+    V64 at;  // from the port, in its axes
+    int state;
+  } cases[] = {
+      {"berth 1's docking part", BerthPlace(1), 96},
+      {"berth 1's column", Plus(BerthPlace(1), {0, 2048, 0}), 12},  // 24 units up, under 40
+      {"berth 2's docking part", BerthPlace(2), 12},
+      {"over the field's middle", {0, 2048, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    DockedAtTheGroundPort();
+    const V64 at = Plus(Get64(Port() + relativePosition), c.at);
+    ASSERT_EQ(MemReadByte(Ship() + parentSlot), MemReadByte(Port() + parentSlot));
+    ASSERT_EQ(MemReadByte(Ship() + inParentFrame), MemReadByte(Port() + inParentFrame)) << "in the port's axes";
+    Put64(Ship() + relativePosition, at);
+    MemWriteByte(Ship() + worldPositionStamp, 0);
+    SetB(eq::ShipStateByte, 12);
+    const Trace run = RunUntil(-1, 20);
+    EXPECT_EQ(States(run), std::vector<int>{c.state}) << c.what;
+    for (const Seen& s : run.frames) {
+      EXPECT_EQ(s.ticks, kTicks) << c.what;
+      for (const Model& m : s.models) EXPECT_TRUE(m.model != 290 && m.model != 294 && m.model != 288) << c.what << ": no sequence";
+    }
+    EXPECT_EQ(B(eq::ShipSecondsCounter) != 0, c.at == BerthPlace(2)) << c.what << ": the warning";
+    if (c.state == 96) {
+      EXPECT_EQ(Get64(Ship() + relativePosition), at) << "set down where it touched";
+      for (uint32_t i = 0; i < 3; i++) EXPECT_EQ(AbsL(Ship() + objectVelocity + 4 * i), 0u) << "at rest";
+      EXPECT_EQ(B(eq::ReferenceSlot), 95u);
+      EXPECT_EQ(B(eq::DockingBay), 0u);
+      EXPECT_EQ(MemReadByte(Port() + 166) & 0xFF, B(eq::playerSlot)) << "its berth";
+      EXPECT_EQ(MemReadByte(Ship() + aiState) & 0xFF, 132u) << "held by the module";
+    }
+    TearDown();
+  }
+}
+
+// The departure a set-down port gives: the launch key (F7) in the docked state lifts the
+// ship off its berth at once (72), with no sequence, and it rises up the berth's column.
+TEST_F(GroundPortRuns, TheLaunchKeyLiftsTheShipOffItsBerth) {
+  DockedAtTheGroundPort();
+  const V64 at = Get64(Ship() + relativePosition);
+  ASSERT_EQ(at, Plus(Get64(Port() + relativePosition), BerthPlace(1)));
+  keyEvents = {0x41, 0xC1};  // F7 pressed and let go
+  const Trace run = RunUntil(-1, 1);
+  EXPECT_EQ(States(run), std::vector<int>{72});
+  EXPECT_EQ(Get64(Ship() + relativePosition), at) << "still on the berth in the frame of the key";
+  RiseAndFlyAway();
+}
+
+// A launch from the ground port as from a pad (objectFlags bit 5 added, as module 12 grants
+// one): the launch sequence 52 to 68, then on the pad (112), which for a surface port is its
+// place on the ground: the collision test sets the ship on the planet's surface there,
+// unharmed. Once the doors open it rises (72) and flies away.
+TEST_F(GroundPortRuns, APadLaunchFromTheGroundPortRisesAndFliesAway) {
+  DockedAtTheGroundPort();
+  const uint32_t hull = AbsW(Ship() + hullStrength);
+  GrantLaunch(true);
+  Trace run = RunUntil(112, 2000);
+  EXPECT_EQ(States(run), (std::vector<int>{52, 56, 60, 64, 68, 112}));
+  for (const Seen& s : run.frames) EXPECT_EQ(s.ticks, kTicks);
+  const V64 port = Get64(Port() + relativePosition);
+  const V64 ship = Get64(Ship() + relativePosition);
+  EXPECT_EQ(ship.x, port.x);
+  EXPECT_EQ(ship.z, port.z);
+  EXPECT_NEAR(double(ship.y - port.y), double(AbsL(Ship() + radiusB)), 2) << "its radius over the ground";
+  EXPECT_EQ(AbsW(Ship() + hullStrength), hull) << "set down softly";
+  EXPECT_NE(B(eq::ShipStateByte), 88u);
+  // Held while the doors are shut; then rising, faster each frame, with no throttle.
+  run = RunUntil(-1, 10);
+  EXPECT_EQ(States(run), std::vector<int>{112});
+  MemWriteWord(Port() + 116, 0x00FF);
+  run = RunUntil(-1, 1);
+  ASSERT_EQ(States(run), std::vector<int>{72}) << "in the frame the doors opened";
+  RiseAndFlyAway();
 }
 
 // A fatal hit on the docked ship, which carries no capsule: the loss (88) for its five
