@@ -144,6 +144,12 @@ TEST(ShipImage, TheOutsideViewSeesTheShipFromBehind) {
   });
 }
 
+// The outside camera over the ship in the ground port (kind 1): a few thousand units above a
+// planet of 12 million, the ground fills the view below a near-flat horizon.
+TEST(ShipImage, TheOutsideViewAtTheGroundPortSeesTheGround) {
+  Check("ship_outside_ground", 1, [] { Set(eq::ViewDirection, 1, 4); });
+}
+
 TEST(ShipImage, AnObstructedOutsideCameraShowsNothing) {
   Check("ship_obstructed", 0, [] { Set(eq::ViewDirection, 1, 4); }, true);
 }
