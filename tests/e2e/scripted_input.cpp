@@ -1,8 +1,9 @@
 // The game executable for end-to-end tests: the real game program and host, with input played
 // from a script instead of the PC keys. KESTRANE_INPUT_SCRIPT holds steps separated by ';',
-// each "MS button N down|up" or "MS tab down|up", MS counted from start-up. Buttons arrive as
-// joystick-button events, as on the console; Tab, which no button gives, goes to the key
-// handler as a key of the ST keyboard. "MS state" prints, on the game's own thread, the
+// each "MS button N down|up", "MS tab down|up" or "MS key C down|up" (C a digit or a small
+// letter), MS counted from start-up. Buttons arrive as joystick-button events, as on the
+// console; Tab and the keys, which no button gives, go to the key handler as keys of the ST
+// keyboard. "MS state" prints, on the game's own thread, the
 // player's ship as it stands: "state S throttle T distance D up U shots N" (ShipStateByte,
 // ThrottleSetting, the distance to the port it refers to, the ship's forward axis's up
 // component, the shots fired), then its view, speed and target slot; and every flip notes a
@@ -42,9 +43,10 @@ constexpr int kAheadSlot = 60;
 
 struct Step {
   int ms;
-  int button;  // -1 for Tab, -2 for a state print, -3 a ship ahead, -4 a pointer move
+  int button;  // -1 for Tab or a key, -2 for a state print, -3 a ship ahead, -4 a pointer move
   bool down;
   int x = -1, y = -1;  // the pointer's place; -1: onto the ship ahead
+  int key = SDLK_TAB;
 };
 
 std::vector<Step> ParseScript(const char* text) {
@@ -57,7 +59,7 @@ std::vector<Step> ParseScript(const char* text) {
     const std::string item = s.substr(pos, end - pos);
     pos = end + 1;
     int ms = 0, n = 0, x = 0, y = 0;
-    char what[16] = {}, dir[8] = {};
+    char what[16] = {}, dir[8] = {}, c = 0;
     if (sscanf(item.c_str(), "%d pointer %d %d", &ms, &x, &y) == 3)
       steps.push_back({ms, -4, false, x, y});
     else if (sscanf(item.c_str(), "%d pointer %7s", &ms, dir) == 2 && strcmp(dir, "ship") == 0)
@@ -66,6 +68,8 @@ std::vector<Step> ParseScript(const char* text) {
       steps.push_back({ms, -3, false});
     else if (sscanf(item.c_str(), "%d button %d %7s", &ms, &n, dir) == 3)
       steps.push_back({ms, n, strcmp(dir, "down") == 0});
+    else if (sscanf(item.c_str(), "%d key %c %7s", &ms, &c, dir) == 3 && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+      steps.push_back({ms, -1, strcmp(dir, "down") == 0, -1, -1, c});
     else if (sscanf(item.c_str(), "%d %15s %7s", &ms, what, dir) == 3 && strcmp(what, "tab") == 0)
       steps.push_back({ms, -1, strcmp(dir, "down") == 0});
     else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "state") == 0)
@@ -93,7 +97,7 @@ void Play(std::vector<Step> steps) {
     } else {
       e.type = kTabEvent;
       e.user.type = kTabEvent;
-      e.user.code = st.down ? 1 : 0;
+      e.user.code = st.key << 1 | (st.down ? 1 : 0);
     }
     // The queue may be full for a moment; the event must not be lost.
     while (SDL_PushEvent(&e) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -233,9 +237,9 @@ struct Starter {
 
 }  // namespace
 
-// Takes the place of the PC-key stand-in: scripted buttons pass unchanged, Tab is handed to the
-// key handler on the main thread, and real keys are dropped so that nothing but the script
-// acts.
+// Takes the place of the PC-key stand-in: scripted buttons pass unchanged, Tab and the scripted
+// keys are handed to the key handler on the main thread, and real keys are dropped so that
+// nothing but the script acts.
 void Platform_TranslateEvent(SDL_Event* pEvent) {
   hcalls[33] = StandIn;
   if (hcalls[23] != FlipNotice) realFlipNotice = hcalls[23], hcalls[23] = FlipNotice;
@@ -250,8 +254,8 @@ void Platform_TranslateEvent(SDL_Event* pEvent) {
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kTabEvent) {
     SDL_keysym key = {};
-    key.sym = SDLK_TAB;
-    if (pEvent->user.code)
+    key.sym = SDLKey(pEvent->user.code >> 1);
+    if (pEvent->user.code & 1)
       Keymap_KeyDown(&key);
     else
       Keymap_KeyUp(&key);

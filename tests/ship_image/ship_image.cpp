@@ -1,8 +1,8 @@
 // Frames of the flight view made by the ship module at the start place, through the real host
 // drawing and display conversion, compared pixel for pixel with the reference pictures kept
 // beside this file (checked by eye when they were made): the docked start, the rear, aimed
-// and outside views, an obstructed outside camera, the jump's effect ahead and behind, and the
-// rocky planet seen from high over the ground port.
+// and outside views (at the ground port too), an obstructed outside camera, the jump's effect
+// ahead and behind, and the rocky planet seen from high over the ground port.
 // The services not written yet (collision, rays) are stood in for: nothing near, nothing hit
 // (or, for the obstructed camera, a hit at once). KESTRANE_WRITE_REFERENCE=dir writes the
 // pictures (BMP and PNG) there instead of comparing; a mismatch leaves the picture drawn in
@@ -24,9 +24,10 @@ using namespace ship;
 
 constexpr uint32_t kMainPal = picture::kMainPal;
 
-// The game's start as the title's key '1' (kind 0) or '3' (kind 2) makes it, and one frame of
-// the flight view: the state's slot-3 handler, the colours committed, the view filled when
-// asked and the draw tree drawn. `before` changes the state between the start and the frame.
+// The game's start as the title's key '1', '2' or '3' (kind 0, 1 or 2) makes it, and one
+// frame of the flight view: the state's slot-3 handler, the colours committed, the view
+// filled when asked and the draw tree drawn. `before` changes the state between the start
+// and the frame.
 std::function<void()> afterDraw;  // drawn over the frame (the overlay, the panel)
 
 void Frame(int kind, const std::function<void()>& before, bool obstructed = false) {
@@ -143,6 +144,12 @@ TEST(ShipImage, TheOutsideViewSeesTheShipFromBehind) {
     Regs[8] = uint32_t(MemReadLong(0x148 + eq::playerObject));
     call(zt3_sym::GetObjectWorldPosition.addr);
   });
+}
+
+// The outside camera over the ship in the ground port (kind 1): a few thousand units above a
+// planet of 12 million, the ground fills the view below a near-flat horizon.
+TEST(ShipImage, TheOutsideViewAtTheGroundPortSeesTheGround) {
+  Check("ship_outside_ground", 1, [] { Set(eq::ViewDirection, 1, 4); });
 }
 
 TEST(ShipImage, AnObstructedOutsideCameraShowsNothing) {

@@ -8,6 +8,7 @@
 // written yet (docs/kernel.md) in their places.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
@@ -467,6 +468,59 @@ TEST_F(GameLoopRuns, AFatalHitWithoutACapsuleEndsAtTheTitle) {
   EXPECT_EQ(FramesOf(run, 88), int(248550 / kTicks));
   EXPECT_EQ(timedSequences, 1);
   EXPECT_EQ(timedSequenceKind, 1u);
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+// The game the title's key '2' starts: kind 1, the Wren docked at the ground port on the
+// rocky planet.
+class GroundStartRun : public GameLoopRuns {
+ protected:
+  void SetUp() override {
+    startKey = 0x03;
+    GameLoopRuns::SetUp();
+    startKey = 0x02;
+  }
+};
+
+// The outside camera over the ground port: the port stands on the planet's surface, the
+// camera a few thousand units above it, so the planet is drawn whole (not hidden, not its far
+// disc) with its centre straight below the view, and its surface fills the ground (the
+// picture ship_outside_ground.bmp shows it).
+TEST_F(GroundStartRun, TheOutsideCameraSeesThePlanetAsGroundBelowIt) {
+  SetB(eq::ViewDirection, 4);
+  const Seen s = Frame();
+  ASSERT_EQ(s.state, 96);
+  ASSERT_EQ(B(eq::ReferenceSlot), 95u);
+  const uint32_t base = L(mainObjectAreaBase);
+  auto slot = [&](uint32_t n) { return base + 116 + 286 * n; };
+  const uint32_t planet = slot(96), port = slot(95);
+  ASSERT_EQ(AbsW(planet + modelNumber), 130u);
+  const uint32_t table = L(modelTableBase);
+  const uint32_t header = table + AbsW(table + 130);
+  // The surface's radius: radiusA x 2^(scale - 8) units.
+  const int64_t radius = int64_t(AbsW(header + 22)) << (AbsW(header + 10) - 8);
+  EXPECT_EQ(radius, 12058624);
+  const V64 at = Get64(port + relativePosition);
+  EXPECT_EQ(MemReadByte(port + parentSlot), 96u);
+  EXPECT_EQ(at.x, 0);
+  EXPECT_EQ(at.y, radius) << "the port on the surface";
+  EXPECT_EQ(at.z, 0);
+  ASSERT_EQ(MemReadByte(Ship() + parentSlot), 96u);
+  const V64 ship = Get64(Ship() + relativePosition);
+  const double height = std::sqrt(double(ship.x) * double(ship.x) + double(ship.y) * double(ship.y) + double(ship.z) * double(ship.z)) - double(radius);
+  EXPECT_GT(height, 0) << "the ship above the ground";
+  EXPECT_LT(height, 10000) << "the ship in the port, just above the ground";
+  const int sizeClass = int8_t(MemReadByte(planet + drawSizeClass));
+  EXPECT_LT(sizeClass, int16_t(AbsW(header + 20))) << "the planet drawn whole, not as its far disc";
+  EXPECT_LT(sizeClass, int16_t(AbsW(header + 16))) << "the planet in range";
+  const int x = int16_t(AbsW(planet + screenPosition)), y = int16_t(AbsW(planet + screenPosition + 2));
+  EXPECT_TRUE(x >= 0 && x < 320) << x << ": the centre below the camera, not off to a side";
+  EXPECT_GE(y, 168) << y << ": the centre below the view, the ground under the horizon";
 }
 
 }  // namespace
