@@ -10,11 +10,7 @@
 # Usage: flight.sh SCRIPTED_EXE RUN_DIR
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
-EXE=$1
-RUN_DIR=$2
-export SDL_AUDIODRIVER=dummy
-
-. "$HERE/game_run.sh"
+. "$HERE/game_run.sh" "$@"
 
 SCRIPT="800 button 8 down;1000 button 8 up;1800 state;2000 button 10 down;2100 button 10 up;2400 state"
 SCRIPT="$SCRIPT;2600 button 16 down;3000 state;3500 state;4000 state;4400 button 16 up;4600 state"
@@ -22,7 +18,6 @@ SCRIPT="$SCRIPT;5000 button 12 down;5100 button 0 down;5800 button 0 up;5900 sta
 SCRIPT="$SCRIPT;6000 button 15 down;6500 state;6600 button 15 up;6700 button 12 up"
 SCRIPT="$SCRIPT;6800 button 14 down;6900 button 14 up;7100 state;7400 tab down"
 
-. "$HERE/xvfb.sh"
 run_scripted
 if [ "$shots" -eq 1 ]; then
   shoot_at 1700 docked.png

@@ -1,6 +1,11 @@
-# Sourced by the scripts that run the game (RUN_DIR set): the run directory copied into a
-# temporary one, the game ($pid) and the X server ($XPID) stopped and the copy removed at
-# exit, and fail() counting the failures.
+# Sourced by the scripts that run the game, with their arguments (the game's executable, EXE,
+# and its run directory, RUN_DIR): the run directory copied into a temporary one, the game
+# ($pid) and the X server ($XPID) stopped and the copy removed at exit, fail() counting the
+# failures, and the X server's functions (xvfb.sh).
+EXE=$1
+RUN_DIR=$2
+export SDL_AUDIODRIVER=dummy
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 TMP=$(mktemp -d)
 pid=
 XPID=
@@ -33,7 +38,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The scripted runs (SCRIPT and EXE set; xvfb.sh sourced): run_scripted starts the game with
+# The scripted runs (SCRIPT set): run_scripted starts the game with
 # its script, under Xvfb when it can be had (shots=1) else on the dummy driver, with t0 its
 # start; shoot_at MS FILE shoots the window MS after it; wait_scripted waits for the end
 # (RC), prints the output and checks that it stopped at HaltForever with exit 0; field MS

@@ -7,16 +7,11 @@
 # Usage: ground.sh SCRIPTED_EXE RUN_DIR
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
-EXE=$1
-RUN_DIR=$2
-export SDL_AUDIODRIVER=dummy
-
-. "$HERE/game_run.sh"
+. "$HERE/game_run.sh" "$@"
 
 SCRIPT="800 key 2 down;1000 key 2 up;1800 state;2000 button 14 down;2100 button 14 up"
 SCRIPT="$SCRIPT;2300 button 14 down;2400 button 14 up;2700 state;3200 tab down"
 
-. "$HERE/xvfb.sh"
 run_scripted
 if [ "$shots" -eq 1 ]; then
   shoot_at 2900 outside.png

@@ -8,17 +8,12 @@
 # Usage: pick.sh SCRIPTED_EXE RUN_DIR
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
-EXE=$1
-RUN_DIR=$2
-export SDL_AUDIODRIVER=dummy
-
-. "$HERE/game_run.sh"
+. "$HERE/game_run.sh" "$@"
 
 SCRIPT="800 button 8 down;1000 button 8 up;1800 ship ahead;2200 state;2400 pointer ship"
 SCRIPT="$SCRIPT;2800 button 15 down;2900 button 15 up;3200 state"
 SCRIPT="$SCRIPT;3700 pointer 40 20;3800 button 15 down;3900 button 15 up;4200 state;4500 tab down"
 
-. "$HERE/xvfb.sh"
 run_scripted
 if [ "$shots" -eq 1 ]; then
   shoot_at 2650 before.png

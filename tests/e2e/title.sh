@@ -5,11 +5,8 @@
 # Usage: title.sh SCRIPTED_EXE RUN_DIR
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
-EXE=$1
-RUN_DIR=$2
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-
-. "$HERE/game_run.sh"
+export SDL_VIDEODRIVER=dummy
+. "$HERE/game_run.sh" "$@"
 
 # alive_at MS: true while the process still runs MS after its start.
 start_run() {
@@ -50,7 +47,6 @@ wait_exit 10
 # colours in the view and the first of them.
 view_is() { convert "$1" -crop 320x168+0+0 +repage -unique-colors -format '%w %[pixel:p{0,0}]' info:; }
 BLUE_VIEW="1 srgb(0,0,32)"
-. "$HERE/xvfb.sh"
 if have_x_tools && start_xvfb "$TMP"; then
   DISPLAY="$XDISPLAY" SDL_VIDEODRIVER=x11 "$EXE" --nosound >out.txt 2>err.txt &
   pid=$!
