@@ -2340,91 +2340,92 @@ bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Erro
   return errors.size() == before;
 }
 
+namespace {
+// A table's words, by model number, and the label where they end (its models follow).
+void TableAssembly(std::ostringstream& o, const Compiled& c, const Table& t) {
+  o << "\n" << t.label << ":\n";
+  for (size_t n = 0; n < t.entries.size(); n++)
+    o << "        dc.w    " << c.models[size_t(t.entries[n])].name << "Model-" << t.label << " ; " << 2 * n << "\n";
+  o << t.label << "End:\n";
+}
+
+// One model: its header, font block, vertex and normal entries, program, stats and hit data.
+void ModelAssembly(std::ostringstream& o, const Model& m) {
+  o << "\n; " << m.name << " (" << m.file.substr(m.file.find_last_of('/') + 1) << ":" << m.line << ")\n";
+  o << "        even\n" << m.name << "Model:\n";
+  static const char* const kNames[kHeaderWords] = {"program", "vertices", "vertex cache bytes", "normals",
+                                                   "shade cache bytes", "scale exponent", "depth shift",
+                                                   "radius", "hidden from size class", "far disc",
+                                                   "disc from size class", "radius mantissa A",
+                                                   "radius mantissa B", "hit test", "stats"};
+  for (int i = 0; i < kHeaderWords; i++)
+    o << "        dc.w    " << Hex(m.header[i]) << "                   ; +" << 2 * i << " " << kNames[i] << "\n";
+  if (!m.fontWords.empty()) {
+    o << "        dc.w    " << Hex(m.fontWords[0]) << "                   ; +30 the newline vertex\n";
+    o << "        ; the glyphs' programs, characters 32 to 126, and the end of the last\n";
+    for (size_t k = 1; k < m.fontWords.size(); k += 8) {
+      o << "        dc.w    ";
+      for (size_t j = k; j < k + 8 && j < m.fontWords.size(); j++) o << (j > k ? "," : "") << Hex(m.fontWords[j]);
+      o << " ; " << k + 31 << "\n";
+    }
+  }
+  auto bytes = [&](const std::vector<uint8_t>& v, const char* what) {
+    if (v.empty()) return;
+    o << "        ; " << what << "\n";
+    for (size_t k = 0; k < v.size(); k += 4)
+      o << "        dc.b    " << Hex(v[k], 2) << "," << Hex(v[k + 1], 2) << "," << Hex(v[k + 2], 2) << "," << Hex(v[k + 3], 2)
+        << "     ; " << k / 4 << "\n";
+  };
+  bytes(m.vertices, "vertex entries");
+  bytes(m.normals, "face normals");
+  o << "        ; program\n";
+  for (const Statement& s : m.program) {
+    if (s.words.empty()) {  // a glyph's start
+      o << "        ; " << s.line << ": " << s.text << "\n";
+      continue;
+    }
+    o << "        dc.w    ";
+    for (size_t k = 0; k < s.words.size(); k++)
+      o << (k ? "," : "") << (s.words[k].symbol.empty() ? Hex(s.words[k].value) : s.words[k].symbol);
+    o << "   ; " << s.line << ": " << s.text << "\n";
+  }
+  if (!m.stats.empty()) {
+    o << "        ; stats\n";
+    for (size_t k = 0; k < m.stats.size(); k += 8) {
+      o << "        dc.w    ";
+      for (size_t j = k; j < k + 8 && j < m.stats.size(); j++)
+        o << (j > k ? "," : "") << (m.stats[j].symbol.empty() ? Hex(m.stats[j].value) : m.stats[j].symbol);
+      o << "\n";
+    }
+  }
+  if (m.hit.present) {
+    o << "        ; hit data: the probe list (read downwards from the script), then the script\n";
+    o << "        dc.w    $0000                   ; the probe list's end\n";
+    for (size_t k = 1; k < m.hit.probeWords.size(); k += 2) {
+      const hit::Probe& p = m.hit.probes[m.hit.probes.size() - 1 - (k - 1) / 2];
+      o << "        dc.w    " << Hex(m.hit.probeWords[k]) << "," << Hex(m.hit.probeWords[k + 1]) << "             ; "
+        << p.line << ": probe (axis word, distance)\n";
+    }
+    o << m.name << "HitScript:\n";
+    for (size_t s = 0; s < m.hit.stepAt.size(); s++) {
+      const size_t end = s + 1 < m.hit.stepAt.size() ? m.hit.stepAt[s + 1] : m.hit.script.size() - 1;
+      o << "        dc.b    ";
+      for (size_t k = m.hit.stepAt[s]; k < end; k++) o << (k > m.hit.stepAt[s] ? "," : "") << Hex(m.hit.script[k], 2);
+      o << "   ; " << m.hit.listing[s] << "\n";
+    }
+    o << "        dc.b    $00                     ; the script's end\n";
+  }
+}
+}  // namespace
+
 std::string ContentAssembly(const Compiled& c) {
   std::ostringstream o;
   o << "; Written by modelc from the model sources (game/data/models/*.models): edit those.\n";
   o << "; Each model table (unsigned offsets from it by model number), then the models it is the last to name.\n";
   const ContentLayout at = LayOut(c);
-  std::vector<int> order;
   for (size_t k = 0; k < at.after.size(); k++) {
-    order.push_back(-1 - int(k));  // table k's words
-    order.insert(order.end(), at.after[k].begin(), at.after[k].end());
-  }
-  for (int item : order) {
-    if (item < 0) {
-      if (size_t(-1 - item) >= c.tables.size()) continue;
-      const Table& t = c.tables[size_t(-1 - item)];
-      o << "\n" << t.label << ":\n";
-      for (size_t n = 0; n < t.entries.size(); n++)
-        o << "        dc.w    " << c.models[size_t(t.entries[n])].name << "Model-" << t.label << " ; " << 2 * n << "\n";
-      o << t.label << "End:\n";  // where its words end: its models follow
-      continue;
-    }
-    const Model& m = c.models[size_t(item)];
-    o << "\n; " << m.name << " (" << m.file.substr(m.file.find_last_of('/') + 1) << ":" << m.line << ")\n";
-    o << "        even\n" << m.name << "Model:\n";
-    static const char* const kNames[kHeaderWords] = {"program", "vertices", "vertex cache bytes", "normals",
-                                                     "shade cache bytes", "scale exponent", "depth shift",
-                                                     "radius", "hidden from size class", "far disc",
-                                                     "disc from size class", "radius mantissa A",
-                                                     "radius mantissa B", "hit test", "stats"};
-    for (int i = 0; i < kHeaderWords; i++)
-      o << "        dc.w    " << Hex(m.header[i]) << "                   ; +" << 2 * i << " " << kNames[i] << "\n";
-    if (!m.fontWords.empty()) {
-      o << "        dc.w    " << Hex(m.fontWords[0]) << "                   ; +30 the newline vertex\n";
-      o << "        ; the glyphs' programs, characters 32 to 126, and the end of the last\n";
-      for (size_t k = 1; k < m.fontWords.size(); k += 8) {
-        o << "        dc.w    ";
-        for (size_t j = k; j < k + 8 && j < m.fontWords.size(); j++) o << (j > k ? "," : "") << Hex(m.fontWords[j]);
-        o << " ; " << k + 31 << "\n";
-      }
-    }
-    auto bytes = [&](const std::vector<uint8_t>& v, const char* what) {
-      if (v.empty()) return;
-      o << "        ; " << what << "\n";
-      for (size_t k = 0; k < v.size(); k += 4)
-        o << "        dc.b    " << Hex(v[k], 2) << "," << Hex(v[k + 1], 2) << "," << Hex(v[k + 2], 2) << "," << Hex(v[k + 3], 2)
-          << "     ; " << k / 4 << "\n";
-    };
-    bytes(m.vertices, "vertex entries");
-    bytes(m.normals, "face normals");
-    o << "        ; program\n";
-    for (const Statement& s : m.program) {
-      if (s.words.empty()) {  // a glyph's start
-        o << "        ; " << s.line << ": " << s.text << "\n";
-        continue;
-      }
-      o << "        dc.w    ";
-      for (size_t k = 0; k < s.words.size(); k++)
-        o << (k ? "," : "") << (s.words[k].symbol.empty() ? Hex(s.words[k].value) : s.words[k].symbol);
-      o << "   ; " << s.line << ": " << s.text << "\n";
-    }
-    if (!m.stats.empty()) {
-      o << "        ; stats\n";
-      for (size_t k = 0; k < m.stats.size(); k += 8) {
-        o << "        dc.w    ";
-        for (size_t j = k; j < k + 8 && j < m.stats.size(); j++)
-          o << (j > k ? "," : "") << (m.stats[j].symbol.empty() ? Hex(m.stats[j].value) : m.stats[j].symbol);
-        o << "\n";
-      }
-    }
-    if (m.hit.present) {
-      o << "        ; hit data: the probe list (read downwards from the script), then the script\n";
-      o << "        dc.w    $0000                   ; the probe list's end\n";
-      for (size_t k = 1; k < m.hit.probeWords.size(); k += 2) {
-        const hit::Probe& p = m.hit.probes[m.hit.probes.size() - 1 - (k - 1) / 2];
-        o << "        dc.w    " << Hex(m.hit.probeWords[k]) << "," << Hex(m.hit.probeWords[k + 1]) << "             ; "
-          << p.line << ": probe (axis word, distance)\n";
-      }
-      o << m.name << "HitScript:\n";
-      for (size_t s = 0; s < m.hit.stepAt.size(); s++) {
-        const size_t end = s + 1 < m.hit.stepAt.size() ? m.hit.stepAt[s + 1] : m.hit.script.size() - 1;
-        o << "        dc.b    ";
-        for (size_t k = m.hit.stepAt[s]; k < end; k++) o << (k > m.hit.stepAt[s] ? "," : "") << Hex(m.hit.script[k], 2);
-        o << "   ; " << m.hit.listing[s] << "\n";
-      }
-      o << "        dc.b    $00                     ; the script's end\n";
-    }
+    if (k < c.tables.size()) TableAssembly(o, c, c.tables[k]);
+    for (int m : at.after[k]) ModelAssembly(o, c.models[size_t(m)]);
   }
   o << "        even\n";
   return o.str();
