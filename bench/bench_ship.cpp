@@ -188,9 +188,7 @@ int main(int argc, char** argv) {
   Scene();
   game_bench::PrintHead(46);
   auto row = [&](const char* name, const std::function<void()>& run) {
-    const game_bench::Figures f = game_bench::Measure(start, run, runs, 50);
-    game_bench::PrintRow(46, name, f);
-    return f;
+    return game_bench::MeasureRow(start, 46, runs, name, run);
   };
   row("module 3's own frame (no collision, no render)", OwnFrame);
   if (Written(zt3_sym::TestObjectCollisionMarked))

@@ -135,9 +135,7 @@ int main(int argc, char** argv) {
   Scene();
   game_bench::PrintHead(52);
   auto row = [&](const char* name, const std::function<void()>& run) {
-    const game_bench::Figures f = game_bench::Measure(start, run, runs, 50);
-    game_bench::PrintRow(52, name, f);
-    return f;
+    return game_bench::MeasureRow(start, 52, runs, name, run);
   };
   const game_bench::Figures tick = row("docking frame (44): module 3's tick, two models", DockingTick);
   const game_bench::Figures alone = row("the two port models rendered alone", RendersAlone);

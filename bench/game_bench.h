@@ -93,4 +93,12 @@ inline void PrintRow(int width, const char* name, const Figures& f) {
               (unsigned long long)f.instructions, (unsigned long long)f.dispatches);
 }
 
+// A measured row: the figures of `run` (Measure, 50 runs a round) printed under a head of
+// `width`, and returned.
+inline Figures MeasureRow(void (*&start)(), int width, int runs, const char* name, const std::function<void()>& run) {
+  const Figures f = Measure(start, run, runs, 50);
+  PrintRow(width, name, f);
+  return f;
+}
+
 }  // namespace game_bench
