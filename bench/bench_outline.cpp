@@ -18,6 +18,7 @@
 #include "bench_image.h"
 #include "game_bench.h"
 #include "host/hostcall.h"
+#include "model_scene.h"
 #include "model_standin.h"
 #include "tools/modelc/opcodes.h"
 #include "zt3_symbols.h"
@@ -32,13 +33,6 @@ uint64_t spanCalls;
 HostCall real[HCALL_SLOTS];
 
 constexpr uint32_t kGvb = 0x148, kRecord = 0x88000, kTable = 0x80000, kTextModel = 0x80100, kTexts = 0xA8000;
-
-int NumberOf(const zt3_sym::Sym& header) {
-  using namespace zt3_sym;
-  for (uint32_t n = 0; DefaultModelTable.addr + 2 * n < DefaultModelTableEnd.addr; n++)
-    if (DefaultModelTable.addr + uint32_t(MemReadWord(DefaultModelTable.addr + 2 * n) & 0xFFFF) == header.addr) return int(2 * n);
-  return -1;
-}
 
 struct Scene {
   const char* name;
@@ -119,10 +113,10 @@ int main(int argc, char** argv) {
   WriteTextModel();
   const uint32_t defaults = zt3_sym::DefaultModelTable.addr;
   std::vector<Scene> scenes = {
-      {"station, docking face", defaults, NumberOf(zt3_sym::HubModel), 8, 6, {-300, -900, 18000}, "Halcyon Orbital"},
-      {"station, whole", defaults, NumberOf(zt3_sym::HubModel), 125, 38, {-600, 300, 44000}, "Halcyon Orbital"},
-      {"Kite, side", defaults, NumberOf(zt3_sym::KiteModel), 110, -35, {0, 0, 5000}, ""},
-      {"Kite, from behind", defaults, NumberOf(zt3_sym::KiteModel), -12, 12, {0, 0, 4000}, ""},
+      {"station, docking face", defaults, scene::DefaultNumber(zt3_sym::HubModel.addr), 8, 6, {-300, -900, 18000}, "Halcyon Orbital"},
+      {"station, whole", defaults, scene::DefaultNumber(zt3_sym::HubModel.addr), 125, 38, {-600, 300, 44000}, "Halcyon Orbital"},
+      {"Kite, side", defaults, scene::DefaultNumber(zt3_sym::KiteModel.addr), 110, -35, {0, 0, 5000}, ""},
+      {"Kite, from behind", defaults, scene::DefaultNumber(zt3_sym::KiteModel.addr), -12, 12, {0, 0, 4000}, ""},
       {"20-character text", kTable, 2, 0, 0, {-2400, 0, 9000}, ""},
   };
   printf("%-24s %9s %8s %8s %6s %6s %12s %11s\n", "workload", "median ms", "% frame", "opcodes", "nodes", "spans",

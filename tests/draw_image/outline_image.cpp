@@ -17,6 +17,7 @@
 #include "harness.h"
 #include "host_picture.h"
 #include "model_standin.h"
+#include "model_scene.h"
 #include "reference.h"
 #include "zt3_symbols.h"
 
@@ -39,13 +40,6 @@ void Place(int slot, int number, double yaw, double pitch, std::array<int32_t, 3
   Regs[15] = 0xF0000;
   Harness_Call(zt3_sym::RenderModelAtViewPosition.addr);
   ASSERT_EQ(Regs[15], 0xF0000u);
-}
-
-int NumberOf(const zt3_sym::Sym& header) {
-  using namespace zt3_sym;
-  for (uint32_t n = 0; DefaultModelTable.addr + 2 * n < DefaultModelTableEnd.addr; n++)
-    if (DefaultModelTable.addr + uint32_t(MemReadWord(DefaultModelTable.addr + 2 * n) & 0xFFFF) == header.addr) return int(2 * n);
-  return -1;
 }
 
 // A frame begun: the tree emptied, the game's own model table, the light from above, to the
@@ -77,7 +71,7 @@ void ShowFrame() {
 
 void DrawScene() {
   BeginFrame();
-  const int station = NumberOf(zt3_sym::HubModel), kite = NumberOf(zt3_sym::KiteModel);
+  const int station = scene::DefaultNumber(zt3_sym::HubModel.addr), kite = scene::DefaultNumber(zt3_sym::KiteModel.addr);
   ASSERT_GE(station, 0);
   ASSERT_GE(kite, 0);
   Place(0, station, 125, 38, {-5600, 1300, 44000}, "Halcyon Orbital", 32);
@@ -89,7 +83,7 @@ void DrawScene() {
 // The station's docking face near: the bay's round opening, the name above it, the labels.
 void DrawDock() {
   BeginFrame();
-  Place(0, NumberOf(zt3_sym::HubModel), 8, 6, {-300, -900, 18000}, "Halcyon Orbital", 32);
+  Place(0, scene::DefaultNumber(zt3_sym::HubModel.addr), 8, 6, {-300, -900, 18000}, "Halcyon Orbital", 32);
   ShowFrame();
 }
 
