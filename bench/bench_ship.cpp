@@ -27,7 +27,7 @@ using Start = void (*)();
 Start start = bench_zt3::Start680x0;
 namespace eq = zt3_sym::equ;
 
-constexpr uint32_t G = 0x148, kTable = 0xD148;
+using ship_bench::G, ship_bench::kTable;
 constexpr int kShips = 20, kFirstShip = 60;
 uint32_t Record(int slot) { return kTable + 116 + 286u * uint32_t(slot); }
 
@@ -86,14 +86,7 @@ void Scene() {
 }
 
 // The clock moves on by a vertical blank's ticks a frame.
-void NextFrame() {
-  const int f = MemReadByte(G + eq::frameCounter) & 0xFF;
-  MemWriteByte(G + eq::frameCounter, f % 250 + 1);
-  clockLow += 994;
-  MemWriteLong(G + eq::gameClock, clockLow);
-  MemWriteLong(G + eq::frameGameTicks, 994);
-  MemWriteLong(G + eq::frameRealTicks, 994);
-}
+void NextFrame() { ship_bench::NextFrame(clockLow); }
 
 void SkipRenders(bool skip) {
   for (int slot = 1; slot <= 114; slot++)

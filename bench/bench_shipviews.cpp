@@ -27,8 +27,7 @@ using Start = void (*)();
 Start start = bench_zt3::Start680x0;
 namespace eq = zt3_sym::equ;
 
-constexpr uint32_t G = 0x148, kTable = 0xD148;
-constexpr int kShips = 20, kFirstShip = 60;
+using ship_bench::G, ship_bench::kTable;
 
 void Call(uint32_t addr) {
   Regs[12] = kTable;
@@ -45,14 +44,7 @@ void Scene() {
   ship_bench::StartAtStation(Call, StandIn, clockLow);
 }
 
-void NextFrame() {
-  const int f = MemReadByte(G + eq::frameCounter) & 0xFF;
-  MemWriteByte(G + eq::frameCounter, f % 250 + 1);
-  clockLow += 994;
-  MemWriteLong(G + eq::gameClock, clockLow);
-  MemWriteLong(G + eq::frameGameTicks, 994);
-  MemWriteLong(G + eq::frameRealTicks, 994);
-}
+void NextFrame() { ship_bench::NextFrame(clockLow); }
 
 void DrawTree() {
   Regs[9] = G + eq::pendingPalettes;

@@ -10,11 +10,12 @@
 
 namespace ship_bench {
 
+constexpr uint32_t G = 0x148, kTable = 0xD148;  // the globals; the object table
+
 // call(addr) runs a game routine; a4 is the table at kTable.
 inline void StartAtStation(void (*call)(uint32_t), void (*stops)(), uint32_t clockLow) {
   using namespace zt3_sym;
   namespace eq = zt3_sym::equ;
-  constexpr uint32_t G = 0x148, kTable = 0xD148;
   hcalls[33] = stops;
   MemWriteLong(0x30, 0x100000);
   MemWriteLong(0x34, 0xF0000);
@@ -38,6 +39,17 @@ inline void StartAtStation(void (*call)(uint32_t), void (*stops)(), uint32_t clo
   MemWriteByte(G + eq::frameCounter, 1);
   Regs[0] = 0x0001;
   call(ShipControlStart.addr);
+}
+
+// The next frame's counter and clock: a frame of 994 ticks, game and real.
+inline void NextFrame(uint32_t& clockLow) {
+  namespace eq = zt3_sym::equ;
+  const int f = MemReadByte(G + eq::frameCounter) & 0xFF;
+  MemWriteByte(G + eq::frameCounter, f % 250 + 1);
+  clockLow += 994;
+  MemWriteLong(G + eq::gameClock, int(clockLow));
+  MemWriteLong(G + eq::frameGameTicks, 994);
+  MemWriteLong(G + eq::frameRealTicks, 994);
 }
 
 }  // namespace ship_bench
