@@ -1,7 +1,7 @@
 # xlat on malformed source: non-zero exit, one line per fault, and no file written.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
-execute_process(COMMAND ${XLAT} ${SRC} --out ${OUT}/prog --shards 2
+execute_process(COMMAND ${XLAT} ${SRC} --out ${OUT}/prog
                 RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
 if(rc EQUAL 0)
   message(FATAL_ERROR "xlat accepted malformed source")
