@@ -203,7 +203,6 @@ TEST_F(Machine, CallsThatNeverReturnKeepTheHostStackBounded) {
     EXPECT_EQ(Regs[0], 0u);
     EXPECT_EQ(Regs[15], 0xF0000u);
     EXPECT_LT(first - deepest, size_t(2) << 20) << "host stack bytes";
-    printf("stack %zu\n", size_t(first - deepest));
   }
 }
 
