@@ -13,8 +13,6 @@
 # sources that the program includes, and AFTER the targets that make them.
 # xlat leaves a file alone when its content is unchanged, so an edit that changes no C++ (a
 # comment) compiles nothing.
-option(KESTRANE_XLAT_GCSE "Compile the translated routines with RTL GCSE" ON)
-
 function(xlat_program target source)
   cmake_parse_arguments(X "HARNESS;ALL_FLAGS;COUNT;FAST_BUILD" "PREFIX;NAMESPACE;UNITS"
                         "INCLUDE;DEPENDS;AFTER" ${ARGN})
@@ -67,13 +65,7 @@ function(xlat_program target source)
   target_link_libraries(${target} PUBLIC m68k_machine)
   add_dependencies(${target} ${target}_xlat)
   target_include_directories(${target} PUBLIC ${outdir})
-  # RTL GCSE makes the computed transfers a little faster; KESTRANE_XLAT_GCSE=OFF leaves it
-  # out for a faster build.
-  set(opts -Wno-unused-label)
-  if(NOT KESTRANE_XLAT_GCSE)
-    list(APPEND opts -fno-gcse)
-  endif()
-  set_source_files_properties(${prefix}.cpp ${units} PROPERTIES COMPILE_OPTIONS "${opts}")
+  set_source_files_properties(${prefix}.cpp ${units} PROPERTIES COMPILE_OPTIONS -Wno-unused-label)
   target_compile_options(${target} PRIVATE -Wno-unused-variable -Wno-unused-but-set-variable -Wno-unused-parameter)
   # Line tables are what a debugger needs of generated code; the variables' locations cost a
   # third of the compile time.

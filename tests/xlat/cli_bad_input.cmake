@@ -1,4 +1,5 @@
-# xlat on malformed source: non-zero exit, one line per fault, and no file written.
+# xlat on malformed source or a malformed unit list: non-zero exit, a line per fault, and no
+# file written.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${XLAT} ${SRC} --out ${OUT}/prog
@@ -26,3 +27,21 @@ file(GLOB written ${OUT}/*)
 if(written)
   message(FATAL_ERROR "files written despite errors: ${written}")
 endif()
+
+# A unit list whose units would leave PREFIX_units/, or name one twice, is refused, and
+# nothing is written.
+foreach(bad "../outside\t${SRC}" "/abs\t${SRC}" "a//b\t${SRC}" "a\t${SRC}\na\t${SRC}" "no-tab")
+  file(REMOVE_RECURSE ${OUT})
+  file(MAKE_DIRECTORY ${OUT})
+  string(REPLACE "\\t" "\t" bad "${bad}")
+  file(WRITE ${OUT}/../units.txt "${bad}\n")
+  execute_process(COMMAND ${XLAT} ${GOOD} --out ${OUT}/prog --units ${OUT}/../units.txt
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(rc EQUAL 0 OR NOT err MATCHES "bad or repeated unit")
+    message(FATAL_ERROR "xlat took the unit list \"${bad}\": ${rc} ${err}")
+  endif()
+  file(GLOB_RECURSE written ${OUT}/*)
+  if(written)
+    message(FATAL_ERROR "files written for a bad unit list: ${written}")
+  endif()
+endforeach()

@@ -40,14 +40,6 @@ uint32_t DirectTarget(const Stmt& s) {
   return Target(Record(s.form->op).transfer == Transfer::DecrementBranch ? s.ops[1] : s.ops[0]);
 }
 
-// A C++ identifier from a label: local labels' dots become underscores.
-std::string Ident(const std::string& label) {
-  std::string id = label;
-  for (char& c : id)
-    if (!isalnum((unsigned char)c) && c != '_') c = '_';
-  return id;
-}
-
 std::string FileStem(const std::string& path) {
   size_t slash = path.find_last_of('/');
   std::string f = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -56,6 +48,13 @@ std::string FileStem(const std::string& path) {
 }
 
 }  // namespace
+
+std::string Identifier(const std::string& label) {
+  std::string id = label;
+  for (char& c : id)
+    if (!isalnum((unsigned char)c) && c != '_') c = '_';
+  return id;
+}
 
 bool FallsThrough(const Stmt& s) {
   if (s.kind != Kind::Instr) return false;
@@ -231,7 +230,8 @@ bool Analyze(const Program& prog, bool allFlags, Analysis& out, Diagnostics& dia
   out.routineOf.assign(st.size(), -1);
   std::set<std::string> taken;
   // The labels at each address, with their statements.
-  std::multimap<uint32_t, std::pair<std::string, size_t>> labelsAt;
+  std::multimap<uint32_t, std::pair<std::string, size_t>>& labelsAt = out.labelsAt;
+  labelsAt.clear();
   for (size_t i = 0; i < st.size(); i++) {
     if (st[i].label.empty()) continue;
     std::string full = st[i].label[0] == '.' ? out.scopes[i] + st[i].label : st[i].label;
@@ -250,17 +250,17 @@ bool Analyze(const Program& prog, bool allFlags, Analysis& out, Diagnostics& dia
     }
     std::string label = best ? *best : "", id;
     if (best) {
-      id = Ident(label);
+      id = Identifier(label);
     } else {
       // Unnamed: after the last label above it in its run, or after its file.
       const Segment& g = out.segments[size_t(out.segmentOf[i])];
-      std::string base = Ident(FileStem(g.file));
+      std::string base = Identifier(FileStem(g.file));
       uint32_t from = g.start;
       for (size_t j = i; j-- > g.first;)
         if (!st[j].label.empty()) {
           std::string full = st[j].label[0] == '.' ? out.scopes[j] + st[j].label : st[j].label;
           if (!prog.symbols.count(full) || !prog.symbols.at(full).label) continue;
-          base = Ident(full);
+          base = Identifier(full);
           from = st[j].addr;
           break;
         }

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
   files.Add(out + "_symbols.h", g.symbols.header, true);
   files.Add(out + "_symbols.cpp", g.symbols.source, true);
   files.Add(out + ".lst", g.listing, true);
+  // The units' folders mirror the source tree.
   for (const auto& [path, code] : g.native.units) files.Add(out + "_units/" + path + ".cpp", code, true);
   if (!depfile.empty()) {
     std::string d = out + ".cpp:";

@@ -28,13 +28,6 @@ uint64_t Fnv1a(const std::string& s) {
   return h;
 }
 
-std::string Ident(const std::string& label) {
-  std::string id = label;
-  for (char& c : id)
-    if (!isalnum((unsigned char)c) && c != '_') c = '_';
-  return id;
-}
-
 // An offset from `base` in C++: "base", "base + 0x12u", "base - 0x4u".
 std::string Offset(const std::string& base, uint32_t d) {
   if (d == 0) return base;
@@ -59,17 +52,10 @@ class Writer {
     std::set<std::string> used;
     for (const auto& [n, sym] : prog.symbols) {
       if (!sym.label) continue;
-      std::string id = "Addr_" + Ident(n);
+      std::string id = "Addr_" + Identifier(n);
       while (!used.insert(id).second) id += "_";
       addrId_[n] = id;
       if (!labelAt_.count(uint32_t(sym.val.v))) labelAt_[uint32_t(sym.val.v)] = n;
-    }
-    for (size_t i = 0; i < prog.stmts.size(); i++) {
-      const Stmt& s = prog.stmts[i];
-      if (s.label.empty()) continue;
-      std::string full = s.label[0] == '.' ? an.scopes[i] + s.label : s.label;
-      auto it = prog.symbols.find(full);
-      if (it != prog.symbols.end() && it->second.label) names_.insert({uint32_t(it->second.val.v), full});
     }
   }
 
@@ -120,8 +106,9 @@ class Writer {
     if (e <= 0) return r.name + ", 0";
     if (r.unit == R().unit) return r.name + ", " + std::to_string(e);
     // In another file the entry's number changes with that file: it is read by name.
-    auto n = names_.find(a);
-    std::string id = "Entry_" + (n != names_.end() ? Ident(n->second) : r.name.substr(8) + "_" + Hex(a - r.start));
+    auto n = an_.labelsAt.find(a);
+    std::string id = "Entry_" + (n != an_.labelsAt.end() ? addrId_.at(n->second.first).substr(5)
+                                                         : r.name.substr(8) + "_" + Hex(a - r.start));
     file_->entries.insert(id);
     entryValue_[id] = unsigned(e);
     return r.name + ", " + id;
@@ -143,7 +130,6 @@ class Writer {
   Emitter emit_;
   std::map<std::string, std::string> addrId_;  // label -> Addr_ name
   std::map<uint32_t, std::string> labelAt_;    // the first label (by name) at each address
-  std::multimap<uint32_t, std::string> names_;  // every label at each address
   std::map<std::string, uint32_t> addrValue_;   // the Addr_ names used
   std::map<std::string, unsigned> entryValue_;  // the Entry_ names used
   std::map<uint32_t, std::string> gotoName_;    // the labels of the routine being written
@@ -232,8 +218,8 @@ void Writer::Routine(int r, File& f) {
   for (size_t i = rt.first; i < rt.end; i++) {
     const Stmt& s = prog_.stmts[i];
     if (s.kind != Kind::Instr || gotoName_.count(s.addr)) continue;
-    auto n = names_.find(s.addr);
-    std::string name = n != names_.end() ? "L_" + Ident(n->second) : "L" + Hex(s.addr - rt.start);
+    auto n = an_.labelsAt.find(s.addr);
+    std::string name = n != an_.labelsAt.end() ? "L_" + Identifier(n->second.first) : "L" + Hex(s.addr - rt.start);
     while (!used.insert(name).second) name += "_";
     gotoName_[s.addr] = name;
   }

@@ -293,6 +293,8 @@ struct Analysis {
   std::vector<int> routineOf;     // per statement: the routine of an instruction, else -1
   std::vector<int> segmentOf;     // per statement
   std::vector<std::string> scopes;  // per statement: the label its local labels belong to
+  // The labels defined at each address (full names), with their statements, in source order.
+  std::multimap<uint32_t, std::pair<std::string, size_t>> labelsAt;
   std::vector<Route> route;       // per statement
   std::vector<int> callOf;        // per statement: its index into calls, else -1
   std::map<uint32_t, int> routineAt;  // routine start -> index
@@ -307,6 +309,8 @@ std::vector<std::string> LabelsNamed(const Program& prog, const std::string& exp
                                      uint32_t here);
 // Whether control goes on to the next instruction after this one (not after bra, jmp, rts, rte).
 bool FallsThrough(const Stmt& s);
+// A C++ identifier from a label: local labels' dots (and anything else) become underscores.
+std::string Identifier(const std::string& label);
 // `units` maps source files to units (GenOptions::units); the routines of files not in it
 // go to the main file.
 bool Analyze(const Program& prog, bool allFlags, Analysis& out, Diagnostics& diags,
