@@ -38,6 +38,24 @@ std::string Plain(const Text& x) { return std::string(x.bytes.begin(), x.bytes.e
 
 bool IsPrintable(uint8_t c) { return c >= 32 && c <= 126; }
 
+// A text as a source writes it: {str a2} for the surname, {char N} for any other byte that
+// is not printable.
+std::string Shown(const Text& x) {
+  std::string s;
+  for (size_t b = 0; b < x.bytes.size(); b++) {
+    if (IsPrintable(x.bytes[b])) {
+      s += char(x.bytes[b]);
+    } else if (x.bytes[b] == kEscInsert && b + 2 < x.bytes.size() && x.bytes[b + 1] == 0x30 &&
+               x.bytes[b + 2] == FormatterIndex("str", "a2")) {
+      s += "{str a2}";
+      b += 2;
+    } else {
+      s += "{char " + std::to_string(x.bytes[b]) + "}";
+    }
+  }
+  return s;
+}
+
 class NameTable {
  public:
   NameTable(const Source& s, const Table& t) : s_(s), t_(t) {
@@ -145,7 +163,7 @@ class NameTable {
       if (!x) continue;
       auto [it, fresh] = seen.insert({x->bytes, x});
       if (!fresh)
-        Fault(x->line, "\"" + Plain(*x) + "\" is at index " + std::to_string(it->second->index) + " already (line " +
+        Fault(x->line, "\"" + Shown(*x) + "\" is at index " + std::to_string(it->second->index) + " already (line " +
                            std::to_string(it->second->line) + ")");
     }
     for (int i = kStems.first; i < kStems.first + kStems.count; i++) {
