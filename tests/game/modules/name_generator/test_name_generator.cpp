@@ -2,7 +2,10 @@
 // (slot 9) through text tokens, against the worked values, a fixture table whose texts are
 // their own numbers, and the C++ rules of reference_names.h with the game's own table.
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <random>
+#include <set>
 
 #include "reference_names.h"
 #include "text_fixture.h"
@@ -183,24 +186,45 @@ TEST_F(Names, ANameNearTheEndOfATextFitsWholeOrEndsTheText) {
   }
 }
 
+// The build's figures (texts/namekinds.s): the longest name of each kind 0 to 17, and the
+// longest text before the surname of each pattern kind 6 to 14.
+const int32_t kLongest[] = {zt3_sym::equ::NameLongest0,  zt3_sym::equ::NameLongest1,  zt3_sym::equ::NameLongest2,
+                            zt3_sym::equ::NameLongest3,  zt3_sym::equ::NameLongest4,  zt3_sym::equ::NameLongest5,
+                            zt3_sym::equ::NameLongest6,  zt3_sym::equ::NameLongest7,  zt3_sym::equ::NameLongest8,
+                            zt3_sym::equ::NameLongest9,  zt3_sym::equ::NameLongest10, zt3_sym::equ::NameLongest11,
+                            zt3_sym::equ::NameLongest12, zt3_sym::equ::NameLongest13, zt3_sym::equ::NameLongest14,
+                            zt3_sym::equ::NameLongest15, zt3_sym::equ::NameLongest16, zt3_sym::equ::NameLongest17};
+const int32_t kLead[] = {zt3_sym::equ::NameLead6,  zt3_sym::equ::NameLead7,  zt3_sym::equ::NameLead8,
+                         zt3_sym::equ::NameLead9,  zt3_sym::equ::NameLead10, zt3_sym::equ::NameLead11,
+                         zt3_sym::equ::NameLead12, zt3_sym::equ::NameLead13, zt3_sym::equ::NameLead14};
+
 // The room of a kind: its longest name, or for a pattern the formatter's room after the text
 // before the surname when that is more.
 TEST_F(Names, TheRoomTableFollowsTheMeasuredLongestNames) {
-  const int32_t longest[] = {zt3_sym::equ::NameLongest0,  zt3_sym::equ::NameLongest1,  zt3_sym::equ::NameLongest2,
-                             zt3_sym::equ::NameLongest3,  zt3_sym::equ::NameLongest4,  zt3_sym::equ::NameLongest5,
-                             zt3_sym::equ::NameLongest6,  zt3_sym::equ::NameLongest7,  zt3_sym::equ::NameLongest8,
-                             zt3_sym::equ::NameLongest9,  zt3_sym::equ::NameLongest10, zt3_sym::equ::NameLongest11,
-                             zt3_sym::equ::NameLongest12, zt3_sym::equ::NameLongest13, zt3_sym::equ::NameLongest14,
-                             zt3_sym::equ::NameLongest15, zt3_sym::equ::NameLongest16, zt3_sym::equ::NameLongest17};
-  const int32_t lead[] = {zt3_sym::equ::NameLead6,  zt3_sym::equ::NameLead7,  zt3_sym::equ::NameLead8,
-                          zt3_sym::equ::NameLead9,  zt3_sym::equ::NameLead10, zt3_sym::equ::NameLead11,
-                          zt3_sym::equ::NameLead12, zt3_sym::equ::NameLead13, zt3_sym::equ::NameLead14};
   for (int k = 0; k <= 17; k++) {
-    int room = longest[k];
-    if (k >= 6 && k <= 14) room = std::max(room, lead[k - 6] + zt3_sym::equ::FormatRoom);
+    int room = kLongest[k];
+    if (k >= 6 && k <= 14) room = std::max(room, kLead[k - 6] + zt3_sym::equ::FormatRoom);
     EXPECT_EQ(int(uint8_t(rdbyte(zt3_sym::NameRoomTable.addr + uint32_t(k)))), room) << "kind " << k;
-    EXPECT_LE(longest[k], k >= 6 && k <= 10 ? 16 : 19) << "kind " << k;
+    EXPECT_LE(kLongest[k], k >= 6 && k <= 10 ? 16 : 19) << "kind " << k;
   }
+}
+
+// docs/naming.md's table of the kinds gives the build's longest names (its last column).
+TEST_F(Names, TheDocsGiveTheMeasuredLongestNames) {
+  std::ifstream doc(std::string(KESTRANE_SOURCE_DIR) + "/docs/naming.md");
+  ASSERT_TRUE(doc) << "docs/naming.md";
+  std::set<int> rows;
+  bool inKinds = false;
+  for (std::string line; std::getline(doc, line);) {
+    if (line.rfind("## ", 0) == 0) inKinds = line == "## The kinds";
+    if (!inKinds || line.rfind("| ", 0) != 0 || !std::isdigit(uint8_t(line[2]))) continue;
+    const int kind = std::stoi(line.substr(2));
+    const size_t last = line.find_last_of('|', line.size() - 2);
+    ASSERT_LE(kind, 17) << line;
+    EXPECT_EQ(std::stoi(line.substr(last + 1)), kLongest[kind]) << line;
+    rows.insert(kind);
+  }
+  EXPECT_EQ(rows.size(), 18u) << "a row for every kind 0 to 17";
 }
 
 }  // namespace
