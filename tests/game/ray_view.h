@@ -57,10 +57,10 @@ inline int Colour(int tag, const int16_t n[3], const double light[3]) {
 
 // Casts the view into the screen at `screen` (lines 0 to 167 of 320 bytes). The eye looks
 // along +z (its matrix the identity); the model (number `number` of the default table) is
-// turned by roll, then pitch towards the eye, then yaw about its y axis.
-inline Counts Draw(int number, const Scene& s, CallFn call, uint32_t screen) {
+// turned by roll, then pitch towards the eye, then yaw about its y axis. `table` is the
+// default model table it is looked up in.
+inline Counts Draw(int number, const Scene& s, CallFn call, uint32_t screen, uint32_t table = zt3_sym::DefaultModelTable.addr) {
   using namespace zt3_sym;
-  const uint32_t table = DefaultModelTable.addr;
   MemWriteLong(kGvb + 14470, int(table));  // modelTableBase
   MemWriteLong(kGvb + 14462, int(kObjectArea));
   MemWriteLong(kGvb + 14466, int(kObjectArea));
