@@ -132,6 +132,22 @@ class GemDosTest : public ::testing::Test {
   }
   static std::string DtaName(uint32_t dta = kDta) { return GameString(dta + DTA_OFS_NAME, 14); }
 
+  // The services that take the name of one file.
+  struct NameService {
+    const char* what;
+    std::function<int(const std::string&)> call;
+  };
+  static std::vector<NameService> FileNameServices() {
+    return {
+        {"Fopen 0", [](const std::string& n) { return Open(n, 0); }},
+        {"Fopen 1", [](const std::string& n) { return Open(n, 1); }},
+        {"Fopen 2", [](const std::string& n) { return Open(n, 2); }},
+        {"Fcreate 0", [](const std::string& n) { return Create(n, 0); }},
+        {"Fcreate 1", [](const std::string& n) { return Create(n, 1); }},
+        {"Fdelete", [](const std::string& n) { return UnLink(n); }},
+    };
+  }
+
   static std::string Mapped(const std::string& game) {
     char out[GEMDOS_PATH_MAX];
     EXPECT_EQ(GemDOS_CreateHardDriveFileName(game.c_str(), out), 1) << game;
@@ -327,22 +343,12 @@ TEST_F(GemDosLinkTest, EveryServiceRefusesEveryLink) {
       {"INSIDEDIR\\IN.SAV", GEMDOS_EPTHNF},
       {"INSIDEDIR\\*.*", GEMDOS_EPTHNF},
   };
-  struct Service {
-    const char* what;
-    std::function<int(const std::string&)> call;
-  } services[] = {
-      {"Fopen 0", [](const std::string& n) { return Open(n, 0); }},
-      {"Fopen 1", [](const std::string& n) { return Open(n, 1); }},
-      {"Fopen 2", [](const std::string& n) { return Open(n, 2); }},
-      {"Fcreate 0", [](const std::string& n) { return Create(n, 0); }},
-      {"Fcreate 1", [](const std::string& n) { return Create(n, 1); }},
-      {"Fdelete", [](const std::string& n) { return UnLink(n); }},
-  };
+  const std::vector<NameService> services = FileNameServices();
   const auto before = Tree(top);
   SetDTA(kDta);
   testing::internal::CaptureStderr();
   for (const Case& c : cases) {
-    for (const Service& s : services) {
+    for (const NameService& s : services) {
       EXPECT_EQ(s.call(c.name), GEMDOS_EFILNF) << s.what << " " << c.name;
       EXPECT_EQ(Tree(top), before) << s.what << " " << c.name;
     }
@@ -422,53 +428,47 @@ TEST_F(GemDosTest, EveryCallAgainstEveryKindOfName) {
   };
   // What a cell leaves: the directory as it was, or with one change.
   enum Change { Same, Emptied, Created, Removed };
-  struct Call {
-    const char* what;
-    std::function<int(const std::string&)> call;
-  } calls[] = {
-      {"Fopen 0", [](const std::string& n) { return Open(n, 0); }},
-      {"Fopen 1", [](const std::string& n) { return Open(n, 1); }},
-      {"Fopen 2", [](const std::string& n) { return Open(n, 2); }},
-      {"Fcreate", [](const std::string& n) { return Create(n, 0); }},
-      {"Fdelete", [](const std::string& n) { return UnLink(n); }},
-      {"Fsfirst", [](const std::string& n) { return SFirst(n); }},
-  };
+  std::vector<NameService> calls = FileNameServices();
+  calls.push_back({"Fsfirst", [](const std::string& n) { return SFirst(n); }});
   struct Cell {
     int d0;
     Change change;
   };
-  constexpr int kNo = GEMDOS_EFILNF;
+  // The cells: a handle (64) and the file as it was, emptied or made; deleted; a search that
+  // found something; -33 and the directory as it was.
+  const Cell opened = {64, Same}, emptied = {64, Emptied}, created = {64, Created}, removed = {0, Removed},
+             found = {0, Same}, no = {GEMDOS_EFILNF, Same};
   struct Row {
     const char* name;
     bool isDevice;
-    Cell cells[6];       // in the order of the calls
+    Cell cells[7];       // in the order of the calls
     const char* listed;  // the search's first entry
   } rows[] = {
-      {"PLAIN.SAV", false, {{64, Same}, {64, Emptied}, {64, Same}, {64, Emptied}, {0, Removed}, {0, Same}}, "PLAIN.SAV"},
-      {"MISSING.SAV", false, {{kNo, Same}, {kNo, Same}, {kNo, Same}, {64, Created}, {kNo, Same}, {kNo, Same}}, ""},
-      {"P*.SAV", false, {{kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {0, Same}}, "PLAIN.SAV"},
-      {"A*.SAV", false, {{kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}}, ""},
-      {"?.SAV", false, {{kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}}, ""},
-      {"*", false, {{kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {0, Same}}, "SAVES"},
-      {"*.*", false, {{kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {0, Same}}, "PLAIN.SAV"},
-      {"SAVES\\B?.SAV", false, {{kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {0, Same}}, "B1.SAV"},
-      {"C:\\*.SAV", false, {{kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {0, Same}}, "PLAIN.SAV"},
-      {"SAVES", false, {{kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {0, Same}}, "SAVES"},
-      {"LINK.SAV", false, {{kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}}, ""},
-      {"PIPE", false, {{kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}}, ""},
-      {"DEVICE", true, {{kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}, {kNo, Same}}, ""},
+      {"PLAIN.SAV", false, {opened, emptied, opened, emptied, emptied, removed, found}, "PLAIN.SAV"},
+      {"MISSING.SAV", false, {no, no, no, created, created, no, no}, ""},
+      {"P*.SAV", false, {no, no, no, no, no, no, found}, "PLAIN.SAV"},
+      {"A*.SAV", false, {no, no, no, no, no, no, no}, ""},
+      {"?.SAV", false, {no, no, no, no, no, no, no}, ""},
+      {"*", false, {no, no, no, no, no, no, found}, "SAVES"},
+      {"*.*", false, {no, no, no, no, no, no, found}, "PLAIN.SAV"},
+      {"SAVES\\B?.SAV", false, {no, no, no, no, no, no, found}, "B1.SAV"},
+      {"C:\\*.SAV", false, {no, no, no, no, no, no, found}, "PLAIN.SAV"},
+      {"SAVES", false, {no, no, no, no, no, no, found}, "SAVES"},
+      {"LINK.SAV", false, {no, no, no, no, no, no, no}, ""},
+      {"PIPE", false, {no, no, no, no, no, no, no}, ""},
+      {"DEVICE", true, {no, no, no, no, no, no, no}, ""},
   };
   if (!device) std::printf("the device row is left out: this process may not make a device node\n");
   SetDTA(kDta);
   for (const Row& r : rows) {
     if (r.isDevice && !device) continue;
-    for (size_t c = 0; c < std::size(calls); c++) {
+    for (size_t c = 0; c < calls.size(); c++) {
       setUp();
       auto want = Tree(work);
       const std::string host = r.name;
       switch (r.cells[c].change) {
         case Same: break;
-        case Emptied: want[host] = "file "; break;
+        case Emptied:
         case Created: want[host] = "file "; break;
         case Removed: want.erase(host); break;
       }
