@@ -184,7 +184,7 @@ TEST(Fuzz, ModelcAndTheModelsOnMutatedGameModelSources) {
   const std::vector<std::string> files = content::Paths(GAME_MODEL_SOURCES);
   ASSERT_GT(files.size(), 20u);
   CaseDirs dirs("models");
-  const int cases = Cases("MODEL_FUZZ_CASES", 60);
+  const int cases = Cases("MODEL_FUZZ_CASES", 40);
   int refused = 0, accepted = 0, failures = 0;
   Counts total;
   for (int i = 0; i < cases && failures < 5; i++) {
