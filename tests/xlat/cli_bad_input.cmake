@@ -1,5 +1,13 @@
 # xlat on malformed source or a malformed unit list: non-zero exit, a line per fault, and no
 # file written.
+# Stops the test when the failed run left a file in OUT.
+function(expect_nothing_written what)
+  file(GLOB_RECURSE written ${OUT}/*)
+  if(written)
+    message(FATAL_ERROR "files written for ${what}: ${written}")
+  endif()
+endfunction()
+
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${XLAT} ${SRC} --out ${OUT}/prog
@@ -23,10 +31,7 @@ list(LENGTH lines n)
 if(NOT n EQUAL 6)
   message(FATAL_ERROR "expected 6 error lines, got ${n}:\n${err}")
 endif()
-file(GLOB written ${OUT}/*)
-if(written)
-  message(FATAL_ERROR "files written despite errors: ${written}")
-endif()
+expect_nothing_written("a malformed source")
 
 # A unit list whose units would leave PREFIX_units/, or name one twice, is refused, and
 # nothing is written.
@@ -40,8 +45,5 @@ foreach(bad "../outside\t${SRC}" "/abs\t${SRC}" "a//b\t${SRC}" "a\t${SRC}\na\t${
   if(rc EQUAL 0 OR NOT err MATCHES "bad or repeated unit")
     message(FATAL_ERROR "xlat took the unit list \"${bad}\": ${rc} ${err}")
   endif()
-  file(GLOB_RECURSE written ${OUT}/*)
-  if(written)
-    message(FATAL_ERROR "files written for a bad unit list: ${written}")
-  endif()
+  expect_nothing_written("a bad unit list")
 endforeach()
