@@ -325,10 +325,10 @@ std::string Writer::Main(File& m) {
   o << "};\nuint16_t index[" << std::max<uint32_t>(1, span / 2) << "];\n\n";
   o << "bool FillIndex() {\n  for (unsigned k = 1; k < sizeof kAddresses / sizeof kAddresses[0]; k++)\n"
        "    index[(kAddresses[k] - "
-    << U(prog_.origin) << ") / 2] = uint16_t(k);\n  return true;\n}\n"
-    << "[[maybe_unused]] const bool kIndexFilled = FillIndex();\n\n}  // namespace\n\n";
+    << U(prog_.origin) << ") / 2] = uint16_t(k);\n  return true;\n}\n\n}  // namespace\n\n";
   o << "extern const LabelTable Labels = {" << U(prog_.origin) << ", " << U(span) << ", index, kEntries};\n\n";
   o << "void Start680x0() {\n";
+  o << "  static const bool indexed = FillIndex();\n  (void)indexed;\n";
   o << "  uint32_t target = " << U(prog_.origin) << ";\n";
   o << "#ifdef M68K_TEST_HARNESS\n";
   o << "  if (harness_entry) {\n    target = harness_entry;\n    harness_entry = 0;\n  } else\n";
