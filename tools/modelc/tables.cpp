@@ -68,7 +68,8 @@ bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Erro
   ModelCompiler::Context context;
   for (const ModelSource& m : models)
     for (const auto& [table, number] : m.placements)
-      (table == "default" ? context.defaultNumbers : context.builtinNumbers).insert({m.name, number});
+      (table == "default" ? context.defaultNumbers : table == "title" ? context.titleNumbers : context.builtinNumbers)
+          .insert({m.name, number});
   for (const ModelSource& m : models) {
     Model compiled;
     ModelCompiler compiler(m, errors);
