@@ -255,13 +255,19 @@ class Parser {
         t.label = "DefaultTextTable";
         t.base = 0x4000;
         t.maxIndex = 0x3FFF;
+      } else if (args.size() == 2 && args[0] == "loadable" && args[1] == "title") {
+        // The title's own, current only while its scene is drawn: the same ids as the default.
+        t.label = "titleTextTable";
+        t.base = 0x4000;
+        t.maxIndex = 0x3FFF;
       } else if (args.size() == 2 && args[0] == "module" && ParseNumber(args[1], v) && v >= 0 &&
                  v <= kMaxModule) {
         t.label = "ModuleTexts" + std::to_string(v);
         t.base = 0x8000 | int(v) << 9;
         t.maxIndex = 511;
       } else {
-        Error(src_.path, n, "expected 'table builtin', 'table loadable' or 'table module N' (N 0 to 17)");
+        Error(src_.path, n,
+              "expected 'table builtin', 'table loadable', 'table loadable title' or 'table module N' (N 0 to 17)");
         return;
       }
     } else if (word == "records") {
