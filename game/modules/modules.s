@@ -21,4 +21,5 @@
 
 ; The modules' code.
         include "modules/ship_control/ship.s"
+        include "modules/title_sequence/title.s"
         include "modules/interim.s"
