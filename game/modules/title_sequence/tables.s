@@ -142,9 +142,9 @@ TitleCaptionCount       equ     4
 TitleCaptionStarts:
         dc.l    9659988,9850868,10041748,TitleSkipPoint
 TitleCaptionRecords:
-        dc.w    txtTitleCaption1,15,0,40,0
-        dc.w    txtTitleCaption2,15,0,40,0
-        dc.w    txtTitleCaption3,15,0,40,0
+        dc.w    txtTitleCaption1,15,0,0,0
+        dc.w    txtTitleCaption2,15,0,0,0
+        dc.w    txtTitleCaption3,15,0,0,0
         dc.w    txtTitleStartChoices,15,0,0,0
 
 ; The logo, 192 x 30 (art/title_logo.art), drawn at (64, 169) in the panel's rows with its
@@ -153,5 +153,5 @@ titleLogoBitmap:
         incbin  "bitmaps/title_logo.bin"
         even
 titleLogoPalette:
-        dc.w    $000,$111,$222,$333,$444,$555,$666,$777
-        dc.w    $888,$999,$aaa,$bbb,$ccc,$ddd,$eee,$fff
+        dc.w    $000,$112,$224,$335,$446,$fff,$ffd,$fe9 ; ground, outline, shadow, the rule, white, ...
+        dc.w    $fd6,$fb4,$e93,$c72,$a52,$731,$68c,$9bf ; ... the letters' golds down to their shade, blue, glint
