@@ -21,5 +21,6 @@
 
 ; The modules' code.
         include "modules/ship_control/ship.s"
+        include "modules/name_generator/generator.s"
         include "modules/title_sequence/title.s"
         include "modules/interim.s"
