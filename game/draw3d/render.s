@@ -190,7 +190,8 @@ ClearCacheStates:
         dbf     d0,.one
 .done:  rts
 
-; ---- The render entries.
+; ---- The render entries. Each starts a draw at nesting depth 0 with the whole opcode
+; budget (modelOpcodeBudget), which its children and glyphs share.
 
 ; a6 = the ObjectRecord to draw, a3 = the viewer's. Draws the object's model as the viewer
 ; sees it: its position relative to the viewer brought within 15 bits by a shift s, the
@@ -292,6 +293,7 @@ RenderObject:
         ModelToViewRow 2
         ModelToViewRow 4
 .draw:  clr.w   mrfNestingDepth(a6)
+        move.l  #ModelOpcodeBound,modelOpcodeBudget
         bsr     ComputeModelEyeAndLight
         bsr     DrawModel
         bra     CloseOpenListAndLeave
@@ -369,6 +371,7 @@ ViewPositionModel:
         bsr     TestModelVisible
         bne.s   .hidden
         clr.w   mrfNestingDepth(a6)
+        move.l  #ModelOpcodeBound,modelOpcodeBudget
         move.w  #BaseColourOfEntries,mrfBaseColour(a6)
         move.l  GVB+lightVectorLocal,mrfLightVectorView(a6)
         move.w  GVB+lightVectorLocal+4,mrfLightVectorView+4(a6)
