@@ -146,14 +146,71 @@ TEST_F(InputTest, KeyButtonsQueueOnePressAndOneRelease) {
     PushJoy(c.button, 0);
     Main_EventHandler();
     EXPECT_EQ(Drain(), Events{});
-    // Two clicks in one poll arrive in order.
-    PushJoy(c.button, 1);
-    PushJoy(c.button, 0);
+    // A press and its release in one poll: the press now, the release at the next poll.
     PushJoy(c.button, 1);
     PushJoy(c.button, 0);
     Main_EventHandler();
-    EXPECT_EQ(Drain(), Events({c.code, c.code | 0x80, c.code, c.code | 0x80}));
+    EXPECT_EQ(Drain(), Events({c.code}));
+    Main_EventHandler();
+    EXPECT_EQ(Drain(), Events({c.code | 0x80}));
+    // Two clicks in one poll arrive in order, a press a poll.
+    PushJoy(c.button, 1);
+    PushJoy(c.button, 0);
+    PushJoy(c.button, 1);
+    PushJoy(c.button, 0);
+    Events got;
+    for (int poll = 0; poll < 3; poll++) {
+      Main_EventHandler();
+      const Events e = Drain();
+      got.insert(got.end(), e.begin(), e.end());
+      EXPECT_EQ(e.size(), poll == 1 ? 2u : 1u) << "poll " << poll;
+    }
+    EXPECT_EQ(got, Events({c.code, c.code | 0x80, c.code, c.code | 0x80}));
+    Main_EventHandler();
+    EXPECT_EQ(Drain(), Events{});
   }
+}
+
+TEST_F(InputTest, APressAndItsReleaseInOnePollAreSeenOnePollApart) {
+  // A quick tap (or a key sent by a tool) gives both events before the next poll: the button
+  // counts as held at this poll and released at the next, whatever the game reads.
+  PushJoy(15, 1);  // the left mouse button
+  PushJoy(15, 0);
+  PushJoy(12, 1);  // the right one
+  PushJoy(12, 0);
+  Main_EventHandler();
+  EXPECT_EQ(input.buttons, 3);
+  Main_EventHandler();
+  EXPECT_EQ(input.buttons, 0);
+  // A direction: one step of the pointer, at the next poll's move.
+  PlacePointer(100, 100);
+  PushJoy(6, 1);
+  PushJoy(6, 0);
+  Main_EventHandler();
+  EXPECT_EQ(VirtualPointer.r, 1);
+  Main_EventHandler();
+  EXPECT_EQ(VirtualPointer.r, 0);
+  Main_EventHandler();
+  EXPECT_EQ(VirtualPointer.ratonx, 102);
+  EXPECT_EQ(Drain(), Events({0x4d, 0x4d | 0x80}));
+  // The PC key of a button, through the stand-in: the same.
+  PushKey(SDLK_z, 1);
+  PushKey(SDLK_z, 0);
+  Main_EventHandler();
+  EXPECT_EQ(input.buttons, 2);
+  Main_EventHandler();
+  EXPECT_EQ(input.buttons, 0);
+  // Another button's events in the same poll are not held.
+  PushJoy(15, 1);
+  PushJoy(15, 0);
+  PushJoy(8, 1);
+  Main_EventHandler();
+  EXPECT_EQ(input.buttons, 2);
+  EXPECT_EQ(Drain(), Events({0x02}));
+  PushJoy(8, 0);
+  Main_EventHandler();
+  EXPECT_EQ(input.buttons, 0);
+  EXPECT_EQ(Drain(), Events({0x82}));
 }
 
 struct DirectionCase {
