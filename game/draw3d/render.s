@@ -7,11 +7,30 @@ NearPlane               equ     64
 OffScreen               equ     $80008000       ; screenPosition of an object not on the screen
 
 ; \2 = the table at \2: \2 = the ModelHeader of model number \1 (a data register; an even
-; byte offset), whose table entry is an unsigned offset from the table. Changes d1.
+; byte offset), whose table entry is an unsigned offset from the table. Changes \3 (a data
+; register other than \1).
+ModelOfTableUsing macro
+        moveq   #0,\3
+        move.w  0(\2,\1.w),\3
+        adda.l  \3,\2
+        endm
+
+; ModelOfTableUsing with d1 changed.
 ModelOfTable macro
+        ModelOfTableUsing \1,\2,d1
+        endm
+
+; \1 = the ModelStatsRecord of the model of the record at \2 (in the table at
+; modelTableBase), or Z set and \1 the header when the model has none. Changes d1.
+StatsRecordOf macro
+        movea.l modelTableBase(a6),\1
         moveq   #0,d1
-        move.w  0(\2,\1.w),d1
-        adda.l  d1,\2
+        move.w  modelNumber(\2),d1
+        move.w  0(\1,d1.l),d1
+        adda.l  d1,\1
+        move.w  mhStatsOffset(\1),d1
+        adda.w  d1,\1
+        tst.w   d1
         endm
 
 ; The 16 bytes of the current light's shade colours into the frame (changes d0-d3).
