@@ -21,7 +21,9 @@ namespace fuzz {
 
 namespace fs = std::filesystem;
 
-constexpr int kSecondsPerCase = 20;  // far beyond any case; a sanitizer build is slow
+// Far beyond any case: a mutation that includes the whole program (zt3.s) assembles all of it,
+// some 11 seconds under the sanitizers on a quiet machine and twice that under a full build.
+constexpr int kSecondsPerCase = 60;
 constexpr rlim_t kBytesPerCase = rlim_t(2) << 30;  // the bounds of xlat keep a case well below
 
 // splitmix64: the same cases on every machine and every run.
