@@ -1,6 +1,7 @@
 // The real game as a process of its own for the processor-time benchmarks: run headless (the
-// dummy drivers) in a copy of its run directory, as a player's would run, watched through its
-// output files, its processor time read from /proc, and stopped and cleaned away at the end.
+// dummy drivers; SDL_VIDEODRIVER set, with a DISPLAY, runs it on that display instead) in a
+// copy of its run directory, as a player's would run, watched through its output files, its
+// processor time read from /proc, and stopped and cleaned away at the end.
 #pragma once
 
 #include <signal.h>
@@ -75,7 +76,7 @@ class Game {
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(work_.c_str()) != 0) _exit(127);
-      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      setenv("SDL_VIDEODRIVER", "dummy", 0);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
       if (!freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) _exit(127);
