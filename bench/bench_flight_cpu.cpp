@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   const game_process::Shares s = game_process::Between(a, b);
   printf("flight       %5.1f%% of one core over %.1f s (game program's thread %.1f%%, other threads %.1f%%); "
          "frame-rate figure %d; budget 8%%%s\n",
-         s.all, s.wall, s.game, s.all - s.game, fps, s.all < 8 ? "" : "  OVER BUDGET");
+         s.all, s.wall, s.game, s.others, fps, s.all < 8 ? "" : "  OVER BUDGET");
   if (state != 0) printf("  the flight ended: the ship's state is %d\n", state);
   return 0;
 }

@@ -27,6 +27,6 @@ int main(int argc, char** argv) {
   }
   const game_process::Shares s = game_process::Between(a, b);
   printf("title        %5.1f%% of one core over %.1f s (game program's thread %.1f%%, other threads %.1f%%); budget 5%%%s\n",
-         s.all, s.wall, s.game, s.all - s.game, s.all < 5 ? "" : "  OVER BUDGET");
+         s.all, s.wall, s.game, s.others, s.all < 5 ? "" : "  OVER BUDGET");
   return 0;
 }

@@ -49,20 +49,23 @@ inline std::string ReadAll(const fs::path& file) {
   return all.str();
 }
 
-// Wall time and processor time, the whole process's and the game program's (main) thread's.
+// Wall time and processor time: the whole process's, the game program's (main) thread's and
+// the sum of its other threads' (each read on its own, so that no difference of two readings
+// taken at different ticks makes it negative).
 struct Sample {
-  double wall, process, game;
-  bool Valid() const { return process >= 0 && game >= 0; }
+  double wall, process, game, others;
+  bool Valid() const { return process >= 0 && game >= 0 && others >= 0; }
 };
 
 // Shares of one core between two samples, in per cent.
 struct Shares {
-  double wall, all, game;
+  double wall, all, game, others;
 };
 
 inline Shares Between(const Sample& a, const Sample& b) {
   const double wall = b.wall - a.wall;
-  return {wall, (b.process - a.process) / wall * 100, (b.game - a.game) / wall * 100};
+  return {wall, (b.process - a.process) / wall * 100, (b.game - a.game) / wall * 100,
+          (b.others - a.others) / wall * 100};
 }
 
 class Game {
@@ -113,8 +116,16 @@ class Game {
 
   Sample Take() const {
     const std::string dir = "/proc/" + std::to_string(pid_);
+    double others = 0;
+    std::error_code ec;
+    for (const fs::directory_entry& task : fs::directory_iterator(dir + "/task", ec)) {
+      if (task.path().filename() == std::to_string(pid_)) continue;
+      const double t = TaskSeconds(task.path() / "stat");
+      if (t > 0) others += t;  // a thread that has just ended reads as nothing
+    }
     return {std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(),
-            TaskSeconds(dir + "/stat"), TaskSeconds(dir + "/task/" + std::to_string(pid_) + "/stat")};
+            TaskSeconds(dir + "/stat"), TaskSeconds(dir + "/task/" + std::to_string(pid_) + "/stat"),
+            ec ? -1.0 : others};
   }
 
   std::string Output(bool err = false) const { return ReadAll(work_ / (err ? "err.txt" : "out.txt")); }
