@@ -21,4 +21,5 @@
 
 ; The modules' code.
         include "modules/ship_control/ship.s"
+        include "modules/name_generator/generator.s"
         include "modules/interim.s"
