@@ -10,6 +10,8 @@ have_x_tools() {
 
 start_xvfb() {
   local dir=$1 depth=${2:-24} n
+  # A server started before in the same directory must not leave its number to be read.
+  rm -f "$dir/display"
   # The server picks a free display number itself. No reset when the last client goes, so
   # probing does not race the program.
   Xvfb -displayfd 3 -screen 0 "320x240x$depth" -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
