@@ -21,4 +21,6 @@
 
 ; The modules' code.
         include "modules/ship_control/ship.s"
+        include "modules/panel_console/console.s"
+        include "modules/options_menu/timestep.s"
         include "modules/interim.s"
