@@ -73,7 +73,8 @@ TEST_F(Content, TheFullBarsLieInTheirWells) {
 }
 
 // The strips' five keys are the kernel's zones $c1 to $c5: each key's rim starts at its zone's
-// x1 and its shadow ends at x2, over the zone's lines.
+// x1 (the shadow of the key before ends at x1 - 1) and its shadow ends at x2, over the zone's
+// lines.
 TEST_F(Content, TheStepStripsKeysAreThePanelZones) {
   struct Zone {
     int x1, y1, x2, y2, key;
@@ -89,15 +90,18 @@ TEST_F(Content, TheStepStripsKeysAreThePanelZones) {
     for (const Zone& z : zones) {
       EXPECT_EQ(z.y1, 179);
       EXPECT_EQ(z.y2, 179 + p.Height() - 1);
-      for (int y = 0; y < 6; y++) EXPECT_EQ(p.At(z.x1, y), 9) << std::hex << icon << " key " << z.key;
+      EXPECT_EQ(p.At(z.x1, 0), 9) << std::hex << icon << " key " << z.key;
       for (int y = 0; y < 7; y++) EXPECT_EQ(p.At(z.x2, y), 10) << std::hex << icon << " key " << z.key;
+      if (z.x1 > 0) {
+        for (int y = 0; y < 7; y++) EXPECT_EQ(p.At(z.x1 - 1, y), 10) << std::hex << icon << " key " << z.key;
+      }
     }
   }
   // The running steps light one key each, the one of their own zone.
   const uint32_t lit[5] = {StepIconNormal.addr, StepIcon10.addr, StepIcon100.addr, StepIcon1000.addr,
                            StepIcon10000.addr};
   for (int i = 0; i < 5; i++)
-    for (int k = 0; k < 5; k++) EXPECT_EQ(Picture{lit[i]}.At(zones[size_t(k)].x1 + 1, 1) == 3, i == k) << i << k;
+    for (int k = 0; k < 5; k++) EXPECT_EQ(Picture{lit[i]}.At(zones[size_t(k)].x1, 1) == 3, i == k) << i << k;
 }
 
 bool SameBlock(const Picture& a, int ax, int ay, const Picture& b, int bx, int by, int w, int h) {
