@@ -41,12 +41,17 @@ ScannerStalkLimit       equ     18
 ScannerStrongHull       equ     300     ; hull words from here on: the plain colour
 ScannerPlainColour      equ     4       ; colour value: palette index 1
 
-; Slot 0: d0.b the phase. A new game starts with nobody holding the middle and no scanner.
+; Slot 0: d0.b the phase. A new game starts with nobody holding the middle (phase 1). The
+; scanner starts off at the program's start (phase 0) and then follows the pages: module 3's
+; start, in the same pass before this module's, puts up the scanner's page, which must stay
+; active.
 PanelConsoleInit:
-        cmp.b   #1,d0
+        tst.b   d0
+        bne     .phase
+        clr.b   scannerActive(a6)
+.phase: cmp.b   #1,d0
         bne     .done
         clr.w   consoleOwnerOffset(a6)
-        clr.b   scannerActive(a6)
 .done:  rts
 
 ; Slot 2: d0.w the message. A new day and a restart put up the date box with the time and

@@ -12,16 +12,34 @@ using namespace zt3_sym;
 
 class Pages : public PanelTest {};
 
-TEST_F(Pages, InitClearsTheHolderAndTheScannerOnPhaseOneOnly) {
+// The holder goes at a new game's phase 1; the scanner is off at the program's start and
+// otherwise follows the pages.
+TEST_F(Pages, InitClearsTheHolderAtPhaseOneAndTheScannerAtTheStart) {
   for (int phase : {0, 1, 2, 3, 4}) {
     SetW(eq::consoleOwnerOffset, 24);
     SetB(eq::scannerActive, 0xFF);
-    Regs[D0] = uint32_t(0x0100 | phase);
+    Regs[D0] = uint32_t((phase ? 0x0100 : 0) | phase);
     RunIt(PanelConsoleInit);
     EXPECT_EQ(W(eq::consoleOwnerOffset), phase == 1 ? 0u : 24u) << phase;
-    EXPECT_EQ(B(eq::scannerActive), phase == 1 ? 0u : 0xFFu) << phase;
+    EXPECT_EQ(B(eq::scannerActive), phase == 0 ? 0u : 0xFFu) << phase;
     EXPECT_TRUE(requests.empty());
   }
+}
+
+// A new game's passes over the real modules: module 3's start puts up the console's pages, the
+// scanner's among them, before module 4's phase 1, and the scanner stays active, with nobody
+// holding the middle.
+TEST_F(Pages, ANewGameLeavesTheScannerRunning) {
+  InitModules();
+  standInServices.clear();
+  hcalls[18] = [] {};
+  SetL(eq::gameClock, 0x80000000);
+  Regs[D0] = 0x0001;
+  Call(ResetModules.addr);
+  EXPECT_EQ(B(eq::scannerActive), 0xFFu);
+  EXPECT_EQ(W(eq::consoleOwnerOffset), 0u);
+  EXPECT_EQ(B(eq::panelPaletteFlag), 0xFFu);
+  EXPECT_NE(L(eq::playerObject), 0u);
 }
 
 // Every page with every holder: nobody, the caller itself, another module (module 3 holding
