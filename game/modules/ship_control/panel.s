@@ -1,7 +1,8 @@
 ; The console panel's part of module 3: the status icon row at line 188 with the gauge page,
-; the equipment panel (a pop-up page: the eight mounts as clickable icons, the fitted
-; devices on the row), and the deploy key. Every bitmap goes into both screens, so the
-; panel is drawn only when what it shows changes.
+; the equipment panel (a pop-up page, drawn in the console's lent area, x 80 to 233: the eight
+; mounts as clickable icons along its top, the caption, the fitted devices on the strip), and
+; the deploy key. Every bitmap goes into both screens, so the panel is drawn only when what
+; it shows changes.
 
 IconRowY                equ     188
 DeviceKindMask          equ     7
@@ -87,9 +88,9 @@ DrawShipStatusIcons:
 .done:  rts
 
 ; The outside camera's pad: shown with its six zones in the outside view while the equipment
-; panel is closed (the panel's mounts stand there while it is open) and the ship is not lost;
-; taken away otherwise. Whether the zones are up is read from the zone list itself, which the
-; pages of other modules start afresh. Keeps every register.
+; panel is closed (one set of the ship's controls on the console at a time) and the ship is
+; not lost; taken away otherwise. Whether the zones are up is read from the zone list itself,
+; which the pages of other modules start afresh. Keeps every register.
 UpdateCameraPad:
         tst.b   ShipFrameHook(a6)
         bpl     .done
@@ -325,7 +326,7 @@ ShowEquipmentPanel:
         StripIcon StripScannerWell,DeviceUnitNear
 .near:  bset    #EquipmentPanelBit,PanelFlags(a6)
         bne     .shown
-        bsr     UpdateCameraPad         ; the mounts take the pad's place
+        bsr     UpdateCameraPad         ; the pad makes way while the panel is open
         lea     EquipmentPanelZones,a0
         jsr     svcAddClickZones(a5)
 .shown: moveq   #-1,d0
