@@ -21,33 +21,13 @@ uint64_t m68k_icount, m68k_dcount;
 
 namespace {
 
-using Start = void (*)();
-Start start = bench_zt3::Start680x0;
 namespace eq = zt3_sym::equ;
 
-using ship_bench::G, ship_bench::kTable;
+using ship_bench::G, ship_bench::kTable, ship_bench::Call, ship_bench::start;
 uint32_t Record(int slot) { return kTable + 116 + 286u * uint32_t(slot); }
 
-void Call(uint32_t addr) {
-  Regs[12] = kTable;
-  game_bench::Enter(start, addr);
-}
-
-// Host call 33 of a stop: the services not written yet, stood in for as nothing near.
-void StandIn() {
-  const int n = int16_t(Regs[0] & 0xFFFF);
-  Regs[0] = uint32_t(MemReadLong(Regs[15]));
-  Regs[8] = uint32_t(MemReadLong(Regs[15] + 4));
-  if (n == 131 || n == 132) {
-    Regs[0] = 0, Regs[1] = 0, Regs[2] = 0xFFFFFFFF, Regs[3] = 0;
-    N = 0, nZ = 0;
-  } else if (n == 137) {
-    Regs[2] = Regs[7], Regs[3] = Regs[11], Regs[0] = 0;
-    N = 0, nZ = 0;
-  } else {
-    Call_ServiceNotWritten();
-  }
-}
+// Host call 33 of a stop: none of the console's services is one; a stop ends the benchmark.
+void StandIn() { Call_ServiceNotWritten(); }
 
 uint32_t clockLow = 0x80000000u;
 

@@ -404,34 +404,15 @@ ScannerMarker:
         jmp     svcDrawStalkMarker(a5)
 .none:  rts
 
-; d0-d2 the low longs and d3-d5 the high longs of a position. One shift for the three axes:
-; e, the halvings that bring twice the largest magnitude below 2^14. Out: Z set and d3-d5
-; the words of the position shifted by e, d7 = 34 - max(e, 9), the shift of the turned
-; components; Z clear when the position lies beyond the limit of 12 steps (or 31 bits).
+; d0-d2 the low longs and d3-d5 the high longs of a position. One shift for the three axes
+; (ReduceVector64): e, the halvings that bring twice the largest magnitude below 2^14. Out:
+; Z set and d3-d5 the words of the position shifted by e, d7 = 34 - max(e, 9), the shift of
+; the turned components; Z clear when the position lies beyond the limit of 12 steps (or 31
+; bits: e is then 17 or more).
 ScannerScale:
-        moveq   #0,d6
-        moveq   #0,d7
-        MagnitudeInto d0,d3
-        MagnitudeInto d1,d4
-        MagnitudeInto d2,d5
-        add.l   d6,d6
-        addx.l  d7,d7
-        tst.l   d7
-        bne     .far
-        cmp.l   #$4000<<ScannerStepLimit,d6
-        bhs     .far
-.halve: cmp.l   #$4000,d6
-        blo     .scaled
-        lsr.l   #1,d6
-        addq.w  #1,d7
-        bra     .halve
-.scaled:
-        asr.l   d7,d0
-        asr.l   d7,d1
-        asr.l   d7,d2
-        move.l  d0,d3
-        move.l  d1,d4
-        move.l  d2,d5
+        bsr     ReduceVector64
+        cmp.w   #ScannerStepLimit,d7
+        bhi     .far
         cmp.w   #ScannerStepFloor,d7
         bge     .shift
         moveq   #ScannerStepFloor,d7
