@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "panel_fixture.h"
+#include "scratch_memory.h"
 
 namespace panel {
 namespace {
@@ -15,7 +16,8 @@ namespace {
 using namespace zt3_sym;
 
 constexpr int kPlayer = 50, kParent = 100;
-constexpr uint32_t kModels = 0xEA000;  // a model table of the test's own, for the stats
+constexpr uint32_t kModels = scratch::kContent;  // a model table of the test's own, for the stats
+static_assert(scratch::Holds(kModels, 0x100 + 0x40 * 16));
 
 struct Matrix {
   int16_t m[3][3];
