@@ -21,7 +21,9 @@ namespace fuzz {
 
 namespace fs = std::filesystem;
 
-constexpr int kSecondsPerCase = 20;  // far beyond any case; a sanitizer build is slow
+// Far beyond any case: a whole run of xlat over the game takes some 12 s in the sanitizer
+// build, two or three times that on a machine loaded by parallel builds; a hang never ends.
+constexpr int kSecondsPerCase = 60;
 constexpr rlim_t kBytesPerCase = rlim_t(2) << 30;  // the bounds of xlat keep a case well below
 
 // splitmix64: the same cases on every machine and every run.
