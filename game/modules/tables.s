@@ -64,3 +64,5 @@ StartPlace:
 StationBerthX           equ     0       ; berth 0: the lit pad on the deck's +z side, facing out
 StationBerthY           equ     2600
 StationBerthZ           equ     6000
+        include "modules/panel_console/tables.s"
+        include "modules/options_menu/tables.s"
