@@ -65,8 +65,11 @@ function(xlat_program target source)
   target_link_libraries(${target} PUBLIC m68k_machine)
   add_dependencies(${target} ${target}_xlat)
   target_include_directories(${target} PUBLIC ${outdir})
-  set_source_files_properties(${prefix}.cpp ${units} PROPERTIES COMPILE_OPTIONS -Wno-unused-label)
-  target_compile_options(${target} PRIVATE -Wno-unused-variable -Wno-unused-but-set-variable -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wno-unused-label -Wno-unused-variable -Wno-unused-but-set-variable
+                         -Wno-unused-parameter)
+  # Every unit begins with machine/body.h: compiled once for the library, not once a unit.
+  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/machine/body.h)
+  set_source_files_properties(${prefix}_symbols.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   # Line tables are what a debugger needs of generated code; the variables' locations cost a
   # third of the compile time.
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)

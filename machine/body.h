@@ -116,7 +116,7 @@ static inline const Entry* Find(const LabelTable& t, uint32_t target) {
 
 // A transfer to no label: the harness's sentinel ends a test's call, anything else stops the
 // program.
-[[noreturn, maybe_unused]] static void Miss(uint32_t target) {
+[[noreturn]] static inline void Miss(uint32_t target) {
 #ifdef M68K_TEST_HARNESS
   if (target == HARNESS_SENTINEL) Harness_Leave();
 #endif
@@ -142,8 +142,8 @@ static inline uint32_t Run(const LabelTable& t, uint32_t target, unsigned depth)
 // After a call that did not return to `ret`: the program goes on at `next`. A frame below
 // that waits for it goes on there; anything else runs here until the program comes back to
 // `ret`.
-[[gnu::noinline, gnu::cold, maybe_unused]] static uint32_t Resume(const LabelTable& t, uint32_t next,
-                                                                   uint32_t ret, unsigned depth) {
+[[gnu::noinline, gnu::cold]] static inline uint32_t Resume(const LabelTable& t, uint32_t next, uint32_t ret,
+                                                            unsigned depth) {
   do {
     for (unsigned j = depth; j-- > 1;)
       if (frames[j] == next) return next;
@@ -182,8 +182,8 @@ static inline const Entry* FindOwn(const LabelTable& t, uint32_t target, Routine
 
 // A pending exception entered at a taken branch to `resume`: the handler runs as a call whose
 // return is the branch's target (rte returns to it).
-[[gnu::noinline, gnu::cold, maybe_unused]] static uint32_t TakeException(const LabelTable& t, uint32_t resume,
-                                                                          unsigned depth) {
+[[gnu::noinline, gnu::cold]] static inline uint32_t TakeException(const LabelTable& t, uint32_t resume,
+                                                                   unsigned depth) {
   rdest = resume;
   return CallAt(t, EnterPendingExceptionCore(), resume, depth);
 }
