@@ -5,7 +5,8 @@
 // console; Tab and the keys, which no button gives, go to the key handler as keys of the ST
 // keyboard. "MS state" prints, on the game's own thread, the
 // player's ship as it stands: "state S throttle T distance D up U shots N" (ShipStateByte,
-// ThrottleSetting, the distance to the port it refers to, the ship's forward axis's up
+// ThrottleSetting, the distance to the port it refers to (in their parent's frame or in the
+// port's own), the ship's forward axis's up
 // component, the shots fired), then its view, speed and target slot; and every flip notes a
 // change of ShipStateByte ("state A -> B"). "MS ship ahead" puts a copy of the player's ship
 // in slot 60, 8,000 units ahead of it and a little up and to the right; "MS pointer ship"
@@ -145,6 +146,11 @@ void PrintShip(int ms) {
       const double c = double(pos(ship, a) - pos(port, a));
       s += c * c;
     }
+    d = sqrt(s);
+  } else if (ship && port && MemReadByte(ship + 68) == MemReadByte(port + 93)) {
+    // In the port's own frame (a port is a body that ships near it orbit).
+    double s = 0;
+    for (int a = 0; a < 3; a++) s += double(pos(ship, a)) * double(pos(ship, a));
     d = sqrt(s);
   }
   printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d target %d\n", ms,

@@ -364,6 +364,8 @@ class Compiler {
 
   bool ListLine(const std::vector<Token>& t) {
     if (t.size() < 3 || !IsIdentifier(t[1].text)) return Error("expected 'list NAME id N' or 'list NAME default'");
+    if (out_.classes.size() != size_t(kClassCount))
+      return Error("the lists name the classes: the 23 classes come first (give their source first)");
     BodyList l;
     l.name = t[1].text;
     l.line = line_;
@@ -385,6 +387,13 @@ class Compiler {
     out_.lists.push_back(l);
     currentList_ = int(out_.lists.size()) - 1;
     return true;
+  }
+
+  // A star's class: one of the table's whose masses all lie from a star's mass up.
+  bool IsStar(int code) const {
+    for (size_t i = 1; i < out_.classes.size(); i++)
+      if (out_.classes[i].code == code && out_.classes[i - 1].below >= kStarMass) return true;
+    return false;
   }
 
   int ClassCode(const std::string& s, bool& ok) {
@@ -467,7 +476,7 @@ class Compiler {
     // The level: a star's satellites start again at 0, as the generator counts them.
     if (b.parent) {
       const ListBody& pb = l.bodies[size_t(b.parent - 1)];
-      b.level = pb.mass >= kStarMass && pb.code < kFirstPortClass ? 0 : pb.level + 1;
+      b.level = IsStar(pb.code) ? 0 : pb.level + 1;
       if (b.level > 127) return Error("\"" + b.name + "\" lies deeper than the level bits count");
     }
     l.bodies.push_back(b);
@@ -611,7 +620,7 @@ class Compiler {
           if (b.code >= kFirstPortClass) l.ports++, l.orbitalPorts += b.code != kSurfacePortClass;
           else if (b.code != 0) {
             l.classified++;
-            if (b.mass >= kStarMass) l.stars++;
+            if (IsStar(b.code)) l.stars++;
             else if (b.level == 0) l.levelZero++;
             else if (b.level == 1) l.levelOne++;
           }

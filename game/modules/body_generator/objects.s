@@ -189,7 +189,7 @@ CreateBodyObjects:
         movem.l (a7)+,d2-d5/a0-a2
         move.w  mhRadiusMantissaA(a3),d6
         swap    d6
-        clr.w   d6
+        move.w  #2,d6                   ; the scaling comes out up to 2 short: not under the ground
         moveq   #56,d7
         sub.w   mhScaleExponent(a3),d7
         sub.w   mhDepthShift(a3),d7     ; the shift down to world units
