@@ -27,4 +27,5 @@
         include "modules/ship_control/ship.s"
         include "modules/body_generator/bodies.s"
         include "modules/area_record/area.s"
+        include "modules/name_generator/generator.s"
         include "modules/interim.s"

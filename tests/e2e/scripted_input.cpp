@@ -11,7 +11,8 @@
 // change of ShipStateByte ("state A -> B"). "MS ship ahead" puts a copy of the player's ship
 // in slot 60, 8,000 units ahead of it and a little up and to the right; "MS pointer ship"
 // moves the pointer onto that ship where the last frame drew it, "MS pointer X Y" to (X, Y):
-// the game's own pointer, as the stick would move it.
+// the game's own pointer, as the stick would move it. "MS name" prints the player's ship's
+// name and seed: "name N seed S" (objectName, NameSeed).
 //
 // The services of the collision, ray and weapon tests that are not written yet stop the
 // program in host call 33 (game/kernel/stops.s). Here they are stood in for as if nothing
@@ -40,11 +41,13 @@ constexpr int kTabEvent = SDL_USEREVENT;
 constexpr int kStateEvent = SDL_USEREVENT + 1;
 constexpr int kShipAheadEvent = SDL_USEREVENT + 2;
 constexpr int kPointerEvent = SDL_USEREVENT + 3;
+constexpr int kNameEvent = SDL_USEREVENT + 4;
 constexpr int kAheadSlot = 60;
 
 struct Step {
   int ms;
-  int button;  // -1 for Tab or a key, -2 for a state print, -3 a ship ahead, -4 a pointer move
+  int button;  // -1 for Tab or a key, -2 for a state print, -3 a ship ahead, -4 a pointer move,
+               // -5 a name print
   bool down;
   int x = -1, y = -1;  // the pointer's place; -1: onto the ship ahead
   int key = SDLK_TAB;
@@ -75,6 +78,8 @@ std::vector<Step> ParseScript(const char* text) {
       steps.push_back({ms, -1, strcmp(dir, "down") == 0});
     else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "state") == 0)
       steps.push_back({ms, -2, false});
+    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "name") == 0)
+      steps.push_back({ms, -5, false});
     else if (!item.empty())
       fprintf(stderr, "input script: cannot read \"%s\"\n", item.c_str());
   }
@@ -86,7 +91,10 @@ void Play(std::vector<Step> steps) {
   for (const Step& st : steps) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(st.ms));
     SDL_Event e = {};
-    if (st.button == -2 || st.button == -3 || st.button == -4) {
+    if (st.button == -5) {
+      e.type = kNameEvent;
+      e.user.type = kNameEvent;
+    } else if (st.button == -2 || st.button == -3 || st.button == -4) {
       e.type = st.button == -2 ? kStateEvent : st.button == -3 ? kShipAheadEvent : kPointerEvent;
       e.user.type = Uint8(e.type);
       e.user.code = st.button == -4 ? (st.x < 0 ? -1 : st.x << 16 | st.y) : st.ms;
@@ -194,6 +202,15 @@ void MovePointer(int code) {
   VirtualPointer.ratony = input.pointerY = y;
 }
 
+// The player's ship's name (objectName, +246) and its seed (NameSeed, +118).
+void PrintShipName() {
+  const uint32_t ship = uint32_t(MemReadLong(kG + 674));
+  std::string name;
+  for (uint32_t i = 0; ship && i < 20 && MemReadByte(ship + 246 + i); i++) name += char(MemReadByte(ship + 246 + i));
+  printf("name %s seed %u\n", name.c_str(), ship ? uint32_t(MemReadLong(ship + 118)) : 0u);
+  fflush(stdout);
+}
+
 // Host call 33 of a stop: d0.w the service, the caller's d0 and a0 at a7, its return after.
 void StandIn() {
   const int n = int16_t(Regs[0] & 0xFFFF);
@@ -254,6 +271,9 @@ void Platform_TranslateEvent(SDL_Event* pEvent) {
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kShipAheadEvent) {
     PlaceShipAhead();
+    pEvent->type = SDL_NOEVENT;
+  } else if (pEvent->type == kNameEvent) {
+    PrintShipName();
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kPointerEvent) {
     MovePointer(pEvent->user.code);

@@ -4,12 +4,12 @@
 //
 // Writes DIR/<stem>.s for every source (its records and strings, then the heads of its indexed
 // tables, each after a word with the bytes of its offsets, then their texts), DIR/content.s
-// (which includes every <stem>.s), DIR/ids.s (an equate
-// txt<Name> for every text of an indexed table, fmt<Entry> for every formatter code) and
-// DIR/formats.s (ValueFormatTable: one word per formatter code, the distance to the
-// formatter's entry). Every fault is reported as
-// "file:line: message"; nothing is written unless all sources compile. docs/texts.md describes
-// the format.
+// (which includes every <stem>.s), DIR/ids.s (an equate txt<Name> for every text of an
+// indexed table with ids, fmt<Entry> for every formatter code), DIR/formats.s
+// (ValueFormatTable: one word per formatter code, the distance to the formatter's entry) and,
+// when the sources hold the name table, DIR/namekinds.s (name_table.h). Every fault is
+// reported as "file:line: message"; nothing is written unless all sources compile.
+// docs/texts.md describes the format.
 
 #include <cstdint>
 #include <cstdio>
@@ -22,9 +22,23 @@
 #include <string>
 #include <vector>
 
+#include "name_table.h"
 #include "output_set.h"
+#include "text_source.h"
 
 namespace fs = std::filesystem;
+
+namespace textc {
+
+int errors = 0;
+void Error(const std::string& file, int line, const std::string& msg) {
+  std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, msg.c_str());
+  errors++;
+}
+
+}  // namespace textc
+
+using namespace textc;
 
 namespace {
 
@@ -83,49 +97,12 @@ constexpr int kFormatterCount = int(sizeof kFormatters / sizeof kFormatters[0]);
 static_assert(kFormatterCount == 42);
 
 constexpr int kMaxModule = 17;
-
-enum class Kind { Indexed, Records, Strings };
-
-struct Ref {  // a {text Name} inside a text: three bytes to fill in once every name is known
-  size_t at;
-  std::string name;
-  int line;
-};
-
-struct Text {
-  std::string name;
-  int index = -1;  // position in an indexed table
-  int line = 0;
-  std::vector<uint8_t> bytes;  // without the terminating 0
-  std::vector<Ref> refs;
-};
-
-struct Table {
-  Kind kind = Kind::Indexed;
-  std::string label;
-  int base = 0;        // id of string 0 (indexed tables)
-  int maxIndex = 0;    // highest index allowed
-  int recordSize = 0;  // records
-  int line = 0;
-  std::vector<Text> texts;
-};
-
-struct Source {
-  std::string path;
-  std::string stem;
-  std::vector<Table> tables;
-};
+constexpr int kMaxNamedIndex = 0x3FFF;  // the offset row stays inside the signed words
 
 struct Where {
   std::string file;
   int line;
 };
-
-int errors = 0;
-void Error(const std::string& file, int line, const std::string& msg) {
-  std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, msg.c_str());
-  errors++;
-}
 
 bool IsNameChar(char c, bool first) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
@@ -198,6 +175,10 @@ class Parser {
       Directive(word, Words(line.substr(e)), n);
       return;
     }
+    if (word == "patterns") {
+      Patterns(Words(line.substr(e)), n);
+      return;
+    }
     if (word.empty() || (e < line.size() && line[e] != ' ' && line[e] != '\t')) {
       Error(src_.path, n, "expected a text name, 'table', 'records' or 'strings'");
       return;
@@ -260,8 +241,14 @@ class Parser {
         t.label = "ModuleTexts" + std::to_string(v);
         t.base = 0x8000 | int(v) << 9;
         t.maxIndex = 511;
+      } else if (args.size() == 2 && args[0] == "named" && IsLabel(args[1])) {
+        t.label = args[1];
+        t.named = true;
+        t.maxIndex = kMaxNamedIndex;
       } else {
-        Error(src_.path, n, "expected 'table builtin', 'table loadable' or 'table module N' (N 0 to 17)");
+        Error(src_.path, n,
+              "expected 'table builtin', 'table loadable', 'table module N' (N 0 to 17) or "
+              "'table named Label'");
         return;
       }
     } else if (word == "records") {
@@ -280,6 +267,23 @@ class Parser {
       }
     }
     src_.tables.push_back(t);
+  }
+
+  // `patterns K` in the name table: the texts from here on are the patterns of kind K.
+  void Patterns(const std::vector<std::string>& args, int n) {
+    if (src_.tables.empty() || !src_.tables.back().named || src_.tables.back().label != kNameTableLabel) {
+      Error(src_.path, n, std::string("'patterns' belongs to the name table (table named ") +
+                              kNameTableLabel + ")");
+      return;
+    }
+    long k;
+    if (args.size() != 1 || !ParseNumber(args[0], k) || k < kFirstPatternKind || k > kLastPatternKind) {
+      Error(src_.path, n, "expected 'patterns K' (K " + std::to_string(kFirstPatternKind) + " to " +
+                              std::to_string(kLastPatternKind) + ")");
+      return;
+    }
+    current_ = nullptr;
+    src_.tables.back().patterns.push_back({int(k), n, nextIndex_});
   }
 
   static bool IsLabel(const std::string& s) {
@@ -399,6 +403,16 @@ class Parser {
   int nextIndex_ = 0;
 };
 
+}  // namespace
+
+int textc::FormatterIndex(const std::string& name, const std::string& reg) {
+  for (int i = 0; i < kFormatterCount; i++)
+    if (name == kFormatters[i].name && reg == kFormatters[i].reg) return i;
+  return -1;
+}
+
+namespace {
+
 std::string Hex4(int v) {
   char b[8];
   std::snprintf(b, sizeof b, "$%04x", v & 0xFFFF);
@@ -442,7 +456,8 @@ int main(int argc, char** argv) {
     Parser(s).Run();
   }
 
-  // Names: one space for every text of every table, so that a text can name any other.
+  // Names: one space for every text with an id, so that a text can name any other; the
+  // texts of a named table take no ids, and their names are the table's own.
   std::map<std::string, Where> where;
   std::map<std::string, int> ids;
   std::map<std::string, const Text*> byName;
@@ -451,15 +466,16 @@ int main(int argc, char** argv) {
     for (auto& t : s.tables) {
       if (!t.label.empty() && !labels.insert(t.label).second)
         Error(s.path, t.line, "the table " + t.label + " is defined twice");
+      std::map<std::string, Where> own;
       for (auto& x : t.texts) {
-        auto [it, fresh] = where.insert({x.name, {s.path, x.line}});
+        auto [it, fresh] = (t.named ? own : where).insert({x.name, {s.path, x.line}});
         if (!fresh) {
           Error(s.path, x.line,
                 "the name " + x.name + " is taken (" + it->second.file + ":" +
                     std::to_string(it->second.line) + ")");
           continue;
         }
-        if (t.kind == Kind::Indexed) {
+        if (t.kind == Kind::Indexed && !t.named) {
           ids[x.name] = t.base + x.index;
           byName[x.name] = &x;
         }
@@ -510,6 +526,12 @@ int main(int argc, char** argv) {
   };
   for (auto& [name, x] : byName)
     if (state[x] == 0) visit(visit, x);
+
+  // The name generator's table: its layout, and the longest name of every kind it makes.
+  std::string nameKinds;
+  for (auto& s : sources)
+    for (auto& t : s.tables)
+      if (t.named && t.label == kNameTableLabel) nameKinds = NameKindsSource(s, t);
 
   if (errors) return 1;
 
@@ -576,7 +598,7 @@ int main(int argc, char** argv) {
   id << "; Made by textc: the id of every text of an indexed table.\n\n";
   for (auto& s : sources)
     for (auto& t : s.tables)
-      if (t.kind == Kind::Indexed)
+      if (t.kind == Kind::Indexed && !t.named)
         for (auto& x : t.texts)
           id << "txt" << x.name << " equ " << Hex4(ids[x.name]) << "\n";
   id << "\n; The formatter codes, for code that asks for a formatter on its own.\n";
@@ -592,5 +614,6 @@ int main(int argc, char** argv) {
     f << "        dc.w    " << kFormatters[i].entry << "-ValueFormatTable ; " << Hex4(0x3000 + i) << " {"
       << kFormatters[i].name << (*kFormatters[i].reg ? " " : "") << kFormatters[i].reg << "}\n";
   write(outDir / "formats.s", f.str());
+  if (!nameKinds.empty()) write(outDir / kNameKindsFile, nameKinds);
   return files.Commit() ? 0 : 1;
 }
