@@ -46,7 +46,8 @@ void Show(int stars, int development, int index) {
   Regs[8] = kList, Regs[9] = zt3_sym::ModuleHeader0.addr, Regs[10] = kName;
   Call(zt3_sym::GenerateBodies.addr);
   std::printf("seed %08X %08X, %d stars, development %d\n", s0, s1, stars, development);
-  std::printf("%3s %6s %5s %5s %14s %8s %6s  %s\n", "n", "parent", "class", "model", "mass", "radius", "kelvin", "name");
+  std::printf("%3s %6s %5s %5s %14s %8s %6s %8s  %s\n", "n", "parent", "class", "model", "mass", "radius", "kelvin", "seed",
+              "name");
   for (int n = 0; n < 61; n++) {
     const uint32_t r = kList + 64 * uint32_t(n);
     if (!MemReadLong(r)) break;
@@ -54,8 +55,8 @@ void Show(int stars, int development, int index) {
     for (uint32_t i = 34; i < 58 && MemReadByte(r + i); i++) nm += char(MemReadByte(r + i));
     const double mass = std::ldexp(MemReadWord(r) & 0xFFFF, int16_t(MemReadWord(r + 2)) - 78);
     const double radius = std::ldexp(MemReadWord(r + 14) & 0xFFFF, int16_t(MemReadWord(r + 16)) - 40);
-    std::printf("%3d %6d %5d %5d %14.0f %8.3g %6d  %s%s\n", n + 1, MemReadWord(r + 8), MemReadWord(r + 10),
-                MemReadWord(r + 12), mass, radius, int16_t(MemReadWord(r + 32)), nm.c_str(),
+    std::printf("%3d %6d %5d %5d %14.0f %8.3g %6d %08X  %s%s\n", n + 1, MemReadWord(r + 8), MemReadWord(r + 10),
+                MemReadWord(r + 12), mass, radius, int16_t(MemReadWord(r + 32)), uint32_t(MemReadLong(r + 4)), nm.c_str(),
                 (MemReadByte(r + 59) & 0x80) ? " (generated)" : "");
   }
 }

@@ -631,17 +631,17 @@ class Compiler {
       if (defaults != 1) return ErrorAt(path_, line_, "one list must be the default ('list NAME default')");
     }
     if (out_.haveAreas) {
-      for (int z = 0; z < kZones; z++) {
-        bool found = false;
-        for (const AreaRecord& a : out_.areas) found |= a.zone == z;
-        if (!found) return ErrorAt(path_, line_, "no record for zone " + std::to_string(z));
-      }
       for (const AreaRecord& a : out_.areas) {
         const std::string what = a.zone >= 0 ? "zone " + std::to_string(a.zone) : "area " + a.name;
         if (a.items.size() != size_t(kItemKinds))
           return ErrorAt(a.shortPath, a.line, what + " has " + std::to_string(a.items.size()) + " item flags, not 31");
         if (a.shortText.size() < 3 || a.longText.size() < 3)
           return ErrorAt(a.shortPath, a.line, what + " needs a short and a long description");
+      }
+      for (int z = 0; z < kZones; z++) {
+        bool found = false;
+        for (const AreaRecord& a : out_.areas) found |= a.zone == z;
+        if (!found) return ErrorAt(path_, line_, "no record for zone " + std::to_string(z));
       }
     }
     return true;

@@ -82,10 +82,17 @@ class Generator {
   std::vector<uint8_t> buf = std::vector<uint8_t>(kListBytes, 0);
   Globals g;
   std::string base;
+  // Which of a list's limits the last list reached: a writer found no room, a star group
+  // began with under three records of room, the 18 template bodies, a level that could not
+  // grow.
+  struct Limits {
+    bool noRoom = false, groupLate = false, cap = false, stall = false;
+  } limits;
 
   // GenerateBodies with d2 = 0 and d0 != 0.
   void Generate(uint32_t d0, uint32_t d1, uint8_t stars, uint8_t development, uint32_t d3Scale) {
     g = Globals();
+    limits = Limits();
     g.development = development;
     g.systemMass = d1;
     g.s0 = d0, g.s1 = d1;
@@ -200,7 +207,11 @@ class Generator {
     return {s0, s1};
   }
   uint16_t Curve(uint16_t p) const { return p >= 0x4000 ? 0xFFFF : t_.curve[p >> 6]; }
-  static bool Room(int a0) { return a0 <= (kRoom - 1) * kRecord; }
+  bool Room(int a0) {
+    if (a0 <= (kRoom - 1) * kRecord) return true;
+    limits.noRoom = true;
+    return false;
+  }
   void End(int a0) { SetL(&buf[size_t(a0)], 0, 0); }
   uint8_t* Rec(int a0) { return &buf[size_t(a0)]; }
 
@@ -386,7 +397,10 @@ class Generator {
       Name(r, 6);
       const int off = group + ((g.development >> 4) & 30) + (W(r, 4) & 6);
       SetW(r, 12, t_.templateModels[off / 2]);
-      if (++g.templates >= 18) break;
+      if (++g.templates >= 18) {
+        limits.cap = true;
+        break;
+      }
     }
     return a0;
   }
@@ -526,6 +540,7 @@ class Generator {
     const uint16_t keptParent = g.parentIndex;
     uint32_t out = M;
     const bool two = (M >= 170000000u && M < 175000000u) || M >= 0xFFFFFFEFu;
+    if (a0 > (kRoom - 3) * kRecord) limits.groupLate = true;
     int last;
     uint16_t child;
     if (!two) {
@@ -604,6 +619,7 @@ class Generator {
       const uint32_t f = uint32_t(r) + w;
       const uint32_t stretch = f > 0xFFFF ? p : (uint32_t(p) * (f & 0xFFFF)) >> 16;
       gap += stretch;
+      if (gap == 0) limits.stall = true;
       if (gap > 0xFFFF || gap == 0) break;
       const uint16_t d = uint16_t(Curve(uint16_t(p + gap)) - u);
       const uint16_t r2 = uint16_t(Next().first);
