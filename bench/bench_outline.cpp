@@ -69,7 +69,7 @@ void Frame(Scene& s) {
   Harness_Run(start);
   s.opcodes = int(65536 - uint32_t(MemReadLong(modelOpcodeBudget.addr)));
   s.nodes = CountNodes(uint32_t(MemReadLong(drawTreeBase.addr))) - 1;
-  Regs[9] = 0xE8000;
+  Regs[9] = scene::kPalettePair;
   game_bench::Enter(start, CommitExtPalette.addr);
   game_bench::Enter(start, RenderDrawTree.addr);
 }

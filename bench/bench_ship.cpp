@@ -5,8 +5,7 @@
 // with every object's render skipped), the collision test of the ship, and the whole frame
 // headless (the kernel's frame with the render, the draw tree drawn by the real host's
 // spans): the median time of several runs, its share of the 20 ms frame, and the 68000
-// instructions and dispatches. The collision and ray services are stood in for (nothing
-// near) while they are not written; the collision test is then reported as not written.
+// instructions and dispatches.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -36,32 +35,11 @@ void Call(uint32_t addr) {
   game_bench::Enter(start, addr);
 }
 
-// Host call 33 of a stop: the services not written yet, stood in for; the rest stop.
-void StandIn() {
-  const int n = int16_t(Regs[0] & 0xFFFF);
-  Regs[0] = uint32_t(MemReadLong(Regs[15]));
-  Regs[8] = uint32_t(MemReadLong(Regs[15] + 4));
-  if (n == 131 || n == 132) {
-    Regs[0] = 0, Regs[1] = 0, Regs[2] = 0xFFFFFFFF, Regs[3] = 0;
-    N = 0, nZ = 0;
-  } else if (n == 137) {
-    Regs[2] = Regs[7], Regs[3] = Regs[11], Regs[0] = 0;
-    N = 0, nZ = 0;
-  } else if (n == 133 || n == 134 || n == 135 || n == 143 || n == 144) {
-  } else {
-    Call_ServiceNotWritten();
-  }
-}
-bool Written(const zt3_sym::Sym& s) {
-  // A stop of a service not written yet begins movem.l d0/a0,-(a7) then move.w #n,d0.
-  return !(MemReadWord(s.addr) == 0x48E7 && (MemReadWord(s.addr + 4) & 0xFFFF) == 0x303C);
-}
-
 uint32_t clockLow = 0x80000000u;
 
 void Scene() {
   using namespace zt3_sym;
-  ship_bench::StartAtStation(Call, StandIn, clockLow);
+  ship_bench::StartAtStation(Call, Call_ServiceNotWritten, clockLow);  // every service is written
   // Flying: away from the berth, the throttle on.
   const uint32_t ship = uint32_t(MemReadLong(G + eq::playerObject));
   MemWriteByte(G + eq::ShipStateByte, 0);
@@ -184,10 +162,7 @@ int main(int argc, char** argv) {
     return game_bench::MeasureRow(start, 46, runs, name, run);
   };
   row("module 3's own frame (no collision, no render)", OwnFrame);
-  if (Written(zt3_sym::TestObjectCollisionMarked))
-    row("the ship's collision test, 20 ships near", Collision);
-  else
-    printf("%-46s %s\n", "the ship's collision test", "not written yet (stood in for: nothing near)");
+  row("the ship's collision test, 20 ships near", Collision);
   const game_bench::Figures whole = row("a whole flight frame, drawn", WholeFrame);
   printf("headless frame rate: %.0f frames a second\n", 1.0 / whole.median);
   OverlaySetUp();

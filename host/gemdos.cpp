@@ -233,9 +233,10 @@ static int GemDOS_OpenParentBeneath(const char* path, char* name) {
   return GemDOS_OpenDirBeneath(dir);
 }
 
-// 1 for an entry of an open directory that exists and is not a symbolic link.
+// 1 for an entry of an open directory that is a regular file or a directory: the file
+// services see nothing else (no link, pipe, device or socket is listed or deleted).
 static int GemDOS_IsPlainEntry(int dirfd, const char* name, struct stat* st) {
-  return fstatat(dirfd, name, st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st->st_mode);
+  return fstatat(dirfd, name, st, AT_SYMLINK_NOFOLLOW) == 0 && (S_ISREG(st->st_mode) || S_ISDIR(st->st_mode));
 }
 
 // scandir for a directory already opened: every entry, sorted by cmp, in a list that the
@@ -302,7 +303,8 @@ static FILE* GemDOS_OpenFileBeneath(const char* path, int flags) {
   return f;
 }
 
-// unlink below the working directory; a link is refused like a missing file.
+// unlink below the working directory; a link, pipe or device is refused like a missing
+// file (and a directory by unlink itself).
 static int GemDOS_UnlinkBeneath(const char* path) {
   char name[GEMDOS_PATH_MAX];
   int dirfd = GemDOS_OpenParentBeneath(path, name);
@@ -437,7 +439,7 @@ int PopulateDTA(const char* path, const struct dirent* file) {
   struct stat st;
   int plain = GemDOS_IsPlainEntry(dirfd, file->d_name, &st);
   close(dirfd);
-  if (!plain) return 0;  // gone, or replaced by a link
+  if (!plain) return 0;  // gone, or replaced by a link or another kind of entry
 
   // Cut to 13 characters so that the game always finds the name's zero byte.
   uint8_t* name = pDTA + DTA_OFS_NAME;
@@ -503,32 +505,43 @@ static void GemDOS_OpenHandle(const char* pszFileName, int flags) {
   SetReg(0, slot + BASE_FILEHANDLE);
 }
 
+// The one file a call names, read from the game's memory: 0 (and d0 = -33) when the name
+// cannot be read, or holds "?" or "*": a wildcard names a search, never a file to open,
+// create or delete.
+static int GemDOS_ReadFileName(char* name) {
+  if (GemDOS_ReadGameName(GemDOS_StackLong(0), name) && !strpbrk(name, "?*")) return 1;
+  SetReg(0, GEMDOS_EFILNF);
+  return 0;
+}
+
 void GemDOS_Create() {
   char name[GEMDOS_PATH_MAX];
-  // A wildcard names a search, never a file to create.
-  if (!GemDOS_ReadGameName(GemDOS_StackLong(0), name) || strpbrk(name, "?*")) {
-    SetReg(0, GEMDOS_EFILNF);
-    return;
-  }
+  if (!GemDOS_ReadFileName(name)) return;
   int attr = GemDOS_StackWord(4);
   int access = (attr & GEMDOS_FILE_ATTRIB_READONLY) ? O_WRONLY : O_RDWR;
   GemDOS_OpenHandle(name, access | O_CREAT | O_TRUNC);
 }
 
+// An open finds a file that exists and creates none, in every mode: mode 1 empties the file
+// it writes (Fcreate makes new ones).
 void GemDOS_Open() {
-  static const int modes[4] = {O_RDONLY, O_WRONLY | O_CREAT | O_TRUNC, O_RDWR,
-                               -1};  // mode 3 does not exist
+  static const int modes[4] = {O_RDONLY, O_WRONLY | O_TRUNC, O_RDWR, -1};  // mode 3 does not exist
   char name[GEMDOS_PATH_MAX];
-  if (!GemDOS_ReadGameName(GemDOS_StackLong(0), name)) {
-    SetReg(0, GEMDOS_EFILNF);
-    return;
-  }
+  if (!GemDOS_ReadFileName(name)) return;
   GemDOS_OpenHandle(name, modes[GemDOS_StackWord(4) & 3]);
 }
 
-void GemDOS_Close() {
+// The slot of the handle at a7, or -1 with d0 = -37 when the handle is not open.
+static int GemDOS_OpenSlot() {
   int slot = GemDOS_StackWord(0) - BASE_FILEHANDLE;
-  if (GemDOS_IsInvalidFileHandle(slot)) return;
+  if (!GemDOS_IsInvalidFileHandle(slot)) return slot;
+  SetReg(0, GEMDOS_EIHNDL);
+  return -1;
+}
+
+void GemDOS_Close() {
+  int slot = GemDOS_OpenSlot();
+  if (slot < 0) return;
   fclose(FileHandles[slot].file);
   FileHandles[slot].file = nullptr;
   FileHandles[slot].inUse = 0;
@@ -536,10 +549,10 @@ void GemDOS_Close() {
 }
 
 // The handle, count and buffer of a read or write. False when the call is to end here: a
-// bad handle leaves d0 alone, a buffer outside the image answers -40.
+// handle that is not open answers -37, a buffer outside the image -40.
 static bool GemDOS_TransferArgs(int& slot, uint32_t& count, uint32_t& buffer) {
-  slot = GemDOS_StackWord(0) - BASE_FILEHANDLE;
-  if (GemDOS_IsInvalidFileHandle(slot)) return false;
+  slot = GemDOS_OpenSlot();
+  if (slot < 0) return false;
   count = GemDOS_StackLong(2);
   buffer = GemDOS_StackLong(6) & GEMDOS_ADDRESS_MASK;
   if (!MemInImage(buffer, count)) {
@@ -578,8 +591,8 @@ void GemDOS_Write() {
 
 void GemDOS_UnLink() {
   char name[GEMDOS_PATH_MAX], path[GEMDOS_PATH_MAX];
-  if (!GemDOS_ReadGameName(GemDOS_StackLong(0), name) ||
-      !GemDOS_CreateHardDriveFileName(name, path) || GemDOS_UnlinkBeneath(path) != 0) {
+  if (!GemDOS_ReadFileName(name)) return;
+  if (!GemDOS_CreateHardDriveFileName(name, path) || GemDOS_UnlinkBeneath(path) != 0) {
     SetReg(0, GEMDOS_EFILNF);
     return;
   }
@@ -625,7 +638,7 @@ void GemDOS_SFirst() {
     SetReg(0, GEMDOS_EFILNF);
     return;
   }
-  // Links are not listed: the game could not open them.
+  // Only regular files and directories are listed: no link, pipe or device.
   char mask[GEMDOS_PATH_MAX];
   fsfirst_dirmask(path, mask);
   int kept = 0;

@@ -13,6 +13,7 @@
 constexpr int GEMDOS_EFILNF = -33;  // file not found
 constexpr int GEMDOS_EPTHNF = -34;  // path not found
 constexpr int GEMDOS_ENHNDL = -35;  // no handle left
+constexpr int GEMDOS_EIHNDL = -37;
 constexpr int GEMDOS_EIMBA = -40;   // buffer not inside game memory
 constexpr int GEMDOS_ENMFIL = -49;  // no more files
 

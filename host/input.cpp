@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "host/main.h"
@@ -142,27 +143,58 @@ void JoystickButton(int button, int press) {
 
 }  // namespace
 
+namespace {
+
+// The game reads the buttons (the mouse buttons, the pointer's directions) as a state at
+// each poll, so a press and its release in one poll (a quick tap, a key sent by a tool) would
+// never be seen: the release waits for the next poll (input.heldOver), and so does whatever
+// follows it for that button.
+struct PollButtons {
+  bool pressed[JOY_BUTTONS] = {};  // a press taken in this poll
+  bool held[JOY_BUTTONS] = {};     // its events held over from here on
+};
+
+void TakeEvent(const SDL_Event& event, PollButtons& poll) {
+  switch (event.type) {
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP: {
+      const int button = event.jbutton.button, press = event.type == SDL_JOYBUTTONDOWN;
+      if (button < JOY_BUTTONS) {
+        if ((poll.held[button] || (!press && poll.pressed[button])) && input.heldOverCount < HELD_OVER_SIZE) {
+          poll.held[button] = true;
+          input.heldOver[input.heldOverCount++] = event;
+          return;
+        }
+        if (press) poll.pressed[button] = true;
+      }
+      JoystickButton(button, press);
+      break;
+    }
+    case SDL_QUIT:
+      bQuitProgram = 1;
+      SDL_Quit();
+      exit(0);
+    default:
+      break;  // the console has no keyboard or mouse
+  }
+}
+
+}  // namespace
+
 void Main_EventHandler() {
   if (vp.raton == 1) MovePointerFree();
   MovePointerBounded();
 
+  PollButtons poll;
+  SDL_Event earlier[HELD_OVER_SIZE];
+  const int count = input.heldOverCount;
+  std::copy(input.heldOver, input.heldOver + count, earlier);
+  input.heldOverCount = 0;
+  for (int i = 0; i < count; i++) TakeEvent(earlier[i], poll);
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     Platform_TranslateEvent(&event);
-    switch (event.type) {
-      case SDL_JOYBUTTONDOWN:
-        JoystickButton(event.jbutton.button, 1);
-        break;
-      case SDL_JOYBUTTONUP:
-        JoystickButton(event.jbutton.button, 0);
-        break;
-      case SDL_QUIT:
-        bQuitProgram = 1;
-        SDL_Quit();
-        exit(0);
-      default:
-        break;  // the console has no keyboard or mouse
-    }
+    TakeEvent(event, poll);
   }
 }
 

@@ -10,6 +10,8 @@
 
 constexpr int KEYRING_SIZE = 16;  // holds KEYRING_SIZE - 1 events: equal indices mean empty
 constexpr int ST_KEY_RELEASE = 0x80;
+constexpr int HELD_OVER_SIZE = 128;  // button events a poll holds over to the next: as many
+                                     // as SDL's queue holds (past them they are taken at once)
 
 struct InputState {
   uint8_t keyDown[KEYMAP_SYMBOLS];  // 1 while that key symbol is held
@@ -19,6 +21,8 @@ struct InputState {
   int buttons;                      // bit 0 right, bit 1 left mouse button
   int deltaX, deltaY;               // motion since the last Call_GetMouseInput
   int pointerX, pointerY;           // absolute position, in game screen units
+  SDL_Event heldOver[HELD_OVER_SIZE];  // button events for the next poll (Main_EventHandler)
+  int heldOverCount;
 };
 extern InputState input;
 
@@ -53,8 +57,10 @@ void Input_PressSTKey(int stScanCode, int press);
 void Input_MousePress(int sdlButton);
 void Input_MouseRelease(int sdlButton);
 
-// Moves the virtual pointer, then handles every queued SDL event. A quit event ends the
-// process with exit code 0.
+// Moves the virtual pointer, then handles the button events held over from the last call and
+// every queued SDL event. A button's release that follows its press in the same call is held
+// over to the next (with whatever follows it for that button), so that every press is seen
+// for one poll at least. A quit event ends the process with exit code 0.
 void Main_EventHandler();
 
 // Host calls.

@@ -44,8 +44,9 @@ void load_binfile(const char* path) {
     fclose(f);
     exit(-2);
   }
-  size_t got = fread(m68kram + base, 1, size_t(size), f);
-  (void)got;  // a short read leaves zero bytes, as on the original
+  // What was read is the image: a file that shrank after its size was taken is checked as the
+  // bytes that came, not as the zeros after them.
+  size = long(fread(m68kram + base, 1, size_t(size), f));
   fclose(f);
 
   // The header, the text it announces and the first relocation long must all be in the file.

@@ -7,11 +7,30 @@ NearPlane               equ     64
 OffScreen               equ     $80008000       ; screenPosition of an object not on the screen
 
 ; \2 = the table at \2: \2 = the ModelHeader of model number \1 (a data register; an even
-; byte offset), whose table entry is an unsigned offset from the table. Changes d1.
+; byte offset), whose table entry is an unsigned offset from the table. Changes \3 (a data
+; register other than \1).
+ModelOfTableUsing macro
+        moveq   #0,\3
+        move.w  0(\2,\1.w),\3
+        adda.l  \3,\2
+        endm
+
+; ModelOfTableUsing with d1 changed.
 ModelOfTable macro
+        ModelOfTableUsing \1,\2,d1
+        endm
+
+; \1 = the ModelStatsRecord of the model of the record at \2 (in the table at
+; modelTableBase), or Z set and \1 the header when the model has none. Changes d1.
+StatsRecordOf macro
+        movea.l modelTableBase(a6),\1
         moveq   #0,d1
-        move.w  0(\2,\1.w),d1
-        adda.l  d1,\2
+        move.w  modelNumber(\2),d1
+        move.w  0(\1,d1.l),d1
+        adda.l  d1,\1
+        move.w  mhStatsOffset(\1),d1
+        adda.w  d1,\1
+        tst.w   d1
         endm
 
 ; The 16 bytes of the current light's shade colours into the frame (changes d0-d3).
@@ -190,7 +209,8 @@ ClearCacheStates:
         dbf     d0,.one
 .done:  rts
 
-; ---- The render entries.
+; ---- The render entries. Each starts a draw at nesting depth 0 with the whole opcode
+; budget (modelOpcodeBudget), which its children and glyphs share.
 
 ; a6 = the ObjectRecord to draw, a3 = the viewer's. Draws the object's model as the viewer
 ; sees it: its position relative to the viewer brought within 15 bits by a shift s, the
@@ -292,6 +312,7 @@ RenderObject:
         ModelToViewRow 2
         ModelToViewRow 4
 .draw:  clr.w   mrfNestingDepth(a6)
+        move.l  #ModelOpcodeBound,modelOpcodeBudget
         bsr     ComputeModelEyeAndLight
         bsr     DrawModel
         bra     CloseOpenListAndLeave
@@ -369,6 +390,7 @@ ViewPositionModel:
         bsr     TestModelVisible
         bne.s   .hidden
         clr.w   mrfNestingDepth(a6)
+        move.l  #ModelOpcodeBound,modelOpcodeBudget
         move.w  #BaseColourOfEntries,mrfBaseColour(a6)
         move.l  GVB+lightVectorLocal,mrfLightVectorView(a6)
         move.w  GVB+lightVectorLocal+4,mrfLightVectorView+4(a6)

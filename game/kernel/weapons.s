@@ -37,15 +37,6 @@ DefenceSignalBits       equ     $0c     ; modeFlags: this frame's defence, read 
 DefenceSignalBit        equ     $04
 BlastSignalBit          equ     $10
 
-; Sound \1 on channel 1, d0 and d1 kept.
-ShotSound macro
-        movem.l d0-d1,-(a7)
-        moveq   #\1,d0
-        moveq   #1,d1
-        jsr     svcPlaySoundEffect(a5)
-        movem.l (a7)+,d0-d1
-        endm
-
 ; The player's first weapon use or launch (shipAlertBits bit 2 was clear) is reported to the
 ; offence module (module 15, slot 7, event 3). Z clear for another object than the player's
 ; ship. Keeps every register.
@@ -62,17 +53,6 @@ ReportPlayerArmed macro
         movem.l (a7)+,d0-d7/a0-a4
 .p\@:   moveq   #0,d1                   ; Z set: the player's ship
 .d\@:
-        endm
-
-; \1 := the ModelStatsRecord of the model of a0 (Z set when it has none). Changes d1.
-StatsOfShooter macro
-        movea.l modelTableBase(a6),\1
-        moveq   #0,d1
-        move.w  modelNumber(a0),d1
-        move.w  0(\1,d1.l),d1
-        adda.l  d1,\1
-        move.w  mhStatsOffset(\1),d1
-        adda.w  d1,\1
         endm
 
 ; One component of a mount's offset: (a x column 2 + b x column 1) >> 12 of row \2, a in
@@ -109,7 +89,7 @@ FireObjectWeapon:
         tst.l   fuelLevel(a0)
         beq     .refused
         ReportPlayerArmed
-        StatsOfShooter a2
+        StatsRecordOf a2,a0
         bset    #MountEffectBit,effectFlags(a0)
         ; The mount: its direction (d3-d5), its place's words, its effect bit (d1) and the
         ; slot its ray leaves out (d0).
@@ -218,7 +198,7 @@ ChargeShot:
         move.w  0(a2,d1.w),d0           ; A
         cmp.w   #2*PulseClasses,d1
         bhs.s   .beam
-        ShotSound 1
+        Sample  1,1
         move.w  d0,d3
         lsl.w   #3,d3
         add.w   d3,decayLevel(a0)
@@ -233,7 +213,7 @@ ChargeShot:
         divu    d3,d2
         mulu    d2,d0
         bra.s   .burn
-.beam:  ShotSound 2
+.beam:  Sample  2,1
         lsr.l   #8,d2
         mulu    d2,d0
         cmp.l   #$ffff,d0
@@ -325,7 +305,7 @@ CreateObjectForObject:
         moveq   #-1,d7
         movea.l ModuleTable+8*12(a6),a2
         jsr     SlotService(a2)
-        ShotSound 25
+        Sample  25,1
         bra.s   .launched
 .npcTarget:
         moveq   #0,d1
@@ -343,7 +323,7 @@ CreateObjectForObject:
 .launched:
         move.b  ownSlot(a0),aiPortId(a1)
         clr.w   modelParamWords+2(a1)
-        ShotSound 22
+        Sample  22,1
         ; Out beside the launcher: r = its radiusB's low word, -r along column 1 and a
         ; quarter of column 0 (a half for a wide launcher) to one side or the other.
         move.w  radiusB+2(a0),d7
@@ -414,7 +394,7 @@ MarkObjectState2:
 .mark:  move.b  #2,effectTimer(a0)
         bset    #TimedEffectBitA,effectFlags(a0)
         bclr    #TimedEffectBitB,effectFlags(a0)
-        ShotSound 24
+        Sample  24,1
 .done:  rts
 
 ; a0 = an object. Its blast device (stateBits bit 10) goes off once: the device's hold space
@@ -432,7 +412,7 @@ MarkObjectState7:
 .mark:  move.b  #7,effectTimer(a0)
         bset    #TimedEffectBitB,effectFlags(a0)
         bclr    #TimedEffectBitA,effectFlags(a0)
-        ShotSound 31
+        Sample  31,1
         movea.l a0,a1
         lea     BlastVictim,a3
         movea.l objectAreaBase(a6),a4

@@ -1,20 +1,26 @@
 ; Square roots from SquareRootTable (sqrt(j * 2^21)), vector lengths, roots of mantissa and
 ; exponent values, and rescaling a vector of longs to a length.
 
-; Adds to d0 the high long of c * c for the component \1, from its 16-bit halves h and l:
-; h * h + (2 * l * h) >> 16. Changes d1, d2.
+; \1 := the high long of c * c for the long \1 = c, from the 16-bit halves h and l of |c|:
+; h * h + (2 * l * h) >> 16. Changes \2 (a data register).
+HighSquareOf macro
+        tst.l   \1
+        bpl.s   .pos\@
+        neg.l   \1
+.pos\@:
+        move.l  \1,\2
+        swap    \2
+        mulu    \2,\1
+        lsr.l   #8,\1
+        lsr.l   #7,\1
+        mulu    \2,\2
+        add.l   \2,\1
+        endm
+
+; Adds to d0 the high long of c * c for the component \1 (HighSquareOf). Changes d1, d2.
 HighSquare macro
         move.l  \1,d1
-        bpl.s   .pos\@
-        neg.l   d1
-.pos\@:
-        move.l  d1,d2
-        swap    d2
-        mulu    d2,d1
-        lsr.l   #8,d1
-        lsr.l   #7,d1
-        mulu    d2,d2
-        add.l   d2,d1
+        HighSquareOf d1,d2
         add.l   d1,d0
         endm
 
@@ -196,6 +202,9 @@ NewtonSquareRoot:
         add.l   d7,d7
         rts
 .steps: add.l   d0,d0                   ; D = 2S
+; d0.l = D (below 2^31). Out d7.l = about sqrt(D * 2^31), from above by the same steps.
+; Changes d1, d2, d6.
+NewtonRootOfDouble:
         move.l  d0,d7
         lsr.l   #1,d7
         add.l   #$40000000,d7           ; r starts above the root

@@ -92,7 +92,9 @@ BodyKeyDepthFloor       equ     40000000 ; a body nearer than this sorts as if a
 ; The room the node may take. Every edge, toggle and band node is written only while what
 ; it takes and the node's completion still end at or below the interpreter's guard line,
 ; DrawBufferMargin below the interpreter's stack (218 bytes above a3); the outline itself
-; and the completion always fit once the node is open.
+; and the completion always fit once the node is open. A band leaves room for the whole
+; node after it, so no band is drawn without its body. Whatever is left out sets
+; drawBufferFullFlag.
 BodyCompletionBytes     equ     40      ; a toggle, the draw command and 16 slots
 BodyNodeReserve         equ     12+2+20+24+BodyCompletionBytes  ; header, kind, outline
 BandNodeSize            equ     62
@@ -421,7 +423,7 @@ BodyOutline:
         move.w  d2,sbEllipseFarControl(a3)
         move.w  d3,sbEllipseFarControl+2(a3)
         movea.l drawNodeAllocPtr,a1
-        BodyRoom a1,BodyNodeReserve,a2,BodyPrimitiveExit
+        BodyRoom a1,BodyNodeReserve,a2,BodyNodeNoRoomExit
         movem.w sbEllipseNearPoint(a3),d0-d7
         bsr     OpenDepthSortedNode
         ; The second half back from P+ to P-: the handles mirrored through the axis.
@@ -613,6 +615,10 @@ BodyOffScreenTail:
         move.w  (a5),sbSkyColour(a3)
         beq.s   BodyPrimitiveExit
         bsr     ShadeFaceColour
+; The body's node does not fit below the guard line: the body is dropped, as the
+; interpreter's guard drops what does not fit, with drawBufferFullFlag set.
+BodyNodeNoRoomExit:
+        st      drawBufferFullFlag
 ; The exit when no node is drawn: the byte code resumes 2N bytes after the first operand
 ; long, and the record goes (from any depth of the opcode's stack).
 BodyPrimitiveExit:

@@ -16,6 +16,10 @@ VisibleCode             equ     -127
 BeyondLimbCode          equ     39
 FarSideCode             equ     9
 UnprojectedCode         equ     17
+; The widest circle the polyline can scale to: with q = circleRadius x 65536 / L read as at
+; most $8000, and the sum of two points' words (a midpoint's direction) within a word. A cap
+; of about 78 degrees or more on the feature sphere (1.0215 x scaledRadius) would pass it.
+MaxCircleRadius         equ     $4000
 
 ; \1 (a data register) = the high word of ((\1 x q) << k): the component scaled, with d6.w =
 ; q read unsigned (at most $8000) and d7 = k.
@@ -165,6 +169,10 @@ EmitEllipseOutline:
         Q15     d3,d6                   ; r
         cmp.w   #100,d3
         blt.s   .done
+        cmp.w   #MaxCircleRadius,d3
+        ble.s   .inRange
+        move.w  #MaxCircleRadius,d3     ; a wide cap of a near body: see MaxCircleRadius
+.inRange:
         move.w  sbFeatureRadius(a3),d4
         Q15     d4,d5                   ; h
         btst    #6,d7

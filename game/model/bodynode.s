@@ -128,7 +128,7 @@ EmitCurvedShapeNodesKept:
         bsr     EmitHaloBands
         ; The body's node with the arc, closed through the apex.
         movea.l drawNodeAllocPtr,a1
-        BodyRoom a1,BodyNodeReserve,a2,BodyPrimitiveExit
+        BodyRoom a1,BodyNodeReserve,a2,BodyNodeNoRoomExit
         movem.w sbEllipseNearPoint(a3),d0-d7
         bsr     OpenDepthSortedNode
         move.w  #SpanEdgeCommand,(a1)+
@@ -217,7 +217,7 @@ EmitHaloBands:
         cmp.w   GVB+haloDetailThreshold,d7
         ble     .passBand
         movea.l drawNodeAllocPtr,a1
-        BodyRoom a1,12+BandNodeSize+BodyNodeReserve,a0,.noRoom
+        BodyRoom a1,12+BandNodeSize+BodyNodeReserve,a0,.noRoom ; the band and the body after it
         tst.w   openListCode
         bne.s   .entry
         moveq   #-1,d4                  ; behind every other node, in the order made

@@ -99,6 +99,21 @@ CircleColour macro
 .plain\@:
         endm
 
+; \1 (a data register) = 4k: d3.w, d4.w, d5.w = the x, y and z bytes of FaceNormalEntry k
+; times 256, d1.w = its point byte (high) and x byte; a1 = the model's normal table. An odd
+; normal's mirror (x negated) is the caller's.
+FaceNormalWords macro
+        movea.l mrfNormalTablePtr(a6),a1
+        move.l  -4(a1,\1.w),d1          ; FaceNormalEntry: point, x, y, z
+        move.w  d1,d5
+        lsl.w   #8,d5                   ; z
+        move.w  d1,d4
+        clr.b   d4                      ; y
+        swap    d1
+        move.w  d1,d3
+        lsl.w   #8,d3                   ; x
+        endm
+
 ; a0 = the NormalShadeCache word of normal n, d0.w = 2n: computed when it still reads $8080
 ; (never for normals 0 and 1, the head long, which have no FaceNormalEntry).
 EnsureFaceShade macro

@@ -11,11 +11,14 @@
 
 DrawBufferMargin        equ     23912   ; the stack a program needs above the nodes: the span
                                         ; list's work area, the walk and the deepest handler
-ModelOpcodeBound        equ     65536   ; opcodes a draw may run, its nested runs with it
+ModelOpcodeBound        equ     65536   ; opcodes a render entry's draw may run, every child
+                                        ; and glyph run in it with it
 SharedVertexBytes       equ     192     ; the records -5 to -1 and 32 bytes below them
 
-; Opcodes the current top-level draw may still run (a carry ends the run). A long: 65,536
-; and none left are both counts.
+; Opcodes the current render entry's draw may still run (a carry ends the run). Set by the
+; entries, never by a nested draw: byte code can write variable 0, the nesting depth, so a
+; bound restarted at depth 0 could be restarted for ever. A long: 65,536 and none left are
+; both counts.
         even
 modelOpcodeBudget:
         dc.l    0
@@ -30,7 +33,7 @@ DrawModel:
 ; records a 64 bytes), a5 and a6 as for DrawModel. Reserves the vertex cache, the shared
 ; records and the shade cache below the return, resets them, and runs the program; every
 ; buffer goes in one step when it ends. Out: a7 = a6 - 220; a4 and a5 as the program left
-; them. A top-level draw (nesting depth 0) starts the opcode budget.
+; them.
 DrawModelWithVertexData:
         move.l  a0,mrfVertexDataPtr(a6)
         suba.w  mhVertexBufferBytes(a5),a7
@@ -60,10 +63,6 @@ DrawModelWithVertexData:
 .eye:   bsr     ResetVertexCacheWithPrefix
         bsr     ResetNormalShadeCache
         move.b  #2,mrfVertexStamp(a6)
-        tst.w   mrfNestingDepth(a6)
-        bne.s   .nested
-        move.l  #ModelOpcodeBound,modelOpcodeBudget
-.nested:
         movea.l a5,a0
         adda.w  mhProgramOffset(a5),a0
         movea.l a0,a5

@@ -38,18 +38,10 @@ HandlerShade macro
 ; axes: its entry's bytes times 256, the x of an odd normal's negated (the mirror), through
 ; the transposed matrix. Changes d1-d6, a0, a1.
 AxisInView macro
-        movea.l mrfNormalTablePtr(a6),a1
         move.w  d0,d1
         lsr.w   #1,d1
         lsl.w   #2,d1
-        move.l  -4(a1,d1.w),d1          ; FaceNormalEntry: point, x, y, z
-        move.w  d1,d5
-        lsl.w   #8,d5
-        move.w  d1,d4
-        clr.b   d4
-        swap    d1
-        move.w  d1,d3
-        lsl.w   #8,d3
+        FaceNormalWords d1
         btst    #0,d0
         beq.s   .even\@
         neg.w   d3

@@ -26,18 +26,10 @@ ResetNormalShadeCache:
 ; Keeps d6, d7, a0, a2-a6; changes d0-d5 and a1.
 ComputeFaceShade:
         move.l  d6,-(a7)
-        movea.l mrfNormalTablePtr(a6),a1
         moveq   #2,d6
         and.w   d0,d6                   ; 2 for an odd normal
         eor.w   d6,d0                   ; 4k
-        move.l  -4(a1,d0.w),d1          ; FaceNormalEntry k: point, x, y, z
-        move.w  d1,d5
-        lsl.w   #8,d5                   ; Nz
-        move.w  d1,d4
-        clr.b   d4                      ; Ny
-        swap    d1
-        move.w  d1,d3
-        lsl.w   #8,d3                   ; Nx
+        FaceNormalWords d0              ; N
         tst.w   d6
         beq.s   .normal
         neg.w   d3

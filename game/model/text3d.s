@@ -39,6 +39,9 @@ DrawModelTextOp:
         move.w  d6,mrfBaseColour(a6)
         move.w  (a5)+,mrfTextPointer(a6)
         move.w  mrfViewUnitExponent(a3),mrfViewUnitExponent(a6)
+        move.w  mrfNestingDepth(a3),d0  ; the glyphs run one level below the parent
+        addq.w  #1,d0
+        move.w  d0,mrfNestingDepth(a6)
         move.w  a2,d0
         lsr.w   #8,d0
         moveq   #15,d1

@@ -352,13 +352,9 @@ PairLanding:
         movea.l modelTableBase(a6),a2
         movea.l a2,a3
         move.w  modelNumber(a1),d0
-        moveq   #0,d1
-        move.w  0(a2,d0.w),d1
-        adda.l  d1,a3                   ; the parent's header
+        ModelOfTable d0,a3              ; the parent's header
         move.w  modelNumber(a0),d0
-        moveq   #0,d1
-        move.w  0(a2,d0.w),d1
-        adda.l  d1,a2                   ; the object's
+        ModelOfTable d0,a2              ; the object's
         move.w  mhScaleExponent(a3),d2
         add.w   mhDepthShift(a3),d2     ; E1
         move.w  mhScaleExponent(a2),d1
@@ -491,9 +487,7 @@ PairModelTest:
         clr.b   hitScriptCodes(a6)
         movea.l modelTableBase(a6),a2
         move.w  modelNumber(a0),d0
-        moveq   #0,d1
-        move.w  0(a2,d0.w),d1
-        adda.l  d1,a2
+        ModelOfTable d0,a2
         move.w  mhScaleExponent(a2),probeScaleExponent(a6)
         move.w  mhHitTestOffset(a2),d0
         lea     0(a2,d0.w),a3           ; the probes lie below the script

@@ -21,9 +21,7 @@ HitNestingLimit         equ     3       ; sub-model levels a script may open
 ; the model's header (left in a2), a5 := its hit script. Changes \2.
 OpenContext macro
         movea.l modelTableBase(a6),a2
-        moveq   #0,\2
-        move.w  0(a2,\1.w),\2
-        adda.l  \2,a2
+        ModelOfTableUsing \1,a2,\2
         lea     -ContactContextSize(a7),a7
         movea.l a7,a4
         move.w  mhNormalTableOffset(a2),\2
@@ -37,19 +35,20 @@ OpenContext macro
         lea     0(a2,\2.w),a5
         endm
 
-; The vertex of record \1 (a data register, kept) from the vertex list of the context at \2,
-; in that context's point units: its x, y, z words into \3, \4, \5 (x negated as a byte
-; first for an odd record), shifted by the context's scale exponent less its point exponent
-; (left when positive, right arithmetically when negative; word shifts, counts modulo 64).
-; Changes a2 and \6.
-ContextVertex macro
+; The vertex of record \1 (a data register) from the vertex list at \7(\2) of a hit test's
+; context (the contact's or the ray's), in that context's point units: its x, y, z words into
+; \3, \4, \5 (x negated as a byte first for an odd record), shifted by the model's scale
+; exponent \8(\2) less the context's exponent \9(\2) (left when positive, right
+; arithmetically when negative; word shifts, counts modulo 64). \1 is kept unless it is \4
+; or \5. Changes a2 and \6.
+ScaledModelVertex macro
         move.w  \1,\6
         and.w   #$fe,\6
         add.w   \6,\6
-        movea.l chcVertexList(\2),a2
+        movea.l \7(\2),a2
         adda.w  \6,a2
-        move.w  chcModelScaleExponent(\2),\6
-        sub.w   chcPointExponent(\2),\6
+        move.w  \8(\2),\6
+        sub.w   \9(\2),\6
         move.b  1(a2),\3
         btst    #0,\1
         beq.s   .even\@
@@ -73,6 +72,11 @@ ContextVertex macro
         asr.w   \6,\4
         asr.w   \6,\5
 .done\@:
+        endm
+
+; ScaledModelVertex from the contact context at \2.
+ContextVertex macro
+        ScaledModelVertex \1,\2,\3,\4,\5,\6,chcVertexList,chcModelScaleExponent,chcPointExponent
         endm
 
 ; d0 = a normal number i (a byte, zero-extended), d7 = the threshold (the radius in the
@@ -304,31 +308,37 @@ TestSphereAgainstSubModel:
         add.w   chcTestPoint(a3),d0
         add.w   chcTestPoint+2(a3),d1
         add.w   chcTestPoint+4(a3),d2
-        tst.b   d3
-        beq.s   .same
-        btst    #5,d3
-        beq.s   .y
-        neg.w   d0
-.y:     btst    #4,d3
-        beq.s   .z
-        neg.w   d1
-.z:     btst    #3,d3
-        beq.s   .place
-        neg.w   d2
-.place: and.w   #7,d3
-        lsl.w   #3,d3
-        lea     SubModelAxisTable,a2
-        adda.w  d3,a2
-        move.w  (a2)+,d3
-        move.w  d0,0(a4,d3.w)
-        move.w  (a2)+,d3
-        move.w  d1,0(a4,d3.w)
-        move.w  (a2),d3
-        move.w  d2,0(a4,d3.w)
-        bra     RunContactScript
-.same:  movem.w d0-d2,chcTestPoint(a4)
+        move.w  d3,d6
+        lea     chcTestPoint(a4),a3
+        bsr.s   PlaceInSubModelAxes
         bra     RunContactScript
 .tooDeep:
         moveq   #1,d0
         moveq   #0,d1
+        rts
+
+; d0-d2 = a vector in the axes of a hit script's step, d6.b = its sub-model step's axis code X,
+; a3 = three words: the vector in the sub-model's axes, negated by bits 5, 4, 3 of X (x, y,
+; z), then component i at the byte offset word i of SubModelAxisTable entry X & 7 gives.
+; Changes d0-d2, d6, a2.
+PlaceInSubModelAxes:
+        btst    #5,d6
+        beq.s   .y
+        neg.w   d0
+.y:     btst    #4,d6
+        beq.s   .z
+        neg.w   d1
+.z:     btst    #3,d6
+        beq.s   .place
+        neg.w   d2
+.place: and.w   #7,d6
+        lsl.w   #3,d6
+        lea     SubModelAxisTable,a2
+        adda.w  d6,a2
+        move.w  (a2)+,d6
+        move.w  d0,0(a3,d6.w)
+        move.w  (a2)+,d6
+        move.w  d1,0(a3,d6.w)
+        move.w  (a2),d6
+        move.w  d2,0(a3,d6.w)
         rts

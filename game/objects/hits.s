@@ -28,18 +28,6 @@ Sample  macro
         movem.l (a7)+,d0-d1
         endm
 
-; \1 = the ModelStatsRecord of the model of the record at \2, or Z set and \1 the header when
-; the model has none. Changes d1.
-StatsRecordOf macro
-        movea.l modelTableBase(a6),\1
-        moveq   #0,d1
-        move.w  modelNumber(\2),d1
-        move.w  0(\1,d1.l),d1
-        adda.l  d1,\1
-        move.w  mhStatsOffset(\1),d1
-        adda.w  d1,\1
-        tst.w   d1
-        endm
 
 ; ---- Removal.
 

@@ -131,10 +131,8 @@ RecordRayHit:
 ; bits).
 TestRayAgainstModel:
         movea.l modelTableBase(a6),a2
-        moveq   #0,d0
         move.w  modelNumber(a1),d0
-        move.w  0(a2,d0.l),d0
-        adda.l  d0,a2
+        ModelOfTable d0,a2
         movem.l a4-a5,-(a7)
         lea     -RayHitContextSize(a7),a7
         movea.l a7,a4
@@ -336,43 +334,16 @@ RunModelHitScript:
         move.l  a5,-(a7)
         movea.l modelTableBase(a6),a2
         add.w   d0,d0
-        moveq   #0,d1
-        move.w  0(a2,d0.w),d1
-        adda.l  d1,a2
+        ModelOfTable d0,a2
         bsr     SetUpRayContext
         move.w  rhcScaleShift(a3),rhcScaleShift(a4)
         move.b  rhcPlacement(a3),d1
         addq.b  #1,d1
         move.b  d1,rhcPlacement(a4)
         move.b  d7,rhcPlacement+1(a4)
-        ; The point it is placed at, in the parent's context units.
-        movea.l rhcPointTable(a3),a2
-        move.w  d6,d1
-        lsr.w   #1,d1
-        lsl.w   #2,d1
-        adda.w  d1,a2
-        move.b  1(a2),d0
-        btst    #0,d6
-        beq.s   .px
-        neg.b   d0
-.px:    ext.w   d0
-        move.b  2(a2),d1
-        ext.w   d1
-        move.b  3(a2),d2
-        ext.w   d2
-        move.w  rhcScaleExponent(a3),d3
-        sub.w   rhcScaleShift(a3),d3
-        beq.s   .placed
-        bmi.s   .right
-        lsl.w   d3,d0
-        lsl.w   d3,d1
-        lsl.w   d3,d2
-        bra.s   .placed
-.right: neg.w   d3
-        asr.w   d3,d0
-        asr.w   d3,d1
-        asr.w   d3,d2
-.placed:
+        ; The point it is placed at, in the parent's context units; the origin less it and
+        ; the direction in the sub-model's axes.
+        ScaledModelVertex d6,a3,d0,d1,d2,d3,rhcPointTable,rhcScaleExponent,rhcScaleShift
         neg.w   d0
         add.w   rhcOrigin(a3),d0
         neg.w   d1
@@ -380,38 +351,15 @@ RunModelHitScript:
         neg.w   d2
         add.w   rhcOrigin+4(a3),d2
         movem.w rhcDirection(a3),d3-d5
-        tst.b   d7
-        bne.s   .axes
-        movem.w d0-d2,rhcOrigin(a4)
-        movem.w d3-d5,rhcDirection(a4)
-        bra.s   .child
-        ; Into the sub-model's axes: negated by bits 5, 4, 3, then component i placed at the
-        ; byte offset of word i of the code's SubModelAxisTable entry.
-.axes:  btst    #5,d7
-        beq.s   .ay
-        neg.w   d0
-        neg.w   d3
-.ay:    btst    #4,d7
-        beq.s   .az
-        neg.w   d1
-        neg.w   d4
-.az:    btst    #3,d7
-        beq.s   .at
-        neg.w   d2
-        neg.w   d5
-.at:    lea     SubModelAxisTable,a2
-        and.w   #7,d7
-        lsl.w   #3,d7
-        adda.w  d7,a2
-        move.w  (a2)+,d6
-        move.w  d0,rhcOrigin(a4,d6.w)
-        move.w  d3,rhcDirection(a4,d6.w)
-        move.w  (a2)+,d6
-        move.w  d1,rhcOrigin(a4,d6.w)
-        move.w  d4,rhcDirection(a4,d6.w)
-        move.w  (a2),d6
-        move.w  d2,rhcOrigin(a4,d6.w)
-        move.w  d5,rhcDirection(a4,d6.w)
+        move.w  d7,d6
+        lea     rhcOrigin(a4),a3
+        bsr     PlaceInSubModelAxes
+        move.w  d3,d0
+        move.w  d4,d1
+        move.w  d5,d2
+        move.w  d7,d6
+        lea     rhcDirection(a4),a3
+        bsr     PlaceInSubModelAxes
 .child: bsr     RunModelHitScript
         movea.l (a7)+,a5
         movea.l a4,a3
@@ -465,21 +413,6 @@ MergeSubModelList:
 
 ; ---- Faces.
 
-; d4.w := the point word d4 scaled by 2^d6 (right for a negative d6, as words), less the
-; origin word \2(a4), times the normal word \1. Changes d5.
-FacePointTerm macro
-        tst.w   d6
-        beq.s   .s\@
-        bpl.s   .l\@
-        move.w  d6,d5
-        neg.w   d5
-        asr.w   d5,d4
-        bra.s   .s\@
-.l\@:   lsl.w   d6,d4
-.s\@:   sub.w   \2(a4),d4
-        muls    \1,d4
-        endm
-
 ; d0 = a face number (1 to 255), a4 = a context. Out: d0.w = t, where the ray crosses the
 ; face's plane (in context units along the unit direction; +-32767/-32768 when it does not
 ; fit or the ray runs parallel), d4.w = the scaled denominator (negative: the ray enters
@@ -500,31 +433,18 @@ ComputeRayFaceCrossing:
         tst.b   d6
         beq.s   .even
         neg.w   d1
-.even:  move.w  d5,d4
-        lsr.w   #7,d4
-        and.w   #$fffc,d4
-        movea.l rhcPointTable(a4),a2
-        adda.w  d4,a2
-        btst    #8,d5
-        sne     d5
-        eor.b   d6,d5                   ; the point's x mirrored
-        move.w  rhcScaleExponent(a4),d6
-        sub.w   rhcScaleShift(a4),d6
-        move.b  1(a2),d4
-        tst.b   d5
-        beq.s   .x
-        neg.b   d4
-.x:     ext.w   d4
-        FacePointTerm d1,rhcOrigin
-        move.l  d4,d0
-        move.b  2(a2),d4
-        ext.w   d4
-        FacePointTerm d2,rhcOrigin+2
+.even:  lsr.w   #8,d5                   ; the point, bit 0 its mirror
+        and.w   #1,d6
+        eor.w   d6,d5                   ; mirrored once more for an odd face
+        ScaledModelVertex d5,a4,d0,d4,d5,d6,rhcPointTable,rhcScaleExponent,rhcScaleShift
+        sub.w   rhcOrigin(a4),d0
+        muls    d1,d0
+        sub.w   rhcOrigin+2(a4),d4
+        muls    d2,d4
         add.l   d4,d0
-        move.b  3(a2),d4
-        ext.w   d4
-        FacePointTerm d3,rhcOrigin+4
-        add.l   d4,d0                   ; num = n . (p - origin)
+        sub.w   rhcOrigin+4(a4),d5
+        muls    d3,d5
+        add.l   d5,d0                   ; num = n . (p - origin)
         move.w  rhcDirection(a4),d4
         muls    d1,d4
         move.w  rhcDirection+2(a4),d5
@@ -647,22 +567,6 @@ SphereProjection macro
         bpl.s   .r\@
         neg.l   d4
 .r\@:   add.l   d4,d6
-        endm
-
-; \1 := a^2 / 2^32 of the long \1 (below 2^31 in magnitude) from its 16-bit halves: hi x hi
-; + (2 lo hi) >> 16. Changes d7.
-SphereSquare macro
-        tst.l   \1
-        bpl.s   .p\@
-        neg.l   \1
-.p\@:   move.l  \1,d7
-        swap    d7
-        mulu    d7,\1
-        add.l   \1,\1
-        clr.w   \1
-        swap    \1
-        mulu    d7,d7
-        add.l   d7,\1
         endm
 
 ; d0 := d0 x d1 >> 31 (unsigned longs, the result below 2^32): the 64-bit product from
@@ -824,47 +728,25 @@ TestRayAgainstSphere:
 .given: move.l  8(a7),d6
         movem.l SphereTestScaled(a6),d0-d3
         ; Inside: radius^2 above the origin's.
-        SphereSquare d3
-        SphereSquare d0
+        HighSquareOf d3,d7
+        HighSquareOf d0,d7
         sub.l   d0,d3
-        SphereSquare d1
+        HighSquareOf d1,d7
         sub.l   d1,d3
-        SphereSquare d2
+        HighSquareOf d2,d7
         sub.l   d2,d3
         bgt     .zeroPop
         move.l  d6,d0
-        SphereSquare d0
+        HighSquareOf d0,d7
         move.l  (a7),d1
         MulShift31
         add.l   d0,d0
         asr.l   #1,d3
         add.l   d0,d3                   ; D, the half discriminant
         ble     .outPop
-        ; x = sqrt(2^31 D) by Newton's steps from above.
-        move.l  d3,d5
-        lsr.l   #1,d5
-        add.l   #$40000000,d5
-.newton:
-        move.l  d3,d0                   ; D 2^32 / x, D below x
-        moveq   #0,d1
-        moveq   #31,d2
-.div:   add.l   d1,d1
-        add.l   d0,d0
-        bcs.s   .subtract
-        cmp.l   d5,d0
-        blo.s   .bit
-.subtract:
-        sub.l   d5,d0
-        addq.l  #1,d1
-.bit:   dbf     d2,.div
-        lsr.l   #1,d1
-        move.l  d5,d0
-        add.l   d1,d0
-        roxr.l  #1,d0                   ; x' = (x + q / 2) / 2
-        sub.l   d0,d1
-        move.l  d0,d5
-        cmp.l   #-32768,d1
-        blt.s   .newton
+        move.l  d3,d0
+        jsr     NewtonRootOfDouble      ; x = sqrt(2^31 D), beyond a branch
+        move.l  d7,d5
         move.l  4(a7),d4
         lea     12(a7),a7
         sub.l   d5,d4                   ; E = P' - x

@@ -36,7 +36,7 @@ using picture::kCtrlPal;
 using picture::kFront;
 using picture::kMainPal;
 using picture::Rgb;
-constexpr uint32_t kBitmap = 0xE0000;
+constexpr uint32_t kBitmap = scratch::kBitmap;
 
 void Game(uint32_t addr, std::initializer_list<int> d, int a0) {
   size_t i = 0;

@@ -17,11 +17,11 @@
 // (objectFlags, the screen position the last frame drew it at), then "reference R" (the
 // slot the ship refers to).
 //
-// The services of the collision, ray and weapon tests that are not written yet stop the
-// program in host call 33 (game/kernel/stops.s). Here they are stood in for as if nothing
-// were near: no contact, nothing in range, no ray hit, nothing launched; a shot is counted.
-// Each stand-in used is named once on standard output ("stand-in: service N"). A service
-// that is written no longer reaches its stop, so its stand-in retires by itself.
+// A service whose routine is not written stops the program in host call 33
+// (game/kernel/stops.s); every one of them is written now. Should one come back to its stop,
+// it is stood in for as if nothing were near (no contact, nothing in range, no ray hit,
+// nothing launched; a shot is counted) and named once on standard output ("stand-in:
+// service N").
 #include <SDL.h>
 
 #include <chrono>

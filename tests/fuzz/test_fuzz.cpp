@@ -3,20 +3,14 @@
 // process under a time limit, so that a crash, a sanitizer report or a hang fails the test
 // and names the case; its input is kept in the build tree to be run again.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "fuzz_case.h"
 #include "machine/machine.h"
 #include "xlat.h"
 
@@ -24,66 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSecondsPerCase = 20;  // far beyond any case; a sanitizer build is slow
-constexpr rlim_t kBytesPerCase = rlim_t(2) << 30;  // the bounds of xlat keep a case well below
-
-// splitmix64: the same cases on every machine and every run.
-struct Rng {
-  uint64_t s;
-  explicit Rng(uint64_t seed) : s(seed) {}
-  uint64_t next() {
-    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  size_t below(size_t n) { return n ? size_t(next() % n) : 0; }
-};
-
-int Cases(const char* env, int fallback) {
-  const char* v = getenv(env);
-  return v && atoi(v) > 0 ? atoi(v) : fallback;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
-
-// Runs `body` in a child with its standard error in `log`; returns what went wrong, or ""
-// when the child ended with one of the `good` exit statuses, which is left in `status`.
-template <class F>
-std::string RunChild(F body, const fs::path& log, std::initializer_list<int> good, int& status) {
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    FILE* e = freopen(log.c_str(), "w", stderr);
-    (void)e;
-    alarm(kSecondsPerCase);
-#ifndef __SANITIZE_ADDRESS__
-    // Memory that grows without bound fails the case too (the sanitizer reserves far more
-    // address space than this, so its build goes without).
-    struct rlimit as = {kBytesPerCase, kBytesPerCase};
-    setrlimit(RLIMIT_AS, &as);
-#endif
-    int rc = body();
-    fflush(stderr);
-    _exit(rc);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  if (WIFEXITED(st) && std::find(good.begin(), good.end(), WEXITSTATUS(st)) != good.end()) return "";
-  std::string why = WIFSIGNALED(st) ? (WTERMSIG(st) == SIGALRM ? "hung" : "died of signal " + std::to_string(WTERMSIG(st)))
-                                    : "exit status " + std::to_string(WEXITSTATUS(st));
-  std::string err = ReadFile(log);
-  if (err.size() > 3000) err = err.substr(0, 3000) + "...";
-  return why + "\n" + err;
-}
+using namespace fuzz;
 
 // Lines that the findings were made of: openers without closers, runaway counts, values
 // at the edges, addresses outside the memory.
@@ -145,17 +80,6 @@ std::vector<fs::path> GameSources() {
   std::sort(v.begin(), v.end());
   return v;
 }
-
-// Failing cases are kept in FUZZ_OUT_DIR/<name>; the run works in a directory of its own
-// beside them, which it removes at the end.
-struct CaseDirs {
-  fs::path keep, work;
-  explicit CaseDirs(const std::string& name)
-      : keep(fs::path(FUZZ_OUT_DIR) / name), work(keep / ("run" + std::to_string(getpid()))) {
-    fs::create_directories(work);
-  }
-  ~CaseDirs() { fs::remove_all(work); }
-};
 
 // Every mutated source ends with a result or with errors that each name a file and a line.
 TEST(Fuzz, XlatOnMutatedGameSources) {

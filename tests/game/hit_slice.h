@@ -32,6 +32,7 @@ struct Plane {
   double span = 256;          // model units across the 320 pixels
   double radius = 0.5;        // of the spheres, model units
   std::vector<std::pair<int, int>> words;  // the object's modelParamWords n = value
+  int step = 1;                            // a sphere every step pixels across and down
 };
 
 struct Counts {
@@ -60,11 +61,10 @@ inline int Colour(int32_t result, int stepByte, int codes) {
 }
 
 // Paints the slice into the screen at `screen` (lines 0 to 167 of 320 bytes); returns what it
-// found. The model (number `number` of the default table) is the partner at the origin in its
-// own axes; the tested spheres belong to an object in its turning axes.
-inline Counts Draw(int number, const Plane& p, CallFn call, uint32_t screen) {
+// found. The model (number `number` of the default table, `table`) is the partner at the
+// origin in its own axes; the tested spheres belong to an object in its turning axes.
+inline Counts Draw(int number, const Plane& p, CallFn call, uint32_t screen, uint32_t table = zt3_sym::DefaultModelTable.addr) {
   using namespace zt3_sym;
-  const uint32_t table = DefaultModelTable.addr;
   MemWriteLong(kGvb + 14470, int(table));  // modelTableBase
   MemWriteLong(kGvb + 14462, int(kObjectArea));
   MemWriteLong(kGvb + 14466, int(kObjectArea));
@@ -84,8 +84,8 @@ inline Counts Draw(int number, const Plane& p, CallFn call, uint32_t screen) {
   const uint32_t header = table + (uint32_t(MemReadWord(table + uint32_t(number))) & 0xFFFF);
   const double unit = std::ldexp(1.0, int16_t(MemReadWord(header + 10)));
   Counts c;
-  for (int y = 0; y < kViewLines; y++)
-    for (int x = 0; x < 320; x++) {
+  for (int y = 0; y < kViewLines; y += p.step)
+    for (int x = 0; x < 320; x += p.step) {
       double point[3] = {0, 0, 0};
       const int third = 3 - p.across - p.up;
       point[p.across] = (x - 159.5) * p.span / 320;

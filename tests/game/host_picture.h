@@ -21,11 +21,14 @@
 #include "host/hostcall.h"
 #include "host/screen.h"
 #include "machine/body.h"
+#include "scratch_memory.h"
 
 namespace picture {
 
 constexpr uint32_t kBack = 0xF0000, kFront = 0x100000;
-constexpr uint32_t kMainPal = 0xE8000, kCtrlPal = 0xE8040;
+// The palettes the picture is shown with, where no draw reaches (scratch_memory.h): the main
+// one is the first of the pair that CommitExtPalette fills.
+constexpr uint32_t kMainPal = scratch::kMainPalette, kCtrlPal = scratch::kPanelPalette;
 constexpr int kWidth = 320, kHeight = 200;
 
 struct Rgb {

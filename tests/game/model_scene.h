@@ -14,16 +14,18 @@
 #include <vector>
 
 #include "machine/body.h"
+#include "scratch_memory.h"
 #include "zt3_symbols.h"
 
 namespace scene {
 
 using CallFn = void (*)(uint32_t addr);
 
-constexpr uint32_t kGvb = 0x148, kObjectArea = 0xD148, kStack = 0xF0000, kFrame = kStack - 8;
-constexpr uint32_t kTable = 0x80000, kModel = 0x80100;  // the copy of the model drawn
-constexpr uint32_t kModelBytes = 0x8000;
-constexpr uint32_t kPalettePair = 0xE8000;
+constexpr uint32_t kGvb = 0x148, kObjectArea = 0xD148, kStack = scratch::kStack, kFrame = kStack - 8;
+// A model of no default table is drawn from a copy under a table of its own; the frame's
+// colours go into a palette pair. All of it where no draw reaches (scratch_memory.h).
+constexpr uint32_t kTable = scratch::kTable, kModel = scratch::kModel, kModelBytes = scratch::kModelBytes;
+constexpr uint32_t kPalettePair = scratch::kPalettes;
 constexpr int kRecordBytes = 286;
 
 // Record fields and global fields the scene sets.
@@ -83,23 +85,29 @@ inline void Orientation(const View& v, int16_t m[9]) {
     for (int j = 0; j < 3; j++) m[3 * i + j] = int16_t(std::lround(32767 * r[i][j]));
 }
 
-// The number of the model at `header` in DefaultModelTable (the game's own table, in which
-// its children are looked up), or -1.
-inline int DefaultNumber(uint32_t header) {
-  using namespace zt3_sym;
-  for (uint32_t n = 0; DefaultModelTable.addr + 2 * n < DefaultModelTableEnd.addr; n++)
-    if (DefaultModelTable.addr + uint32_t(MemReadWord(DefaultModelTable.addr + 2 * n) & 0xFFFF) == header) return int(2 * n);
+// A default model table in memory: the game's own (DefaultModelTable), or one a test or the
+// preview laid out with its models from the sources.
+struct Table {
+  uint32_t at = 0, end = 0;  // its first word, and the end of its words
+};
+inline Table GameTable() { return {zt3_sym::DefaultModelTable.addr, zt3_sym::DefaultModelTableEnd.addr}; }
+
+// The number of the model at `header` in `table` (in which its children are looked up), or -1.
+inline int DefaultNumber(uint32_t header, const Table& table = GameTable()) {
+  for (uint32_t n = 0; table.at + 2 * n < table.end; n++)
+    if (table.at + uint32_t(MemReadWord(table.at + 2 * n) & 0xFFFF) == header) return int(2 * n);
   return -1;
 }
 
 // The scene set up for the model whose header is at `header`, without drawing: a model of the
-// default table is drawn from it with its number (its children are found there); any other
-// is copied with what follows it to kModel, under model number 2 of a table of its own.
-inline void SetUp(uint32_t header, const View& v) {
-  const int number = DefaultNumber(header);
+// default table (the game's, or `table`) is drawn from it with its number, so that its
+// children are found there; any other is copied with what follows it to kModel, under model
+// number 2 of a table of its own.
+inline void SetUp(uint32_t header, const View& v, const Table& table = GameTable()) {
+  const int number = DefaultNumber(header, table);
   uint32_t drawn = header;
   if (number >= 0) {
-    MemWriteLong(kGvb + gModelTableBase, int(zt3_sym::DefaultModelTable.addr));
+    MemWriteLong(kGvb + gModelTableBase, int(table.at));
   } else {
     std::vector<uint8_t> bytes(kModelBytes);
     for (uint32_t i = 0; i < kModelBytes; i++) bytes[i] = uint8_t(MemReadByte(header + i));
@@ -149,12 +157,12 @@ inline void SetUp(uint32_t header, const View& v) {
 
 // The model drawn into a fresh tree by RenderObject (the viewer in a3), as in a frame of the
 // game; the tree is left for Show.
-inline Drawn Draw(uint32_t header, const View& v, CallFn call) {
+inline Drawn Draw(uint32_t header, const View& v, CallFn call, const Table& table = GameTable()) {
   using namespace zt3_sym;
   Regs[14] = kGvb;
   Regs[15] = kStack;
   call(ResetDrawTree.addr);
-  SetUp(header, v);
+  SetUp(header, v, table);
   Drawn d;
   MemWriteLong(modelOpcodeBudget.addr, 0x77777777);  // a draw that runs the program sets it
   Regs[11] = Record(1);

@@ -35,6 +35,7 @@ struct Scene {
   double distance = 0;                      // model units from the eye (0: 4 radii)
   double light[3] = {0.45, -0.6, 0.66};     // the direction the light travels, view axes
   std::vector<std::pair<int, int>> words;   // the model object's modelParamWords n = value
+  int step = 1;                             // a ray every step pixels across and down
 };
 
 struct Counts {
@@ -57,10 +58,10 @@ inline int Colour(int tag, const int16_t n[3], const double light[3]) {
 
 // Casts the view into the screen at `screen` (lines 0 to 167 of 320 bytes). The eye looks
 // along +z (its matrix the identity); the model (number `number` of the default table) is
-// turned by roll, then pitch towards the eye, then yaw about its y axis.
-inline Counts Draw(int number, const Scene& s, CallFn call, uint32_t screen) {
+// turned by roll, then pitch towards the eye, then yaw about its y axis. `table` is the
+// default model table it is looked up in.
+inline Counts Draw(int number, const Scene& s, CallFn call, uint32_t screen, uint32_t table = zt3_sym::DefaultModelTable.addr) {
   using namespace zt3_sym;
-  const uint32_t table = DefaultModelTable.addr;
   MemWriteLong(kGvb + 14470, int(table));  // modelTableBase
   MemWriteLong(kGvb + 14462, int(kObjectArea));
   MemWriteLong(kGvb + 14466, int(kObjectArea));
@@ -113,8 +114,8 @@ inline Counts Draw(int number, const Scene& s, CallFn call, uint32_t screen) {
   MemWriteLong(eye + 44 + 20, int(uint32_t(uint64_t(z) >> 32)));
   const double focal = 256;  // the view's projection: 256 pixels a unit at depth 1
   Counts c;
-  for (int y = 0; y < kViewLines; y++)
-    for (int x = 0; x < 320; x++) {
+  for (int y = 0; y < kViewLines; y += s.step)
+    for (int x = 0; x < 320; x += s.step) {
       double d[3] = {x - 159.5, 83.5 - y, focal};
       const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
       for (int i = 0; i < 3; i++) Regs[3 + i] = uint32_t(uint16_t(int16_t(std::lround(d[i] / l * 32767))));

@@ -2,11 +2,11 @@
 // model and text tables, the main object table, and recorders in place of what the module
 // calls. Other modules' slots land on PlaySoundEffect (host call 18), whose recorder names
 // the call from the instruction that made it (movea.l ModuleTable+8n(a6),a3 and jsr d(a3);
-// jsr d(a5) for a service, which names the sounds). The services that are not written yet
-// stop in host call 33 with the caller's d0 and a0 on the stack and a return after it
-// (kernel/stops.s). A test names the services it stands in for, written or not: their
-// dispatch is caught before the entry, and the recorder gives them back with the results the
-// test sets; routines not written yet are stood in for at their stops.
+// jsr d(a5) for a service, which names the sounds). A test names the services it stands in
+// for: their dispatch is caught before the entry, and the recorder gives them back with the
+// results the test sets. A routine not written would stop in host call 33 with the caller's
+// d0 and a0 on the stack and a return after it (kernel/stops.s), where it is stood in for by
+// name; every service is written now.
 #pragma once
 #include <functional>
 #include <set>
@@ -148,7 +148,7 @@ class ShipTest : public Kernel {
     harness_dispatch_hook = nullptr;
   }
 
-  // The service entry k (not written yet) or the routine of that name comes back with the
+  // The service entry k, or the routine of that name (at its stop), comes back with the
   // results onRequest gives.
   static void Stub(int k) { standInServices.insert(k); }
   static void Stub(const std::string& routine) { standInRoutines.insert(routine); }

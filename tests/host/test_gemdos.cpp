@@ -1,9 +1,11 @@
 // File services driven as the game drives them: arguments on the 68000 stack, results in d0.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -129,6 +131,22 @@ class GemDosTest : public ::testing::Test {
     GemDOS_SetDTA();
   }
   static std::string DtaName(uint32_t dta = kDta) { return GameString(dta + DTA_OFS_NAME, 14); }
+
+  // The services that take the name of one file.
+  struct NameService {
+    const char* what;
+    std::function<int(const std::string&)> call;
+  };
+  static std::vector<NameService> FileNameServices() {
+    return {
+        {"Fopen 0", [](const std::string& n) { return Open(n, 0); }},
+        {"Fopen 1", [](const std::string& n) { return Open(n, 1); }},
+        {"Fopen 2", [](const std::string& n) { return Open(n, 2); }},
+        {"Fcreate 0", [](const std::string& n) { return Create(n, 0); }},
+        {"Fcreate 1", [](const std::string& n) { return Create(n, 1); }},
+        {"Fdelete", [](const std::string& n) { return UnLink(n); }},
+    };
+  }
 
   static std::string Mapped(const std::string& game) {
     char out[GEMDOS_PATH_MAX];
@@ -325,22 +343,12 @@ TEST_F(GemDosLinkTest, EveryServiceRefusesEveryLink) {
       {"INSIDEDIR\\IN.SAV", GEMDOS_EPTHNF},
       {"INSIDEDIR\\*.*", GEMDOS_EPTHNF},
   };
-  struct Service {
-    const char* what;
-    std::function<int(const std::string&)> call;
-  } services[] = {
-      {"Fopen 0", [](const std::string& n) { return Open(n, 0); }},
-      {"Fopen 1", [](const std::string& n) { return Open(n, 1); }},
-      {"Fopen 2", [](const std::string& n) { return Open(n, 2); }},
-      {"Fcreate 0", [](const std::string& n) { return Create(n, 0); }},
-      {"Fcreate 1", [](const std::string& n) { return Create(n, 1); }},
-      {"Fdelete", [](const std::string& n) { return UnLink(n); }},
-  };
+  const std::vector<NameService> services = FileNameServices();
   const auto before = Tree(top);
   SetDTA(kDta);
   testing::internal::CaptureStderr();
   for (const Case& c : cases) {
-    for (const Service& s : services) {
+    for (const NameService& s : services) {
       EXPECT_EQ(s.call(c.name), GEMDOS_EFILNF) << s.what << " " << c.name;
       EXPECT_EQ(Tree(top), before) << s.what << " " << c.name;
     }
@@ -397,6 +405,88 @@ TEST_F(GemDosTest, CreateRefusesWildcards) {
   EXPECT_EQ(Tree(work), (std::map<std::string, std::string>{{"saves", "dir"}}));
 }
 
+// Every call that takes a name, against every kind of name: a plain file, a missing one, the
+// wildcards, a directory, a link, a pipe and a device, each cell from the same working
+// directory, with the result and what exists afterwards. An open never creates a file; a
+// name holding "?" or "*" names no one file, so only a search takes it; and the services see
+// regular files and directories alone, so a pipe or a device is neither opened, listed nor
+// deleted.
+TEST_F(GemDosTest, EveryCallAgainstEveryKindOfName) {
+  const bool device = [] {
+    const bool made = mknod("probe", S_IFCHR | 0600, makedev(1, 3)) == 0;
+    unlink("probe");
+    return made;
+  }();
+  auto setUp = [&] {
+    for (const auto& e : fs::directory_iterator(work)) fs::remove_all(e.path());
+    WriteHostFile(work / "PLAIN.SAV", "plain");
+    fs::create_directory(work / "SAVES");
+    WriteHostFile(work / "SAVES" / "B1.SAV", "b1");
+    fs::create_symlink("PLAIN.SAV", work / "LINK.SAV");
+    ASSERT_EQ(mkfifo("PIPE", 0600), 0);
+    if (device) ASSERT_EQ(mknod("DEVICE", S_IFCHR | 0600, makedev(1, 3)), 0);
+  };
+  // What a cell leaves: the directory as it was, or with one change.
+  enum Change { Same, Emptied, Created, Removed };
+  std::vector<NameService> calls = FileNameServices();
+  calls.push_back({"Fsfirst", [](const std::string& n) { return SFirst(n); }});
+  struct Cell {
+    int d0;
+    Change change;
+  };
+  // The cells: a handle (64) and the file as it was, emptied or made; deleted; a search that
+  // found something; -33 and the directory as it was.
+  const Cell opened = {64, Same}, emptied = {64, Emptied}, created = {64, Created}, removed = {0, Removed},
+             found = {0, Same}, no = {GEMDOS_EFILNF, Same};
+  struct Row {
+    const char* name;
+    bool isDevice;
+    Cell cells[7];       // in the order of the calls
+    const char* listed;  // the search's first entry
+  } rows[] = {
+      {"PLAIN.SAV", false, {opened, emptied, opened, emptied, emptied, removed, found}, "PLAIN.SAV"},
+      {"MISSING.SAV", false, {no, no, no, created, created, no, no}, ""},
+      {"P*.SAV", false, {no, no, no, no, no, no, found}, "PLAIN.SAV"},
+      {"A*.SAV", false, {no, no, no, no, no, no, no}, ""},
+      {"?.SAV", false, {no, no, no, no, no, no, no}, ""},
+      {"*", false, {no, no, no, no, no, no, found}, "SAVES"},
+      {"*.*", false, {no, no, no, no, no, no, found}, "PLAIN.SAV"},
+      {"SAVES\\B?.SAV", false, {no, no, no, no, no, no, found}, "B1.SAV"},
+      {"C:\\*.SAV", false, {no, no, no, no, no, no, found}, "PLAIN.SAV"},
+      {"SAVES", false, {no, no, no, no, no, no, found}, "SAVES"},
+      {"LINK.SAV", false, {no, no, no, no, no, no, no}, ""},
+      {"PIPE", false, {no, no, no, no, no, no, no}, ""},
+      {"DEVICE", true, {no, no, no, no, no, no, no}, ""},
+  };
+  if (!device) std::printf("the device row is left out: this process may not make a device node\n");
+  SetDTA(kDta);
+  for (const Row& r : rows) {
+    if (r.isDevice && !device) continue;
+    for (size_t c = 0; c < calls.size(); c++) {
+      setUp();
+      auto want = Tree(work);
+      const std::string host = r.name;
+      switch (r.cells[c].change) {
+        case Same: break;
+        case Emptied:
+        case Created: want[host] = "file "; break;
+        case Removed: want.erase(host); break;
+      }
+      GemDOS_Init();
+      memset(m68kram + kDta, 0, DTA_SIZE);
+      testing::internal::CaptureStderr();
+      const int d0 = calls[c].call(r.name);
+      testing::internal::GetCapturedStderr();
+      GemDOS_Init();  // closes what the call opened
+      EXPECT_EQ(d0, r.cells[c].d0) << calls[c].what << " " << r.name;
+      EXPECT_EQ(Tree(work), want) << calls[c].what << " " << r.name;
+      if (std::string(calls[c].what) == "Fsfirst") EXPECT_EQ(DtaName(), r.listed) << r.name;
+    }
+  }
+  // Nothing left the working directory either.
+  EXPECT_EQ(std::distance(fs::directory_iterator(top), {}), 1);
+}
+
 TEST_F(GemDosTest, OverlongAndUnterminatedNamesAreRefused) {
   // No terminator within the path buffer.
   EXPECT_EQ(Create(std::string(300, 'A')), GEMDOS_EFILNF);
@@ -439,21 +529,24 @@ TEST_F(GemDosTest, HandlesRunFrom64To95ThenRunOut) {
   EXPECT_EQ(Open("F.DAT"), 80) << "a failed open keeps the slot free";
 }
 
-TEST_F(GemDosTest, BadHandlesLeaveD0AsItWas) {
+// A handle that is not open is refused by every call that takes one, with the invalid-handle
+// error: never a success left in d0 from before the call.
+TEST_F(GemDosTest, HandlesThatAreNotOpenAreRefused) {
   WriteHostFile(work / "F.DAT", "content");
   ASSERT_EQ(Open("F.DAT", 2), 64);
   ASSERT_EQ(Open("F.DAT"), 65);
   ASSERT_EQ(Close(65), 0);
   memset(m68kram + kBuf, 0xAA, 16);
   for (int handle : {63, 96, 0, -1, -64, 0x7FFF, 65, 66}) {
-    EXPECT_EQ(Close(handle), kSentinel) << handle;
-    EXPECT_EQ(Read(handle, 4), kSentinel) << handle;
-    EXPECT_EQ(Write(handle, 4), kSentinel) << handle;
+    EXPECT_EQ(Close(handle), GEMDOS_EIHNDL) << handle;
+    EXPECT_EQ(Read(handle, 4), GEMDOS_EIHNDL) << handle;
+    EXPECT_EQ(Write(handle, 4), GEMDOS_EIHNDL) << handle;
   }
   EXPECT_EQ(m68kram[kBuf], 0xAA);
   EXPECT_EQ(ReadHostFile(work / "F.DAT"), "content");
   EXPECT_EQ(Close(64), 0);
-  EXPECT_EQ(Close(64), kSentinel) << "a closed handle is not open";
+  EXPECT_EQ(Close(64), GEMDOS_EIHNDL) << "a closed handle is not open";
+  EXPECT_EQ(Read(64, 4), GEMDOS_EIHNDL);
 }
 
 TEST_F(GemDosTest, TransfersOutsideTheImageAreRefused) {

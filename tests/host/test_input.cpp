@@ -146,14 +146,72 @@ TEST_F(InputTest, KeyButtonsQueueOnePressAndOneRelease) {
     PushJoy(c.button, 0);
     Main_EventHandler();
     EXPECT_EQ(Drain(), Events{});
-    // Two clicks in one poll arrive in order.
-    PushJoy(c.button, 1);
-    PushJoy(c.button, 0);
+    // A press and its release in one poll: the press now, the release at the next poll.
     PushJoy(c.button, 1);
     PushJoy(c.button, 0);
     Main_EventHandler();
-    EXPECT_EQ(Drain(), Events({c.code, c.code | 0x80, c.code, c.code | 0x80}));
+    EXPECT_EQ(Drain(), Events({c.code}));
+    Main_EventHandler();
+    EXPECT_EQ(Drain(), Events({c.code | 0x80}));
+    // Two clicks in one poll arrive in order, a press a poll.
+    PushJoy(c.button, 1);
+    PushJoy(c.button, 0);
+    PushJoy(c.button, 1);
+    PushJoy(c.button, 0);
+    Events got;
+    for (int poll = 0; poll < 3; poll++) {
+      Main_EventHandler();
+      const Events e = Drain();
+      got.insert(got.end(), e.begin(), e.end());
+      EXPECT_EQ(e.size(), poll == 1 ? 2u : 1u) << "poll " << poll;
+    }
+    EXPECT_EQ(got, Events({c.code, c.code | 0x80, c.code, c.code | 0x80}));
+    Main_EventHandler();
+    EXPECT_EQ(Drain(), Events{});
   }
+}
+
+TEST_F(InputTest, APressAndItsReleaseInOnePollAreSeenOnePollApart) {
+  // A quick tap (or a key sent by a tool) gives both events before the next poll: the button
+  // counts as held at this poll and released at the next, whatever the game reads; another
+  // button's events in the same poll are not held.
+  struct Push {
+    int button;  // a joystick button, or -1 for the PC key Z (button 15)
+    int press;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Push> pushes;
+    int buttons[2];  // input.buttons after the first and the second poll
+    Events keys[2];  // the key events each poll queued
+  } cases[] = {
+      {"both mouse buttons tapped", {{15, 1}, {15, 0}, {12, 1}, {12, 0}}, {3, 0}, {{}, {}}},
+      {"the key Z tapped", {{-1, 1}, {-1, 0}}, {2, 0}, {{}, {}}},
+      {"a tap beside a press", {{15, 1}, {15, 0}, {8, 1}}, {2, 0}, {{0x02}, {}}},
+      {"a key tapped", {{8, 1}, {8, 0}}, {0, 0}, {{0x02}, {0x82}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    for (const Push& p : c.pushes) p.button < 0 ? PushKey(SDLK_z, p.press) : PushJoy(p.button, p.press);
+    for (int poll = 0; poll < 2; poll++) {
+      Main_EventHandler();
+      EXPECT_EQ(input.buttons, c.buttons[poll]) << "poll " << poll;
+      EXPECT_EQ(Drain(), c.keys[poll]) << "poll " << poll;
+    }
+  }
+  // A direction: one step of the pointer, at the next poll's move.
+  Reset();
+  PlacePointer(100, 100);
+  PushJoy(6, 1);
+  PushJoy(6, 0);
+  Main_EventHandler();
+  EXPECT_EQ(VirtualPointer.r, 1);
+  Main_EventHandler();
+  EXPECT_EQ(VirtualPointer.r, 0);
+  Main_EventHandler();
+  EXPECT_EQ(VirtualPointer.ratonx, 102);
+  EXPECT_EQ(Drain(), Events({0x4d, 0x4d | 0x80}));
 }
 
 struct DirectionCase {

@@ -3,7 +3,8 @@
 //
 // Usage: model_preview NAME OUT.png [options]     (NAME as in the model source, e.g. Wren)
 //        model_preview --list                      the models of the game's image
-//   --source FILE  take NAME from FILE.models, compiled and checked here, instead of the image
+//   --source FILE  take NAME from FILE.models, compiled and checked here among the game's own
+//                  model sources (FILE's models in the place of those of their names)
 //   --distance D   model units from the eye (default 4 radii)     --yaw A --pitch A --roll A (degrees)
 //   --right X --up Y  the origin moved across the view (model units)
 //   --light X,Y,Z  the direction the light travels (view axes: x right, y up, z away)
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 
 #include "harness.h"
 #include "host_picture.h"
+#include "model_content.h"
 #include "model_scene.h"
 #include "model_source.h"
 #include "preview.h"
@@ -31,8 +34,6 @@
 #include "zt3_symbols.h"
 
 namespace {
-
-constexpr uint32_t kSourceModelAt = 0x90000;  // a model from --source, put into memory here
 
 int Usage(const std::string& why = "") {
   if (!why.empty()) std::fprintf(stderr, "model_preview: %s\n", why.c_str());
@@ -44,38 +45,21 @@ int Usage(const std::string& why = "") {
   return 2;
 }
 
-// The bytes of model `name` of a source file, compiled and checked as the build does; text
-// ids by the names the build gave the game's texts.
-bool SourceModel(const std::string& path, const std::string& name, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::fprintf(stderr, "model_preview: cannot read %s\n", path.c_str()), false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  modelc::Compiled c;
-  std::vector<modelc::Error> errors;
-  if (!modelc::Compile({{path, text.str()}}, c, errors)) {
-    for (const modelc::Error& e : errors) std::fprintf(stderr, "%s:%d: %s\n", e.file.c_str(), e.line, e.message.c_str());
+// The model `name` of a source file, compiled as the build does among the game's own model
+// sources (its models in the place of the game's of their names, so that its children, fonts
+// and stats are the game's), with the game's content laid out in memory as the image lays it
+// out; text ids by the names the build gave the game's texts.
+bool SourceModel(const std::string& path, const std::string& name, content::Laid& laid) {
+  if (!content::CompileOver(GAME_MODEL_SOURCES, TEXT_IDS, path, laid)) {
+    for (const modelc::Error& e : laid.errors) std::fprintf(stderr, "%s:%d: %s\n", e.file.c_str(), e.line, e.message.c_str());
+    if (!laid.error.empty()) std::fprintf(stderr, "model_preview: %s\n", laid.error.c_str());
     return false;
   }
-  for (const modelc::Model& m : c.models)
-    if (m.name == name) {
-      std::string error;
-      // Text ids as the build's text compiler numbered them ("txtName equ $hhhh").
-      auto symbol = [](const std::string& s, uint16_t& v) {
-        std::ifstream ids(TEXT_IDS);
-        std::string n, equ, value;
-        while (ids >> n) {
-          if (n != s || !(ids >> equ >> value) || equ != "equ" || value.size() < 2 || value[0] != '$') continue;
-          v = uint16_t(std::strtoul(value.c_str() + 1, nullptr, 16));
-          return true;
-        }
-        return false;
-      };
-      if (modelc::ModelBytes(m, symbol, bytes, error)) return true;
-      return std::fprintf(stderr, "model_preview: %s\n", error.c_str()), false;
-    }
+  for (const modelc::Model& m : laid.compiled.models)
+    if (m.name == name && m.file == path) return true;
   std::fprintf(stderr, "model_preview: %s has no model called %s; it has:", path.c_str(), name.c_str());
-  for (const modelc::Model& m : c.models) std::fprintf(stderr, " %s", m.name.c_str());
+  for (const modelc::Model& m : laid.compiled.models)
+    if (m.file == path) std::fprintf(stderr, " %s", m.name.c_str());
   std::fprintf(stderr, "\n");
   return false;
 }
@@ -92,8 +76,9 @@ bool Pair(const char* s, std::pair<int, int>& p) {
 
 using preview::Number;
 
-// The ray-cast view of the model at `header`, as the drawn view would show it.
-int RayView(const std::string& name, uint32_t header, const scene::View& view, const std::string& out, int zoom) {
+// The ray-cast view of the model at `header` (in `table`), as the drawn view would show it.
+int RayView(const std::string& name, uint32_t header, const scene::View& view, const std::string& out, int zoom,
+            const std::function<void()>& put, const scene::Table& table) {
   rayview::Scene s;
   s.yaw = view.yaw, s.pitch = view.pitch, s.roll = view.roll, s.distance = view.distance;
   for (int i = 0; i < 3; i++) s.light[i] = view.light[i];
@@ -103,8 +88,9 @@ int RayView(const std::string& name, uint32_t header, const scene::View& view, c
   std::vector<picture::Rgb> px;
   std::string error;
   const bool ok = picture::DrawThroughHost(ZT3_IMAGE, rayview::kPalette, [&] {
-    number = rayview::NumberOf(header);
-    if (number >= 0) c = rayview::Draw(number, s, Harness_Call, picture::kBack);
+    put();
+    number = scene::DefaultNumber(header, table);
+    if (number >= 0) c = rayview::Draw(number, s, Harness_Call, picture::kBack, table.at);
   }, px, error);
   if (!ok || number < 0) {
     std::fprintf(stderr, "model_preview: %s\n", ok ? (name + " is in no number of the default table").c_str() : error.c_str());
@@ -160,13 +146,15 @@ int main(int argc, char** argv) {
     else if (o == "--source") source = a;
     else return Usage("not an option, or not a value it takes: " + o + " " + a);
   }
-  // The model's header: the label <Name>Model of the content, or a source's model put into
-  // memory after the image is loaded.
+  // The model's header: the label <Name>Model of the image's content, or a source's model in
+  // the content laid out after the image is loaded.
   uint32_t header = 0;
-  std::vector<uint8_t> bytes;
+  content::Laid laid;
+  scene::Table table = scene::GameTable();
   if (!source.empty()) {
-    if (!SourceModel(source, name, bytes)) return 1;
-    header = kSourceModelAt;
+    if (!SourceModel(source, name, laid)) return 1;
+    header = content::Header(laid, name);
+    table = content::DefaultTable(laid);
   } else {
     header = preview::ModelHeader(name);
     if (!header) {
@@ -175,7 +163,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (rays) return RayView(name, header, view, out, zoom);
+  auto put = [&] {
+    if (!source.empty()) content::Put(laid);
+  };
+  if (rays) return RayView(name, header, view, out, zoom, put, table);
   static const uint16_t palette[16] = {0x000, 0x222, 0x444, 0x666, 0x888, 0xAAA, 0xCCC, 0xEEE,
                                        0x700, 0x070, 0x007, 0x770, 0x077, 0x707, 0x333, 0xFFF};
   scene::Drawn d;
@@ -183,8 +174,8 @@ int main(int argc, char** argv) {
   std::string error;
   const bool ok = picture::DrawThroughHost(ZT3_IMAGE, palette, [&] {
     hcalls[18] = [] {};  // the sound opcode plays nothing here
-    for (size_t i = 0; i < bytes.size(); i++) MemWriteByte(kSourceModelAt + uint32_t(i), bytes[i]);
-    d = scene::Draw(header, view, Harness_Call);
+    put();
+    d = scene::Draw(header, view, Harness_Call, table);
     scene::Show(Harness_Call);
   }, px, error);
   if (!ok) {

@@ -3,8 +3,9 @@
 // beside this file (checked by eye when they were made): the docked start, the rear, aimed
 // and outside views (at the ground port too), an obstructed outside camera, the jump's effect
 // ahead and behind, and the rocky planet seen from high over the ground port.
-// The services not written yet (collision, rays) are stood in for: nothing near, nothing hit
-// (or, for the obstructed camera, a hit at once). KESTRANE_WRITE_REFERENCE=dir writes the
+// The pictures stand in for services 131, 132 and 137 (the collision tests and the ray):
+// nothing near, nothing hit (or, for the obstructed camera, a hit at once), so that each shows
+// its view alone, whatever the contact or the ray test would make of the scene. KESTRANE_WRITE_REFERENCE=dir writes the
 // pictures (BMP and PNG) there instead of comparing; a mismatch leaves the picture drawn in
 // the build tree.
 #include <SDL.h>
@@ -250,6 +251,10 @@ TEST(ShipImage, AClickOnAShipPicksItAndOnSpaceDropsIt) {
     pick.y = int16_t(MemReadWord(other + 112));
     ClickAndRunTheFrame(pick.x, pick.y);
     pick.picked = MemReadByte(0x148 + eq::TargetSlot);
+    // The frame's colours committed as the game loop commits them before the overlay: the
+    // target squares' colour, taken once a target is picked, among them.
+    Regs[9] = 0x148 + eq::pendingPalettes;
+    CallGame(zt3_sym::CommitExtPalette.addr);
     CallGame(zt3_sym::DrawCockpitOverlay.addr);
     ClickAndRunTheFrame(pick.x + 40, pick.y - 30);
     pick.dropped = MemReadByte(0x148 + eq::TargetSlot);

@@ -34,3 +34,13 @@ execute_process(COMMAND ${MODELC} --out ${OUT}/good ${GOOD} RESULT_VARIABLE rc E
 if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT}/good/content.s OR NOT EXISTS ${OUT}/good/ids.s)
   message(FATAL_ERROR "the good source failed: ${err}")
 endif()
+# A text the texts' ids lack, named by a model: refused at the model's line when modelc is
+# given the ids (as the build gives it the text compiler's), not left for the assembler.
+file(WRITE ${OUT}/src/ids.s "; the texts' ids\n\ntxtKnown equ $0005\n")
+file(WRITE ${OUT}/src/text_name.models
+  "model Bad in default 0\n  vertex a 1 2 3\n  label a Known\n  label a Unknown\n  end\n")
+execute_process(COMMAND ${MODELC} --out ${OUT}/text_name --texts ${OUT}/src/ids.s ${OUT}/src/text_name.models
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0 OR EXISTS ${OUT}/text_name OR NOT err MATCHES "text_name.models:4: unknown name: no text is called Unknown")
+  message(FATAL_ERROR "an unknown text name: status ${rc}: ${err}")
+endif()

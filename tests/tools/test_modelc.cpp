@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,84 @@ TEST(Modelc, AStatsTableRowGivesTheWordsOfStatLines) {
   EXPECT_EQ(byName.models[0].stats[7].symbol, "txtShipName");
   EXPECT_EQ(byName.models[0].stats[8].value, 3);
   EXPECT_NE(modelc::ContentAssembly(byName).find("txtShipName"), std::string::npos);
+}
+
+// With the texts' ids known, a text that a model names and they lack is refused at the line
+// that names it, wherever it is named (a vertex label, a 3-D text, a stat line, a row of the
+// stats table), not left for the assembler to find in the content; the names they hold pass.
+TEST(Modelc, ATextTheTextsLackIsRefusedAtTheLineThatNamesIt) {
+  const std::map<std::string, uint16_t> texts = {{"txtKnown", 5}};
+  const std::string stats = "model S in default 0\n  vertex a 1 2 3\n  end\n";
+  struct Case {
+    std::vector<modelc::Source> sources;
+    std::string where;
+    bool whole;  // the sources compile once the name is known (a text needs a font besides)
+  } cases[] = {
+      {{{"t.models", std::string(kHead) + "  label a Unknown\n  end\n"}}, "t.models:8", true},
+      {{{"t.models", std::string(kHead) + "  text $888 n 1 0 at a Unknown\n  end\n"}}, "t.models:8", false},
+      {{{"t.models", "model S in default 0\n  vertex a 1 2 3\n  stat targetLine Unknown\n  end\n"}}, "t.models:3", true},
+      {{{"t.models", stats}, {"rows.models", "stats columns crew targetLine\nstats S 2 Unknown\n"}}, "rows.models:2", true},
+  };
+  for (const Case& c : cases) {
+    modelc::Input in;
+    in.sources = c.sources;
+    in.texts = &texts;
+    modelc::Compiled out;
+    std::vector<modelc::Error> e;
+    EXPECT_FALSE(modelc::Compile(in, out, e)) << c.where;
+    ASSERT_EQ(e.size(), 1u) << c.where;
+    EXPECT_EQ(e[0].file + ":" + std::to_string(e[0].line) + ": " + e[0].message, c.where + ": unknown name: no text is called Unknown");
+    if (!c.whole) continue;
+    // Unchecked without the ids; and a name they hold is its symbol.
+    in.texts = nullptr;
+    e.clear();
+    EXPECT_TRUE(modelc::Compile(in, out, e)) << c.where;
+    for (modelc::Source& src : in.sources) {
+      const size_t at = src.text.find("Unknown");
+      if (at != std::string::npos) src.text.replace(at, 7, "Known");
+    }
+    in.texts = &texts;
+    EXPECT_TRUE(modelc::Compile(in, out, e)) << c.where;
+    EXPECT_NE(modelc::ContentAssembly(out).find("txtKnown"), std::string::npos) << c.where;
+  }
+}
+
+// A source compiled over others (the preview's view of a source among the game's): its models
+// take the places of those of their names, program, numbers and all, a model of a new name
+// joins them and finds its child among them, its stats rows take the place of the rows for
+// their models, and a source given again is read once, as the one over the others.
+TEST(Modelc, ASourceOverOthersTakesThePlaceOfTheModelsOfItsNames) {
+  const std::vector<modelc::Source> game = {
+      {"game.models", "model Empty in default 0\n  end\nmodel Ship in default 2\n  vertex a 1 2 3\n  line $222 a a'\n  end\n"
+                      "model Post in default 4\n  end\n"},
+      {"rows.models", "stats columns crew\nstats Ship 3\nstats Post 1\n"}};
+  modelc::Input in;
+  in.sources = game;
+  in.over = {{"mine.models", "model Ship in default 2\n  vertex a 4 5 6\n  line $444 a a'\n  end\n"
+                             "model Stand in default 6\n  vertex b 0 9 0\n  child Ship at b\n  end\n"}};
+  modelc::Compiled out;
+  std::vector<modelc::Error> e;
+  ASSERT_TRUE(modelc::Compile(in, out, e)) << (e.empty() ? "" : e[0].message);
+  std::vector<std::string> names;
+  for (const modelc::Model& m : out.models) names.push_back(m.name + "@" + m.file);
+  EXPECT_EQ(names, (std::vector<std::string>{"Empty@game.models", "Ship@mine.models", "Post@game.models", "Stand@mine.models"}));
+  EXPECT_EQ(out.models[1].vertices, (std::vector<uint8_t>{0, 4, 5, 6}));
+  EXPECT_EQ(out.models[1].stats[8].value, 3) << "the game's row for the Ship still gives its stats";
+  EXPECT_EQ(out.models[3].program[0].words[0].value >> 5, 1) << "the child is number 2 of the default table";
+  EXPECT_EQ(out.tables[0].entries, (std::vector<int>{0, 1, 2, 3}));
+  // Rows of its own for a model: in the place of the others' rows for it.
+  in.over.push_back({"myrows.models", "stats columns crew\nstats Ship 9\n"});
+  ASSERT_TRUE(modelc::Compile(in, out, e)) << (e.empty() ? "" : e[0].message);
+  EXPECT_EQ(out.models[1].stats[8].value, 9);
+  EXPECT_EQ(out.models[2].stats[8].value, 1);
+  // A source of the others given over them: read once.
+  in.over = {game[1]};
+  EXPECT_TRUE(modelc::Compile(in, out, e)) << (e.empty() ? "" : e[0].message);
+  // A new model at a number the others take is refused as the build would refuse it.
+  in.over = {{"mine.models", "model Other in default 4\n  end\n"}};
+  EXPECT_FALSE(modelc::Compile(in, out, e));
+  ASSERT_FALSE(e.empty());
+  EXPECT_EQ(e.back().message, "model number 4 of the default table is taken by Post");
 }
 
 TEST(Modelc, TheTablesNameEveryModelAndModelZeroFillsTheGaps) {

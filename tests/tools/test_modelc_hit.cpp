@@ -106,6 +106,14 @@ TEST(ModelcHit, TheStepsBytesAndTheProbeList) {
   EXPECT_EQ(sub.axisCode, 0x21);
   // A model without a hit section: +26 is 0.
   EXPECT_EQ(Named(r, "Empty").header[13], 0);
+  // The model's bytes as the content lays them out: the probe list's words below +26, the
+  // script from it to the model's end.
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(modelc::ModelBytes(box, [](const std::string&, uint16_t&) { return false; }, bytes, error)) << error;
+  ASSERT_EQ(int(bytes.size()), box.size);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + at - 6, bytes.begin() + at), (std::vector<uint8_t>{0, 0, 0x0C, 0x04, 0x28, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + at, bytes.end()), script);
 }
 
 TEST(ModelcHit, AxisCodesOfEveryOrderAndSign) {

@@ -176,7 +176,7 @@ void ModelCompiler::EncodeText(size_t i, std::vector<Word>& w) {
     if (v < 0 || v > 0xFFFF) Fail(s.line, "a text id is a word: " + t[at]);
     w.push_back(W(int(v)));
   } else {
-    w.push_back({0, "txt" + t[at]});
+    w.push_back(TextWord(s.line, t[at]));
   }
   fonts_.push_back({font, s.line});
 }

@@ -163,7 +163,7 @@ void ModelCompiler::EncodeLabel(size_t i, std::vector<Word>& w) {
     if (id < 0 || id > 0xFFFF) Fail(s.line, "a text id is a word: " + t[1]);
     w.push_back(W(int(id)));
   } else {
-    w.push_back({0, "txt" + t[1]});
+    w.push_back(TextWord(s.line, t[1]));
   }
 }
 

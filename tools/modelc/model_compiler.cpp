@@ -140,7 +140,7 @@ void ModelCompiler::Stats(Model& out) {
       long long v;
       // The target line's word is the text that names the model's type: its id, or its name.
       if (name == "targetLine" && !ParseInt(vals[i], v) && ValidName(vals[i])) {
-        out.stats[size_t(f->offset / 2) + i] = {0, "txt" + vals[i]};
+        out.stats[size_t(f->offset / 2) + i] = TextWord(line, vals[i], true);
         continue;
       }
       if (!ParseInt(vals[i], v) || v < -32768 || v > 65535) StatsFail(line, "a stats value is a word: " + vals[i]);
@@ -252,6 +252,15 @@ int ModelCompiler::WideIndirect(size_t i, const std::vector<std::string>& t, siz
   const int n = Number(line, t[at + 1], 0, t[at] == "var" ? kVariables - 1 : kObjectWords - 1,
                        t[at] == "var" ? "var" : "obj");
   return (t[at] == "var" ? 0xC0 : 0x80) | n;
+}
+
+Word ModelCompiler::TextWord(int line, const std::string& name, bool stats) {
+  if (context_ && context_->texts && !context_->texts->count("txt" + name)) {
+    const std::string why = "unknown name: no text is called " + name;
+    if (stats) StatsFail(line, why);
+    Fail(line, why);
+  }
+  return {0, "txt" + name};
 }
 
 // ---- Encoding.

@@ -32,6 +32,7 @@ class ModelCompiler {
   // children are looked up) and in the built-in table (where the fonts are).
   struct Context {
     std::map<std::string, int> defaultNumbers, builtinNumbers;
+    const std::map<std::string, uint16_t>* texts = nullptr;  // the texts' ids, when checked
   };
   void SetContext(const Context* c) { context_ = c; }
 
@@ -61,6 +62,8 @@ class ModelCompiler {
   static uint16_t Op(Opcode o, bool odd = false) { return uint16_t(modeldef::Number(o, odd)); }
   static uint16_t WideImmediate(int v) { return uint16_t((v << 7 | v >> 9) & 0xFFFF); }
   int WideIndirect(size_t i, const std::vector<std::string>& t, size_t at);
+  // The word of a text named (its id, txtNAME); unknown names refused when the texts are known.
+  Word TextWord(int line, const std::string& name, bool stats = false);
   Statement Encode(size_t i);
   void Sizes(Model& out);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,21 @@ struct Compiled {
 // fault returns false with every fault found, each at its file and line.
 bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Error>& errors);
 
+// What a compilation may take besides its sources.
+struct Input {
+  std::vector<Source> sources;
+  // Sources whose models take the place of the models of the same name in `sources`, and
+  // are added when no model has their name: a source seen as it will be among the game's.
+  std::vector<Source> over;
+  // The ids of the game's texts by their names (txtNAME), as the text compiler wrote them: a
+  // text a model names and this lacks is refused at its line. Null: names are not checked.
+  const std::map<std::string, uint16_t>* texts = nullptr;
+};
+bool Compile(const Input& in, Compiled& out, std::vector<Error>& errors);
+
+// The ids of a text compiler's ids source ("txtNAME equ $hhhh" lines) by their names.
+std::map<std::string, uint16_t> TextIds(const std::string& idsSource);
+
 // The assembler source of the content: the tables, then the models, each model at a label
 // <Name>Model.
 std::string ContentAssembly(const Compiled& c);
@@ -101,11 +117,20 @@ std::string CodeTablesAssembly();
 bool CheckEdgeProgram(const std::vector<uint8_t>& program, std::string& why);
 
 // The bytes of one compiled model as the content lays them out from its label (header,
-// vertex entries, normals, program, stats record), for the tools and tests that put a model
-// into memory themselves; `symbol` gives the word of a program word named by a symbol (a
-// text id), false when it knows none.
-bool ModelBytes(const Model& m, const std::function<bool(const std::string&, uint16_t&)>& symbol,
-                std::vector<uint8_t>& out, std::string& error);
+// font block, vertex entries, normals, program, stats record, hit data), for the tools and
+// tests that put a model into memory themselves; `symbol` gives the word of a program word
+// named by a symbol (a text id), false when it knows none.
+using SymbolValue = std::function<bool(const std::string&, uint16_t&)>;
+bool ModelBytes(const Model& m, const SymbolValue& symbol, std::vector<uint8_t>& out, std::string& error);
+
+// The whole content in bytes as ContentAssembly lays it out from its first table: each
+// table's words (a model's offset from the table), then its models. tableAt and modelAt are
+// the offsets of Compiled::tables and Compiled::models in the bytes.
+struct ContentBytes {
+  std::vector<uint8_t> bytes;
+  std::vector<int> tableAt, modelAt;
+};
+bool LayOutContent(const Compiled& c, const SymbolValue& symbol, ContentBytes& out, std::string& error);
 
 // The language's numbers: whole ones (decimal, $hex or 0xhex, with a sign) and real ones.
 bool ParseNumber(const std::string& s, long long& v);

@@ -3,9 +3,13 @@
 //
 // Usage: modelc --tables FILE              the words of ModelOpcodeTable, EdgeCommandTable,
 //                                          EdgeSkipTable and ModelArithmeticTable, as macros
-//        modelc --out DIR FILE.models...   DIR/content.s (the model tables and the models)
+//        modelc --out DIR [--texts IDS] FILE.models...
+//                                          DIR/content.s (the model tables and the models)
 //                                          and DIR/ids.s (mdl<Name> equates)
-//        modelc --report FILE.models...    a table of every model on standard output
+//        modelc --report [--texts IDS] FILE.models...
+//                                          a table of every model on standard output
+//   --texts IDS  the text compiler's ids (txtNAME equ $hhhh): a text a model names that is
+//                not among them is a fault of the model's line
 //
 // Every fault of a source is reported as "file:line: message"; nothing is written unless
 // all sources compile. docs/models.md describes the language.
@@ -13,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "model_source.h"
@@ -28,24 +33,36 @@ int main(int argc, char** argv) {
   }
   const bool report = argc >= 3 && std::strcmp(argv[1], "--report") == 0;
   if (!report && (argc < 4 || std::strcmp(argv[1], "--out") != 0)) {
-    std::fprintf(stderr, "usage: modelc --tables FILE | modelc --out DIR FILE.models... | modelc --report FILE.models...\n");
+    std::fprintf(stderr,
+                 "usage: modelc --tables FILE | modelc --out DIR [--texts IDS] FILE.models... | "
+                 "modelc --report [--texts IDS] FILE.models...\n");
     return 2;
   }
   const fs::path outDir = report ? "" : argv[2];
-  std::vector<modelc::Source> sources;
+  auto read = [](const char* path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::fprintf(stderr, "%s: cannot read it\n", path), false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+  };
+  modelc::Input input;
+  std::map<std::string, uint16_t> texts;
   for (int i = report ? 2 : 3; i < argc; i++) {
-    std::ifstream in(argv[i], std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "%s: cannot read it\n", argv[i]);
-      return 1;
+    std::string text;
+    if (std::strcmp(argv[i], "--texts") == 0 && i + 1 < argc) {
+      if (!read(argv[++i], text)) return 1;
+      texts = modelc::TextIds(text);
+      input.texts = &texts;
+      continue;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    sources.push_back({argv[i], text.str()});
+    if (!read(argv[i], text)) return 1;
+    input.sources.push_back({argv[i], text});
   }
   modelc::Compiled compiled;
   std::vector<modelc::Error> errors;
-  if (!modelc::Compile(sources, compiled, errors)) {
+  if (!modelc::Compile(input, compiled, errors)) {
     for (const modelc::Error& e : errors) std::fprintf(stderr, "%s:%d: %s\n", e.file.c_str(), e.line, e.message.c_str());
     return 1;
   }

@@ -606,6 +606,21 @@ void Read(const Source& s, std::vector<ModelSource>& models, std::vector<Error>&
   Reader(s, models, errors, rows).Run();
 }
 
+std::map<std::string, uint16_t> TextIds(const std::string& idsSource) {
+  std::map<std::string, uint16_t> ids;
+  std::istringstream in(idsSource);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string name, equ, value;
+    long long v;
+    if (words >> name >> equ >> value && equ == "equ" && name.rfind("txt", 0) == 0 && ParseInt(value, v) && v >= 0 &&
+        v <= 0xFFFF)
+      ids[name] = uint16_t(v);
+  }
+  return ids;
+}
+
 bool ParseNumber(const std::string& s, long long& v) { return ParseInt(s, v); }
 bool ParseRealNumber(const std::string& s, double& v) { return ParseReal(s, v); }
 

@@ -3,6 +3,7 @@
 // models, the tables made from the numbers, the hit scripts linked across the models, and
 // where the content puts the tables and the models, each table's offsets within a word.
 #include <algorithm>
+#include <set>
 
 #include "model_compiler.h"
 
@@ -36,11 +37,49 @@ ContentLayout LayOut(const Compiled& c) {
   return at;
 }
 
+namespace {
+// The models of the `over` sources in the places of those of the same name, the others after;
+// and their stats table's rows in the place of the rows for the same models.
+void PutOver(std::vector<ModelSource>& models, const std::vector<Source>& sources, std::vector<Error>& errors,
+             std::vector<StatsRow>& rows) {
+  std::vector<ModelSource> over;
+  std::vector<StatsRow> overRows;
+  for (const Source& s : sources) Read(s, over, errors, overRows);
+  std::set<std::string> names, placed, rowModels;
+  for (const ModelSource& m : over) names.insert(m.name);
+  std::vector<ModelSource> all;
+  auto place = [&](const std::string& name) {
+    if (!placed.insert(name).second) return;
+    for (const ModelSource& m : over)
+      if (m.name == name) all.push_back(m);
+  };
+  for (ModelSource& m : models)
+    if (names.count(m.name)) place(m.name);
+    else all.push_back(std::move(m));
+  for (const ModelSource& m : over) place(m.name);
+  models = std::move(all);
+  for (const StatsRow& r : overRows) rowModels.insert(r.model);
+  rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const StatsRow& r) { return rowModels.count(r.model) > 0; }),
+             rows.end());
+  rows.insert(rows.end(), overRows.begin(), overRows.end());
+}
+}  // namespace
+
 bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Error>& errors) {
+  Input in;
+  in.sources = sources;
+  return Compile(in, out, errors);
+}
+
+bool Compile(const Input& in, Compiled& out, std::vector<Error>& errors) {
   const size_t before = errors.size();
   std::vector<ModelSource> models;
   std::vector<StatsRow> rows;
-  for (const Source& s : sources) Read(s, models, errors, rows);
+  // A source given again among the `over` ones is read once, as one of them.
+  for (const Source& s : in.sources)
+    if (std::none_of(in.over.begin(), in.over.end(), [&](const Source& o) { return o.path == s.path; }))
+      Read(s, models, errors, rows);
+  if (!in.over.empty()) PutOver(models, in.over, errors, rows);
   std::map<std::string, ModelSource*> byName;
   for (ModelSource& m : models)
     if (!byName.insert({m.name, &m}).second)
@@ -66,6 +105,7 @@ bool Compile(const std::vector<Source>& sources, Compiled& out, std::vector<Erro
   }
   out = {};
   ModelCompiler::Context context;
+  context.texts = in.texts;
   for (const ModelSource& m : models)
     for (const auto& [table, number] : m.placements)
       (table == "default" ? context.defaultNumbers : context.builtinNumbers).insert({m.name, number});

@@ -197,8 +197,7 @@ std::string ModelReport(const Compiled& c) {
   return o.str();
 }
 
-bool ModelBytes(const Model& m, const std::function<bool(const std::string&, uint16_t&)>& symbol,
-                std::vector<uint8_t>& out, std::string& error) {
+bool ModelBytes(const Model& m, const SymbolValue& symbol, std::vector<uint8_t>& out, std::string& error) {
   out.clear();
   auto word = [&](uint16_t w) { out.push_back(uint8_t(w >> 8)), out.push_back(uint8_t(w)); };
   for (uint16_t h : m.header) word(h);
@@ -216,7 +215,35 @@ bool ModelBytes(const Model& m, const std::function<bool(const std::string&, uin
       if (!put(w)) return false;
   for (const Word& w : m.stats)
     if (!put(w)) return false;
+  // The hit data last: the probe list (its end word first), then the script the header's
+  // +26 names, ended by its 0.
+  if (m.hit.present) {
+    for (uint16_t w : m.hit.probeWords) word(w);
+    out.insert(out.end(), m.hit.script.begin(), m.hit.script.end());
+  }
   if (int(out.size()) != m.size) return error = m.name + ": its parts do not add up to its size", false;
+  return true;
+}
+
+bool LayOutContent(const Compiled& c, const SymbolValue& symbol, ContentBytes& out, std::string& error) {
+  const ContentLayout at = LayOut(c);
+  out = {};
+  out.tableAt = at.tableAt, out.modelAt = at.modelAt;
+  int end = 0;
+  for (size_t k = 0; k < c.tables.size(); k++) end = std::max(end, at.tableAt[k] + 2 * int(c.tables[k].entries.size()));
+  for (size_t m = 0; m < c.models.size(); m++) end = std::max(end, at.modelAt[m] + c.models[m].size);
+  out.bytes.assign(size_t(end + (end & 1)), 0);
+  for (size_t k = 0; k < c.tables.size(); k++)
+    for (size_t n = 0; n < c.tables[k].entries.size(); n++) {
+      const int offset = at.modelAt[size_t(c.tables[k].entries[n])] - at.tableAt[k];
+      out.bytes[size_t(at.tableAt[k]) + 2 * n] = uint8_t(offset >> 8);
+      out.bytes[size_t(at.tableAt[k]) + 2 * n + 1] = uint8_t(offset);
+    }
+  std::vector<uint8_t> bytes;
+  for (size_t m = 0; m < c.models.size(); m++) {
+    if (!ModelBytes(c.models[m], symbol, bytes, error)) return false;
+    std::copy(bytes.begin(), bytes.end(), out.bytes.begin() + at.modelAt[m]);
+  }
   return true;
 }
 

@@ -26,8 +26,6 @@ UpdateCockpitView:
         ; The camera's place is its own: the ship's world position, cached this frame, must
         ; not stand for it.
         clr.b   worldPositionStamp(a7)
-        move.w  modelNumber(a0),d0
-        jsr     svcGetModelAddress(a5)  ; a3 = the ship's model header
         move.b  ViewDirection(a6),d0
         beq     .front
         cmp.b   #1,d0
@@ -36,7 +34,7 @@ UpdateCockpitView:
         beq     .outside
         ; The aimed views: the eye from the unturned axes, then the aim's turn.
         clr.b   HiddenObjectSlot(a6)
-        bsr     StatsRecordOfA3
+        StatsRecordOf a2,a0
         cmp.b   #2,d0
         bne     .view3
         move.w  msAimedMountB(a2),d4
@@ -65,7 +63,7 @@ UpdateCockpitView:
         beq     .hide
         jsr     svcComputeObjectViewMatrix(a5)  ; of the ship itself
 .hide:  move.b  playerSlot(a6),HiddenObjectSlot(a6)
-        bsr     StatsRecordOfA3
+        StatsRecordOf a2,a0
         move.w  msFrontEye(a2),d4
         move.w  msFrontEye+2(a2),d5
         bra     .eye
@@ -76,7 +74,7 @@ UpdateCockpitView:
         neg.w   orientationMatrix+6(a7)
         neg.w   orientationMatrix+12(a7)
         clr.b   HiddenObjectSlot(a6)
-        bsr     StatsRecordOfA3
+        StatsRecordOf a2,a0
         move.w  msRearEye(a2),d4
         move.w  msRearEye+2(a2),d5
 .eye:   tst.w   d5
@@ -144,8 +142,8 @@ UpdateCockpitView:
         clr.b   HiddenObjectSlot(a6)
         moveq   #-1,d0
         rts
-.place: lea     relativePosition(a7),a1
-        bsr     AddOffset64
+.place: movea.l a7,a1
+        jsr     svcAddOffsetToObjectPosition(a5)        ; the camera's place
         tst.b   ViewModelOption(a6)
         beq     .scene
         tst.w   BackgroundColourSet(a6)
@@ -170,12 +168,6 @@ AllocTargetColour:
         jsr     svcAllocExtPaletteSlotForColour(a5)
         move.w  d0,BracketColour(a6)
 .none:  rts
-
-; a3 = a model header: a2 = its stats record.
-StatsRecordOfA3:
-        movea.l a3,a2
-        adda.w  28(a3),a2
-        rts
 
 ; d4.w = f, d5.w = u; the camera record at 4(a7) (the caller's a7). Out: d0-d2 = f x column
 ; 2 + u x column 1 of the record's matrix, longs of the products' sums; CameraEyeAhead leaves
@@ -204,21 +196,3 @@ EyeForward:
         add.l   d3,d2
         rts
 
-; d0-d2 = signed longs added as 64-bit values to the position at a1 (the three low longs,
-; then the high ones). Changes d3, d4.
-AddLong64 macro
-        moveq   #0,d3
-        tst.l   \1
-        bpl     .positive\@
-        moveq   #-1,d3
-.positive\@:
-        add.l   \1,\2(a1)
-        move.l  \2+12(a1),d4
-        addx.l  d3,d4
-        move.l  d4,\2+12(a1)
-        endm
-AddOffset64:
-        AddLong64 d0,0
-        AddLong64 d1,4
-        AddLong64 d2,8
-        rts

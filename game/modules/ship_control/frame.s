@@ -20,7 +20,9 @@ ssParentSlot            equ     18      ; byte
 ssReferenceSlot         equ     19      ; byte
 ssReserve               equ     20      ; long: fuelLevel
 ssParked                equ     24      ; byte: non-zero for the parked set-up
-ssSize                  equ     26
+ssPenalties             equ     26      ; long: savedPenaltyTotals of the second and third regions
+ssCounters              equ     30      ; word: ShipCountersA's second and third words
+ssSize                  equ     32
 StartEquipment          equ     $82     ; the unit each filled equipment mount holds
 
 ; a0 = a template record, d1.w = the model, d7.w = the registration seed. Makes the player's
@@ -120,6 +122,10 @@ SetUpStartingShip:
         move.w  ssFuel(a2),HoldUsed(a6)
         move.w  ssFuel(a2),HeldItemCounts+2*19(a6)
         move.l  ssReserve(a2),fuelLevel(a1)
+        move.l  ssPenalties(a2),savedPenaltyTotals+4(a6)
+        move.l  ssPenalties(a2),savedPenaltyTotals+8(a6)
+        move.w  ssCounters(a2),ShipCountersA+2(a6)
+        move.w  ssCounters(a2),ShipCountersA+4(a6)
         move.b  ssParentSlot(a2),parentSlot(a1)
         move.b  ssReferenceSlot(a2),ReferenceSlot(a6)
         movea.l mainObjectAreaBase(a6),a4

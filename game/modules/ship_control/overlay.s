@@ -274,13 +274,9 @@ DriveRatingCount        equ     15
 DriveRatingTable:
         dc.w    0,4,7,10,14,18,23,28,34,40,47,55,64,75,90
 
-; a0 = a record: a3 its model's stats record, Z set when it has none.
+; a0 = a record: a3 its model's stats record, Z set when it has none. Changes d1.
 StatsOfRecordA0:
-        move.w  modelNumber(a0),d0
-        jsr     svcGetModelAddress(a5)
-        move.w  mhStatsOffset(a3),d0
-        adda.w  d0,a3
-        tst.w   d0
+        StatsRecordOf a3,a0
         rts
 
 ; a0 = a record of a text id and its place: the text drawn with d1-d3, a2, a3 as they are.

@@ -43,16 +43,22 @@ StartingShips:
         dc.b    96,95                   ; parent, reference
         dc.l    2*FuelUnit
         dc.b    0,0                     ; docked
+        dc.l    0                       ; penalty totals
+        dc.w    0                       ; counters
         StartingShip mdlHeron,SeedStep*2,3,136,4,1,$4,31,800
         dc.w    4
         dc.b    112,112
         dc.l    2*FuelUnit
         dc.b    1,0                     ; parked
+        dc.l    700000
+        dc.w    500
         StartingShip mdlWren,SeedStep*3,2,136,2,0,$4024,16,800
         dc.w    1
         dc.b    111,110
         dc.l    FuelUnit
         dc.b    0,0
+        dc.l    0
+        dc.w    0
 
 ; The keys of the equipment panel's zones: the eight mounts and the seven commands.
 EquipmentPanelZoneKeys:

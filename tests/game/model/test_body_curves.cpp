@@ -490,5 +490,64 @@ TEST_F(BodyCaps, TheTerminatorCoversTheViewWhenTheLightFacesTheCentre) {
   }
 }
 
+TEST_F(BodyCaps, WideCapsSeenFromNearTheSurfaceStayOnTheirCircle) {
+  // The eye 3% of the radius above the surface of a body whose scaled radius is $4000,
+  // looking 30 degrees below the horizon; a cap of 80 or 89 degrees whose circle crosses the
+  // ground 3 or 4 degrees ahead. On the feature sphere (1.0215 x the radius) such a circle
+  // would be wider than $4000, which the polyline cannot scale to: it is held at $4000, and
+  // every point of its edges lies on that circle as the definition projects it.
+  const double kPi = 3.14159265358979323846, D = 0x4000 * 1.03, beta = 30 * kPi / 180;
+  const double C[3] = {0, -D * std::cos(beta), D * std::sin(beta)};
+  const double up[3] = {0, std::cos(beta), -std::sin(beta)}, ahead[3] = {0, std::sin(beta), std::cos(beta)};
+  struct Case {
+    int angleByte, groundDegrees;
+  } cases[] = {{228, 3}, {228, 4}, {253, 3}, {253, 4}};  // 80.2 and 88.9 degrees
+  for (const Case& k : cases) {
+    const double t = k.angleByte * 64 * 2 * kPi / 65536 + k.groundDegrees * kPi / 180;
+    int8_t d[3];
+    for (int i = 0; i < 3; i++) d[i] = int8_t(std::lround(127 * (up[i] * std::cos(t) + ahead[i] * std::sin(t))));
+    NewFrame();
+    SetFW(mLightView, 32512), SetFW(mLightView + 2, 0), SetFW(mLightView + 4, 0);
+    body::Stream s;
+    s.regions = {0x88, uint8_t(d[0]), uint8_t(d[1]), uint8_t(d[2]), uint8_t(k.angleByte)};
+    RunBody(s, {0, int32_t(std::lround(C[1])), int32_t(std::lround(C[2]))});
+    const uint32_t rec = OpRecord();
+    ASSERT_EQ(RW(rec, fScaledRadius), 0x4000);
+    const int16_t r = Q15(RW(rec, fFeatureRadius), SineRef(uint16_t(k.angleByte * 64)));
+    ASSERT_GT(r, 0x4000) << "the cap is wider than the polyline's circles";
+    EXPECT_EQ(RW(rec, fCircleRadius), 0x4000);
+    // The circle: about d, its centre the record's offset, radius $4000, the points placed and
+    // projected in full precision.
+    const double len = std::sqrt(double(d[1]) * d[1] + double(d[2]) * d[2]);
+    const double u[3] = {1, 0, 0}, w[3] = {0, d[2] / len, -d[1] / len};
+    std::vector<std::pair<double, double>> circle;
+    for (int n = 0; n < 100000; n++) {
+      const double ph = 2 * kPi * n / 100000;
+      int32_t P[3];
+      for (int i = 0; i < 3; i++)
+        P[i] = int32_t(std::lround(65536 * (RW(rec, fScaledCentre + 2 * i) + RW(rec, fCircleCentre + 2 * i) +
+                                            0x4000 * (std::cos(ph) * u[i] + std::sin(ph) * w[i]))));
+      if (P[2] < 65536) continue;
+      const Projected p = ProjectRef(P[0], P[1], P[2]);
+      circle.push_back({160 + p.x, 84 - p.y});
+    }
+    int inside = 0;
+    double farthest = 0;
+    for (const Command& e : Commands(BodyNode() + 2)) {
+      if (e.kind != Kind(SpanEdgeCommandHandler)) continue;
+      for (size_t j = 0; j < 4; j += 2) {
+        const int x = e.args[j], y = e.args[j + 1];
+        if (x <= -80 || x >= 400 || y <= -80 || y >= 248) continue;  // at the margin box: a crossing
+        double nearest = 1e9;
+        for (auto [px, py] : circle) nearest = std::min(nearest, std::hypot(px - x, py - y));
+        farthest = std::max(farthest, nearest);
+        inside++;
+      }
+    }
+    EXPECT_GT(inside, 12) << "cap " << k.angleByte << " ahead " << k.groundDegrees << ": the circle is in view";
+    EXPECT_LE(farthest, 3) << "cap " << k.angleByte << " ahead " << k.groundDegrees << ": pixels off the circle";
+  }
+}
+
 }  // namespace
 }  // namespace kt

@@ -406,5 +406,46 @@ TEST_F(BodyNodes, ABodyOffTheViewStillColoursTheSkyWhenNearAndLit) {
   }
 }
 
+TEST_F(BodyNodes, ABodyWithoutRoomForItsNodeLeavesNoBandAndSetsTheFlag) {
+  // A large body near enough for the arc, with three halo bands and with none: drawn with
+  // less and less room below the interpreter's guard line. A band is drawn only with room for
+  // the body's node after it, so no band stands without its body; whatever is dropped sets
+  // drawBufferFullFlag.
+  SetW(kHaloThreshold, 0);
+  auto run = [&](const std::vector<uint16_t>& halo, uint32_t room) {
+    NewFrame();
+    const uint32_t line = OpRecord() + kRecordSize + 4 - 23912, start = line - room;
+    MemWriteLong(drawNodeAllocPtr.addr, int(start));
+    MemWriteByte(drawBufferFullFlag.addr, 0);
+    body::Stream s;
+    s.radius = 0x1000;
+    s.halo = halo;
+    RunBody(s, {0x800, 0, 0x1000});
+    int bands = 0;
+    uint32_t at = start;
+    while (at < Alloc() && Word(at + 12) == Kind(PolygonNodeHandler)) bands++, at += 12 + 62;
+    const bool body = at < Alloc() && Word(at + 12) == Kind(SpanListNodeHandler);
+    return std::make_tuple(bands, body, MemReadByte(drawBufferFullFlag.addr) != 0);
+  };
+  for (const std::vector<uint16_t>& halo : {std::vector<uint16_t>{0x0123, 0x4800, 0x0111, 0x5000, 0x0222, 0x5800, 0x0333, 0},
+                                            std::vector<uint16_t>{0}}) {
+    const int all = halo.size() > 1 ? 3 : 0;
+    const auto [allBands, drawn, full] = run(halo, 60000);
+    ASSERT_EQ(allBands, all) << "the arc's path";
+    ASSERT_TRUE(drawn);
+    EXPECT_FALSE(full);
+    int seen[4] = {}, bodies = 0;
+    for (uint32_t room = 0; room < 500; room += 2) {
+      const auto [bands, body, dropped] = run(halo, room);
+      EXPECT_TRUE(body || bands == 0) << room << ": " << bands << " bands without the body";
+      EXPECT_EQ(dropped, bands < all || !body) << room << " bytes of room, " << bands << " bands";
+      seen[bands]++, bodies += body;
+    }
+    for (int n = 0; n <= all; n++) EXPECT_GT(seen[n], 0) << n << " bands at some room";
+    EXPECT_GT(bodies, 0);
+    EXPECT_LT(bodies, 250) << "some room too little for the body";
+  }
+}
+
 }  // namespace
 }  // namespace kt

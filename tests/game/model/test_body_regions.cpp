@@ -213,7 +213,7 @@ TEST_F(BodyRegions, ARoughBodyNearAFullBufferStaysWithinTheGuard) {
   // Less than the node's outline and completion: no node at all.
   const auto [none, noneFull] = run(97);
   EXPECT_EQ(none, 0u);
-  (void)noneFull;
+  EXPECT_TRUE(noneFull) << "the body dropped for lack of room";
   SetW(542, 0);
 }
 

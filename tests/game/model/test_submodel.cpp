@@ -181,5 +181,23 @@ TEST_F(Children, AnInvisibleChildConsumesItsOperands) {
   }
 }
 
+TEST_F(Children, AChildOfDepthZeroDoesNotStartTheOpcodeBudgetAgain) {
+  // Variable 0 set to -1, then rounds of "variable 1 += 1", a visible child that draws
+  // nothing, and a skip back while bit 15 of variable 1 is clear: each child has variable 0
+  // = 0. The render entry's 65,536 opcodes hold for the whole draw: the set, 16,383 rounds of
+  // four (the child's end one of them), and an add, the child and its end.
+  standin::Model c;
+  c.entries = {{0, 0, 0, 0}};
+  c.radius = 40;
+  Child(4, c, End());
+  DrawProgram(Let(0, Arith::Subtract, 0, 1) + Let(1, Arith::Add, 0xC1, 0x01) + W({Word0(Opcode::SubModel, 4), 2}) +
+                  W({CondWord(Opcode::SkipUnlessBitSet, -6), 16 << 8 | 0xC1}) + Mark(6, 1) + End(),
+              {0, 0, 4096}, {{1, 0}});
+  EXPECT_EQ(Var(1), 16384) << "the rounds run";
+  EXPECT_EQ(Var(6), kUnset) << "the program ended by the budget";
+  EXPECT_EQ(uint32_t(MemReadLong(modelOpcodeBudget.addr)), 0u);
+  EXPECT_EQ(MemReadByte(drawBufferFullFlag.addr), 0);
+}
+
 }  // namespace
 }  // namespace kt

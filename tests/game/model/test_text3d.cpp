@@ -34,12 +34,15 @@ class Text3d : public Program {
   // The test font as font 0: every glyph a flat line in the text's colour from vertex 0 to
   // vertex 2, ended by the one-word end naming the advance vertex; '!' ends with a plain end
   // (no advance).
-  void WriteFont() {
-    const uint32_t vertices = kFont + 224, program = vertices + 24;
-    const int header[15] = {int(program - kFont), int(vertices - kFont), 6 * 64, int(vertices - kFont), 4, 0, 0, 30, 0x7FFF,
+  void WriteFont() { WriteFont(kFont, 0, [](int) { return std::vector<uint16_t>{}; }); }
+  // The font as font `number` at `at`, the glyphs of `own` (the words of character 32 + i
+  // when it gives any) in place of the test font's.
+  void WriteFont(uint32_t at0, int number, const std::function<std::vector<uint16_t>(int)>& own) {
+    const uint32_t vertices = at0 + 224, program = vertices + 24;
+    const int header[15] = {int(program - at0), int(vertices - at0), 6 * 64, int(vertices - at0), 4, 0, 0, 30, 0x7FFF,
                             0, 0x7FFF, 0, 0, 0, 0};
-    for (uint32_t i = 0; i < 15; i++) MemWriteWord(kFont + 2 * i, header[i]);
-    MemWriteWord(kFont + 30, kNewline);
+    for (uint32_t i = 0; i < 15; i++) MemWriteWord(at0 + 2 * i, header[i]);
+    MemWriteWord(at0 + 30, kNewline);
     for (uint32_t k = 0; k < 6; k++) {
       const Vertex& v = kFontVertices[k];
       MemWriteByte(vertices + 4 * k, v.kind), MemWriteByte(vertices + 4 * k + 1, v.x);
@@ -47,19 +50,22 @@ class Text3d : public Program {
     }
     uint32_t at = program;
     for (uint16_t w : End()) MemWriteWord(at, w), at += 2;
-    const uint16_t line = uint16_t(0x110 << 4 | modeldef::Number(Opcode::Line)), ends = uint16_t(2 << 8 | 0);
+    const uint16_t ends = uint16_t(2 << 8 | 0);
     for (int i = 0; i <= 95; i++) {
-      MemWriteWord(kFont + 32 + 2 * uint32_t(i), int(at - kFont));
+      MemWriteWord(at0 + 32 + 2 * uint32_t(i), int(at - at0));
       if (i == 95) break;
-      MemWriteWord(at, line), MemWriteWord(at + 2, i == 'Z' - 32 ? 10 << 8 | 8 : ends), at += 4;
-      if (i == '!' - 32) {
-        for (uint16_t w : End()) MemWriteWord(at, w), at += 2;
-      } else {
-        MemWriteWord(at, kAdvance << 6 | modeldef::Number(Opcode::Count)), at += 2;
+      std::vector<uint16_t> words = own(i);
+      if (words.empty()) {
+        words = {GlyphLine(), uint16_t(i == 'Z' - 32 ? 10 << 8 | 8 : ends)};
+        words = words + (i == '!' - 32 ? End() : W({AdvanceEnd()}));
       }
+      for (uint16_t w : words) MemWriteWord(at, w), at += 2;
     }
-    MemWriteWord(BuiltInModelTable.addr, int(kFont - BuiltInModelTable.addr));
+    MemWriteWord(BuiltInModelTable.addr + 2 * uint32_t(number), int(at0 - BuiltInModelTable.addr));
   }
+  // A glyph's flat line in the text's colour, and the end that names the advance vertex.
+  static uint16_t GlyphLine() { return uint16_t(0x110 << 4 | modeldef::Number(Opcode::Line)); }
+  static uint16_t AdvanceEnd() { return uint16_t(kAdvance << 6 | modeldef::Number(Opcode::Count)); }
   // Text 0x4000 of the loadable table: `s`.
   void SetText(const std::string& s) {
     MemWriteWord(kTexts - 2, 2);  // the bytes of its offsets: one text
@@ -219,6 +225,99 @@ TEST_F(Text3d, LongTextsEveryGlyphInItsPlace) {
   for (uint32_t a = start; a < past - 1; a++) held += char(MemReadByte(a));
   EXPECT_EQ(held, s);
   EXPECT_EQ(MemReadByte(past - 1), 0);
+}
+
+// ---- Glyphs that nest and glyphs that do not end: the depth, the guard and the budget.
+
+class Text3dNesting : public Text3d {
+ protected:
+  static constexpr uint32_t kChildAt = 0x84000;
+  const uint32_t kFont1 = kFont + 0x800;
+  // Model 4 of the table: two vertices and the program `words`.
+  void Child(const std::vector<uint16_t>& words) {
+    standin::Model c;
+    c.entries = {{0, 0, 0, 0}, {0, 10, 0, 0}};
+    c.radius = 40;
+    standin::WriteModel(c, kChildAt);
+    MemWriteWord(kModelTable + 4, int(kChildAt - kModelTable));
+    const uint32_t p = kChildAt + AbsW(kChildAt);
+    for (size_t i = 0; i < words.size(); i++) MemWriteWord(p + 2 * uint32_t(i), words[i]);
+  }
+  // Font 1: the test font with `glyph` for the character `c`.
+  void Font1(char c, const std::vector<uint16_t>& glyph) {
+    WriteFont(kFont1, 1, [&](int i) { return i == c - 32 ? glyph : std::vector<uint16_t>{}; });
+  }
+  // The text opcode over `s` in font 1 at scale 5, then a marker.
+  void DrawFont1(const std::string& s) {
+    SetText(s);
+    NewFrame();
+    DrawProgram(W({uint16_t(0x110 << 4 | modeldef::Number(Opcode::ModelText)), uint16_t((1 << 4 | 5) << 8), 0, 0x4000}) +
+                Mark(6, 1) + End());
+  }
+  static std::vector<uint16_t> SubModel4() { return {uint16_t(2 << 5 | modeldef::Number(Opcode::SubModel)), 0}; }
+  // The text frame, below the parent's stack.
+  uint32_t TextFrame() const { return CacheBase() - 8 - 4; }
+};
+
+TEST_F(Text3dNesting, AGlyphsChildRunsTwoLevelsBelowTheParent) {
+  // The child draws its line only at variable 0 = 2 (bit 1 set, bit 0 clear). The stack below
+  // the frame is filled first: a text frame that left its variable 0 unset would hand its
+  // children $7778.
+  Child(W({CondWord(Opcode::SkipUnlessBitSet, 4), 2 << 8 | 0xC0, CondWord(Opcode::SkipIfBitSet, 2), 1 << 8 | 0xC0,
+           uint16_t(0x110 << 4 | modeldef::Number(Opcode::Line)), 2 << 8 | 0}) +
+        End());
+  Font1('N', SubModel4() + W({AdvanceEnd()}));
+  for (uint32_t a = kFrame - 4000; a < kFrame - 224; a += 2) MemWriteWord(a, 0x7777);
+  DrawFont1("NAN");
+  EXPECT_EQ(Var(6), 1);
+  EXPECT_EQ(Lines().size(), 3u) << "the glyph A's line and the line of each N's child";
+  EXPECT_EQ(FW(mVariables), 0) << "the parent's depth";
+  EXPECT_EQ(int16_t(AbsW(TextFrame() - 64)), 1) << "the glyphs' depth";
+}
+
+TEST_F(Text3dNesting, TheOpcodeBudgetIsSharedByTheGlyphsAndTheirChildren) {
+  // The glyph L sets variable 0 to -1 and loops over a child that draws nothing, counting
+  // in variable 1 until its bit 15: 32,768 rounds of four opcodes. A child of depth 0 does
+  // not start the budget again: the draw's 65,536 opcodes end it part-way, and the rest of
+  // the text and of the parent's program is dropped.
+  Child(End());
+  Font1('L', Let(0, Arith::Subtract, 0, 1) + Let(1, Arith::Copy, 0) + Let(1, Arith::Add, 0xC1, 0x01) + SubModel4() +
+                 W({CondWord(Opcode::SkipUnlessBitSet, -6), 16 << 8 | 0xC1, GlyphLine(), 2 << 8 | 0, AdvanceEnd()}));
+  DrawFont1("ALA");
+  // 65,536 = the text opcode, A's line and end, L's two lets, 16,382 rounds, and an add, the
+  // child and its end.
+  EXPECT_EQ(AbsW(TextFrame() - 62), 16383u) << "the rounds L ran";
+  EXPECT_EQ(Lines().size(), 1u) << "the first A only";
+  EXPECT_EQ(Var(6), kUnset) << "the parent's marker not reached";
+  EXPECT_EQ(uint32_t(MemReadLong(modelOpcodeBudget.addr)), 0u);
+  EXPECT_EQ(MemReadByte(drawBufferFullFlag.addr), 0) << "the buffer has room";
+  // A glyph's run and its children take from the same budget as well.
+  Child(Let(1, Arith::Copy, 0) + Let(1, Arith::Add, 0xC1, 0x01) + W({CondWord(Opcode::SkipUnlessBitSet, -4), 16 << 8 | 0xC1}) +
+        End());
+  Font1('L', SubModel4() + W({GlyphLine(), 2 << 8 | 0, AdvanceEnd()}));
+  DrawFont1("ALA");
+  EXPECT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Var(6), kUnset);
+}
+
+TEST_F(Text3dNesting, TheGuardStopsATextPartWay) {
+  // Less and less room for the glyphs' lines: the text keeps the glyphs that fitted, in their
+  // places, and drops the rest with drawBufferFullFlag set.
+  const std::string s = "ABCDEFGH";
+  const auto all = LinesRef(s, 0, 5);
+  int partial = 0;
+  for (uint32_t extra = 0; extra < 1600; extra += 8) {
+    SetText(s);
+    NewFrame();
+    SetPtr(drawNodeAllocPtr, CacheBase() - 4 - 23913 - extra);  // the parent's first opcode runs
+    DrawProgram(W({uint16_t(0x110 << 4 | modeldef::Number(Opcode::ModelText)), uint16_t(5 << 8), 0, 0x4000}) + End());
+    const auto got = Lines();
+    ASSERT_LE(got.size(), all.size());
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin())) << extra;
+    if (got.size() < all.size()) EXPECT_NE(MemReadByte(drawBufferFullFlag.addr), 0) << extra;
+    partial += !got.empty() && got.size() < all.size();
+  }
+  EXPECT_GT(partial, 0) << "some room that holds part of the text";
 }
 
 }  // namespace

@@ -84,6 +84,39 @@ TEST_F(Normalise, ComponentsScaledByTheScaledLengthAsDefined) {
   }
 }
 
+// OrthonormaliseMatrix step by step as the routine works it: the registers d3-d5 carry the
+// remainders of one normalisation into the next (only their low words are set from the
+// column), the cross products are Q15 terms.
+std::array<int16_t, 9> OrthonormaliseRef(const std::array<int16_t, 9>& m) {
+  auto column = [&](const std::array<int16_t, 9>& a, int j) {
+    return std::array<int16_t, 3>{a[size_t(j)], a[size_t(3 + j)], a[size_t(6 + j)]};
+  };
+  auto normalise = [](const std::array<int16_t, 3>& v, const uint32_t upper[3]) {
+    uint32_t in[3];
+    for (int i = 0; i < 3; i++) in[i] = (upper[i] & 0xFFFF0000u) | uint16_t(v[size_t(i)]);
+    return NormaliseRef(v.data(), in);
+  };
+  auto term = [](int a, int b, int c, int d) { return int16_t((uint32_t(a * b - c * d) * 2) >> 16); };
+  // (p) x (q) into column j: p the d3-d5 words, q the d0-d2 words.
+  auto cross = [&](std::array<int16_t, 9>& a, int j, const int16_t p[3], const int16_t q[3]) {
+    a[size_t(j)] = term(p[1], q[2], q[1], p[2]);
+    a[size_t(3 + j)] = term(p[2], q[0], q[2], p[0]);
+    a[size_t(6 + j)] = term(p[0], q[1], q[0], p[1]);
+  };
+  std::array<int16_t, 9> a = m;
+  const uint32_t clear[3] = {0, 0, 0};
+  const Scaled u = normalise(column(a, 0), clear);
+  const Scaled w = normalise(column(a, 2), u.r);
+  for (int i = 0; i < 3; i++) a[size_t(3 * i + 2)] = int16_t(w.r[i]);
+  const int16_t uw[3] = {int16_t(u.r[0]), int16_t(u.r[1]), int16_t(u.r[2])}, ww[3] = {int16_t(w.r[0]), int16_t(w.r[1]), int16_t(w.r[2])};
+  cross(a, 1, ww, uw);
+  const Scaled v = normalise(column(a, 1), w.r);
+  for (int i = 0; i < 3; i++) a[size_t(3 * i + 1)] = int16_t(v.r[i]);
+  const int16_t vw[3] = {int16_t(v.r[0]), int16_t(v.r[1]), int16_t(v.r[2])};
+  cross(a, 0, vw, ww);
+  return a;
+}
+
 struct Vec {
   double x, y, z;
 };
@@ -112,6 +145,7 @@ TEST_F(Normalise, ARebuiltMatrixIsARightHandedSetOfUnitColumnsAlongColumnTwo) {
     Regs[8] = at;
     CallKeeping(OrthonormaliseMatrix.addr, Mask({D0, D1, D2, D3, D4, D5, D6, D7}));
     const std::array<int16_t, 9> after = GetMatrix(at);
+    ASSERT_EQ(after, OrthonormaliseRef(before)) << n << ": every word as the steps work it";
     const Vec c0 = Column(after, 0), c1 = Column(after, 1), c2 = Column(after, 2), old2 = Column(before, 2);
     // Column 2 keeps its direction: the angle to the old one no more than the words' rounding.
     EXPECT_LT(Len(Cross(c2, old2)) / (Len(c2) * Len(old2)), 4e-4) << n;
@@ -126,6 +160,22 @@ TEST_F(Normalise, ARebuiltMatrixIsARightHandedSetOfUnitColumnsAlongColumnTwo) {
     // Column 1 lies at right angles to the old column 0 as well.
     EXPECT_LT(std::fabs(Dot(c1, Column(before, 0))) / (Len(c1) * Len(Column(before, 0))), 2e-3) << n;
   }
+}
+
+TEST_F(Normalise, ARebuiltMatrixWordByWord) {
+  // A drifted turn of about 10 degrees about y: column 2 keeps its direction at unit length,
+  // column 1 is w x u normalised, column 0 their product, each word from the steps.
+  const uint32_t at = 0x70000;
+  const std::array<int, 9> drifted = {32100, 150, 5600, -90, 32400, 240, -5700, -210, 32050};
+  PutMatrix(at, drifted);
+  const std::array<int16_t, 9> before = GetMatrix(at);
+  Regs[8] = at;
+  Harness_Call(OrthonormaliseMatrix.addr);
+  // What the steps give, written out (the root of VectorLength3, the divisions' remainders
+  // carried from one normalisation into the next, the Q15 terms).
+  const std::array<int16_t, 9> want = {31785, 45, 5596, -87, 32517, 240, -5553, -251, 32029};
+  EXPECT_EQ(OrthonormaliseRef(before), want);
+  EXPECT_EQ(GetMatrix(at), want);
 }
 
 TEST_F(Normalise, WithoutTwoIndependentColumnsTheMatrixEndsZero) {

@@ -633,11 +633,12 @@ TEST_F(Flight, PilotedFlightReactsToItsContacts) {
       EXPECT_EQ(B(eq::NoBerthToRelease), 0xFFu) << what;
       EXPECT_EQ(RecL(ship, objectVelocity), 0u) << what;
     }
-    if (c.portFlags & 0x10 && (c.flags & 0x20)) {
-      const auto asked = OfModule(7);
-      ASSERT_EQ(asked.size(), c.warned ? 1u : 1u) << what;
-      EXPECT_EQ(asked[0].d[1] & 0xFFFF, 7u) << what;
-    }
+    // In a berth of a port that gives permissions, the port is asked once whether the ship
+    // holds it (held or not); nowhere else.
+    const auto asked = OfModule(7);
+    const bool asks = (c.portFlags & 0x10) && (c.flags & 0x20);
+    ASSERT_EQ(asked.size(), asks ? 1u : 0u) << what;
+    if (asks) EXPECT_EQ(asked[0].d[1] & 0xFFFF, 7u) << what;
   }
 }
 
@@ -689,6 +690,114 @@ TEST_F(Flight, HoveringClimbsAwayWhenFarOrThrottled) {
   EXPECT_EQ(puff[0].d[5], 0x600u);
   EXPECT_EQ(puff[0].d[7], 2u);
   EXPECT_EQ(puff[0].a[0], ship);
+}
+
+// The autopilot's frame: the contact first (a port's berth and docking part begin the
+// docking, unless the collision response answered it), then the near-body work or the
+// traffic, then the ship's free motion; nothing more once the contact lost the ship.
+TEST_F(Flight, UnpilotedFlightDocksOrFliesOnByItsContacts) {
+  const uint32_t port = Object(110, 0x4D, eq::mdlOrbitalStation);
+  Probe(7, 7);
+  constexpr int kRotations = 112, kLimitedThrust = 122, kGravity = 125;
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    int portFlags;
+    bool lost;
+    int want;
+    bool docking, heats, moves;
+  } cases[] = {
+      {"berth and docking part of a bay port", 0x60, 0x00, false, 20, true, false, false},
+      {"berth and docking part of a pad port", 0x60, 0x20, false, 16, true, false, false},
+      {"berth and docking part of a set-down port", 0x60, 0x40, false, 92, true, false, false},
+      {"the collision response answered it", 0xE0, 0x00, false, 4, false, false, false},
+      {"a berth alone", 0x20, 0x00, false, 4, false, false, true},
+      {"a body in range", 0x01, 0x00, false, 4, false, true, true},
+      {"open space", 0x00, 0x00, false, 4, false, false, true},
+      {"lost in the contact", 0x01, 0x00, true, 88, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SetB(eq::ShipStateByte, 4);
+    SetB(eq::ReferenceSlot, 0);
+    SetL(eq::ReferenceObject, 0);
+    SetW(eq::HullHeat, 0);
+    SetL(eq::ShipSpeed, 1023);  // heats by 63 near a body, no harm
+    MemWriteLong(ship + stateBits, 0);
+    MemWriteByte(port + objectFlags, c.portFlags);
+    requests.clear();
+    Contact(c.flags, 1000, port);
+    auto contact = onRequest;
+    onRequest = [&](Request& r) {
+      contact(r);
+      if (c.lost && r.Is(Request::Service, kCollisionMarked)) SetB(eq::ShipStateByte, 88);
+    };
+    for (int k : {kRotations, kLimitedThrust, kGravity}) Stub(k);
+    Regs[A0] = ship;
+    Run(zt3_sym::UnpilotedFlightStep);
+    const std::string what = c.what;
+    EXPECT_EQ(B(eq::ShipStateByte), uint32_t(c.want)) << what;
+    const auto asked = OfModule(7);
+    EXPECT_EQ(asked.size(), c.docking ? 1u : 0u) << what;
+    if (c.docking) {
+      EXPECT_EQ(asked[0].d[1] & 0xFFFF, 3u) << what << ": the port holds its permission";
+      EXPECT_EQ(L(eq::ReferenceObject), port) << what;
+      EXPECT_EQ(B(eq::ReferenceSlot), 110u) << what;
+    }
+    EXPECT_EQ(W(eq::HullHeat), c.heats ? 63u : 0u) << what;
+    for (int k : {kGravity, kLimitedThrust, kRotations}) EXPECT_EQ(OfService(k).size(), c.moves ? 1u : 0u) << what << ", service " << k;
+  }
+}
+
+// Parked at a port: nothing moves, the nearest distance is 0, and only a port set down on a
+// body does the near-body work.
+TEST_F(Flight, ParkedAtAPortOnlyASetDownPortHeatsTheHull) {
+  const uint32_t port = Object(110, 0x4D, eq::mdlOrbitalStation);
+  struct Case {
+    int portFlags;
+    bool heats;
+  } cases[] = {{0x40, true}, {0x00, false}, {0x20, false}, {0x10, false}};
+  for (const Case& c : cases) {
+    SetL(eq::ReferenceObject, port);
+    MemWriteByte(port + objectFlags, c.portFlags);
+    SetL(eq::NearestObjectDistance, 30000000);
+    SetW(eq::HullHeat, 0);
+    SetL(eq::ShipSpeed, 1023);
+    MemWriteLong(ship + stateBits, 0);
+    const V64 before = Get64(ship + relativePosition);
+    requests.clear();
+    Regs[A0] = ship;
+    Run(zt3_sym::ParkedOnBodyStep);
+    EXPECT_EQ(L(eq::NearestObjectDistance), 0u) << c.portFlags;
+    EXPECT_EQ(W(eq::HullHeat), c.heats ? 63u : 0u) << c.portFlags;
+    EXPECT_EQ(Get64(ship + relativePosition), before) << c.portFlags;
+  }
+}
+
+// Resting against an object: the near-body work when the last contact had a body in range
+// (the heat, then the surface spawn), else the surface spawn alone.
+TEST_F(Flight, RestingNearABodyHeatsTheHullBeforeTheSurfaceSpawn) {
+  Stub(kRay);
+  SetB(eq::TrafficOption, 1);
+  SetW(eq::objectsReusableCount, 0);
+  MemWriteWord(body + modelNumber, 130);  // a body with surface objects
+  struct Case {
+    int proximity;
+    bool heats;
+  } cases[] = {{1, true}, {0x41, true}, {0, false}, {0x40, false}};
+  for (const Case& c : cases) {
+    SetB(eq::ProximityBits, uint32_t(c.proximity));
+    SetL(eq::NearestObjectDistance, 30000000);
+    SetW(eq::HullHeat, 0);
+    SetL(eq::ShipSpeed, 1023);
+    MemWriteLong(ship + stateBits, 0);
+    SetRandom(StateWhere([](Rng r) { return (r.Next().first & 0xFFFF) <= 13106; }));
+    requests.clear();
+    Regs[A0] = ship;
+    Run(zt3_sym::ParkedNearBodyStep);
+    EXPECT_EQ(L(eq::NearestObjectDistance), 0u) << c.proximity;
+    EXPECT_EQ(W(eq::HullHeat), c.heats ? 63u : 0u) << c.proximity;
+    EXPECT_EQ(OfService(kRay).size(), 1u) << c.proximity << ": the surface spawn's ray";
+  }
 }
 
 }  // namespace

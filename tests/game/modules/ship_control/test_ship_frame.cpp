@@ -11,6 +11,7 @@ namespace {
 
 class Frame : public ShipTest {
  protected:
+  static constexpr uint32_t kOwnShield = 0x1234;
   // The place's five objects, each with a position and a matrix of its own.
   void Place() {
     int k = 0;
@@ -33,6 +34,9 @@ class Frame : public ShipTest {
         SetRegs64(berth);
         Regs[D7] = 3;
       }
+      // The registration, the new ship's last step: a shield of its own from here on, so that
+      // what the start does to it shows.
+      if (r.Is(Request::Module, 9)) MemWriteWord(r.a[0] - objectName + shieldCapacity, kOwnShield);
     };
     Regs[D0] = uint32_t(kind << 8 | 1);
     Run(zt3_sym::ShipControlStart);
@@ -42,24 +46,30 @@ class Frame : public ShipTest {
 // Start kinds 0 to 5: what each gives the ship (model, seed, equipment, hold), where it is
 // (slots, state, position) and what the start asked of the other modules.
 TEST_F(Frame, EachStartKindMakesItsShipAndPlacesIt) {
+  // penalties: savedPenaltyTotals' second and third longs; counters: ShipCountersA's second
+  // and third words; shield: shieldCapacity cleared, else as the new ship had it.
   struct Case {
     int kind, model, seed, drive, forward, units, holdLess, jumpRange, fuel;
     uint32_t stateBits, reserve;
     int parent, reference, state;
     bool parked;
+    uint32_t penalties, counters;
+    bool shieldCleared;
   };
   const int wren = eq::mdlWren, heron = eq::mdlHeron;
   const Case cases[] = {
-      {0, wren, 56871, 2, 136, 2, 16, 800, 1, 0x4024, 0x20000000, 111, 110, 96, false},
-      {1, wren, 18957, 1, 161, 2, 12, 0, 0, 0x4000, 0x40000000, 96, 95, 96, false},
-      {2, heron, 37914, 3, 136, 4, 31, 800, 4, 0x4, 0x40000000, 112, 112, 84, true},
-      {3, wren, 56871, 2, 136, 2, 16, 800, 1, 0x4024, 0x20000000, 111, 110, 96, false},
-      {4, wren, 56871, 2, 136, 2, 16, 800, 1, 0x4024, 0x20000000, 111, 110, 96, false},
-      {5, wren, 56871, 2, 136, 2, 16, 800, 1, 0x4024, 0x20000000, 111, 110, 96, false},
+      {0, wren, 56871, 2, 136, 2, 16, 800, 1, 0x4024, 0x20000000, 111, 110, 96, false, 0, 0, false},
+      {1, wren, 18957, 1, 161, 2, 12, 0, 0, 0x4000, 0x40000000, 96, 95, 96, false, 0, 0, true},
+      {2, heron, 37914, 3, 136, 4, 31, 800, 4, 0x4, 0x40000000, 112, 112, 84, true, 700000, 500, true},
+      {3, wren, 56871, 2, 136, 2, 16, 800, 1, 0x4024, 0x20000000, 111, 110, 96, false, 0, 0, false},
+      {4, wren, 56871, 2, 136, 2, 16, 800, 1, 0x4024, 0x20000000, 111, 110, 96, false, 0, 0, false},
+      {5, wren, 56871, 2, 136, 2, 16, 800, 1, 0x4024, 0x20000000, 111, 110, 96, false, 0, 0, false},
   };
   for (const Case& c : cases) {
     SetUp();
     const V64 berth{1000, -2000, int64_t(3000) << 32};
+    for (int off : {13328, 13332, 13336}) SetL(off, 0x5A5A5A5A);
+    for (int off : {818, 820, 822}) SetW(off, 0x5A5A);
     Start(c.kind, berth);
     const std::string what = "start kind " + std::to_string(c.kind);
     // The ship: the highest free slot, status 79 docked and 75 parked.
@@ -78,6 +88,13 @@ TEST_F(Frame, EachStartKindMakesItsShipAndPlacesIt) {
     EXPECT_EQ(RecL(s, stateBits), c.stateBits) << what;
     EXPECT_EQ(RecL(s, fuelLevel), c.reserve) << what;
     EXPECT_EQ(RecW(s, cargoCapacity), 0u) << what;
+    EXPECT_EQ(RecW(s, shieldCapacity), c.shieldCleared ? 0u : kOwnShield) << what;
+    EXPECT_EQ(L(13328), 0u) << what;
+    EXPECT_EQ(L(13332), c.penalties) << what;
+    EXPECT_EQ(L(13336), c.penalties) << what;
+    EXPECT_EQ(W(818), 0u) << what;
+    EXPECT_EQ(W(820), c.counters) << what;
+    EXPECT_EQ(W(822), c.counters) << what;
     // The hold: the model's capacity less the equipment's share, the fuel held.
     const int capacity = int16_t(AbsW(StatsOf(c.model) + 8));
     EXPECT_EQ(W(eq::HoldCapacity), uint32_t(capacity - c.holdLess) & 0xFFFF) << what;

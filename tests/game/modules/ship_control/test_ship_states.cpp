@@ -36,32 +36,48 @@ class States : public ShipTest {
   std::vector<Request> Messages() { return OfModule(12); }
 };
 
-// Each state's two handlers, as docs/ship.md gives them.
-TEST_F(States, EachStateHasTheHandlersOfItsMeaning) {
-  using namespace zt3_sym;
-  const Sym* pairs[29][2] = {
-      {&PilotedFlightStep, &FlightKeysAndView},      {&UnpilotedFlightStep, &FlightKeysAndView},
-      {&NoShipStep, &JumpEffectStep},                {&DockingContactStep, &FlightKeysAndView},
-      {&DockingApproachStep, &FlightKeysAndView},    {&DockingApproachStep, &FlightKeysAndView},
-      {&StateSoundStep, &ExternalViewStep},          {&StateSoundStep, &DockingNearView},
-      {&StateSoundStep, &DockingTurnView},           {&StateSoundStep, &DockingDoorsView},
-      {&StateSoundStep, &DockingBayView},            {&StateSoundStep, &DockingInnerDoorsView},
-      {&StateSoundStep, &DockingBerthView},          {&StateTimerSoundStep, &LaunchBerthView},
-      {&StateTimerSoundStep, &LaunchInnerDoorsView}, {&StateTimerSoundStep, &LaunchBayView},
-      {&StateTimerSoundStep, &LaunchDoorsView},      {&StateTimerSoundStep, &CompleteLaunch},
-      {&SurfaceHoverStep, &FlightKeysAndView},       {&UndockingContactStep, &FlightKeysAndView},
-      {&StateSoundStep, &CompleteDocking},           {&ParkedOnBodyStep, &EnterShipState96},
-      {&NoShipStep, &ShipLossStep},                  {&ParkedOnBodyStep, &EnterShipState96},
-      {&ParkedOnBodyStep, &FlightKeysAndView},       {&ParkedNearBodyStep, &EnterShipState104},
-      {&ParkedNearBodyStep, &FlightKeysAndView},     {&ParkedOnBodyStep, &WaitForPortWordA},
-      {&ParkedOnBodyStep, &WaitForPortWordB},
+// One frame of each state through the real dispatch (out of view: nothing drawn), the state
+// after it: the sequences move on when their timer is spent and not before, the arrivals
+// enter their resting states, the launched states wait for the port's doors, and the flying,
+// docked and resting states stay.
+TEST_F(States, AFrameOfEachStateLeadsToItsNextState) {
+  const uint32_t port = Object(60, 0x4D, eq::mdlOrbitalStation);
+  Probe(7, 7);
+  Stub(132);
+  struct Case {
+    int state;
+    int32_t timer;     // StateTimer before the frame of 10 ticks
+    int doors;         // the port's doors (high byte of its +116): 0 open
+    int want;
+  } cases[] = {
+      {24, 5, 0, 28},   {24, 11, 0, 24},  {28, 5, 0, 32},  {28, 50, 0, 28}, {32, 5, 0, 36},  {36, 5, 0, 40},
+      {40, 5, 0, 44},   {44, 5, 0, 48},   {48, 5, 0, 80},  {48, 11, 0, 48}, {52, 5, 0, 56},  {56, 5, 0, 60},
+      {60, 5, 0, 64},   {64, 5, 0, 68},   {64, 11, 0, 64}, {80, 50, 0, 84}, {84, 50, 0, 96}, {92, 50, 0, 96},
+      {100, 50, 0, 104}, {108, -1, 0x80, 108}, {108, -1, 0, 76}, {112, -1, 0x80, 112}, {112, -1, 0, 72},
+      {0, -1, 0, 0},    {4, -1, 0, 4},    {12, -1, 0, 12}, {16, -1, 0, 16}, {20, -1, 0, 20},  {72, -1, 0, 72},
+      {76, -1, 0, 76},  {96, -1, 0, 96},  {104, -1, 0, 104},
   };
-  const uint32_t table = ShipStateHandlerTable.addr;
-  EXPECT_EQ(ShipStateHandlerTableEnd.addr - table, 29u * 4);
-  for (int s = 0; s < 29; s++)
-    for (int k = 0; k < 2; k++)
-      EXPECT_EQ(table + uint32_t(int16_t(AbsW(table + 4 * uint32_t(s) + 2 * uint32_t(k)))), pairs[s][k]->addr)
-          << "state " << 4 * s << (k ? ", slot 3: " : ", slot 5: ") << pairs[s][k]->name;
+  for (const Case& c : cases) {
+    SetL(frameGameTicks, 10);
+    SetB(ModuleTable + 24 + 6, 0x7F);
+    SetL(eq::ReferenceObject, port);
+    SetB(eq::ReferenceSlot, 60);
+    MemWriteByte(port + eq::ShipAnimPosition, c.doors);
+    SetB(eq::ShipStateByte, uint32_t(c.state));
+    SetL(eq::StateTimer, uint32_t(c.timer));
+    Run(zt3_sym::ShipControlTick);
+    EXPECT_EQ(B(eq::ShipStateByte), uint32_t(c.want)) << "state " << c.state << ", timer " << c.timer << ", doors " << c.doors;
+  }
+  // The jump and the loss move nothing in slot 5.
+  for (int state : {8, 88}) {
+    SetB(eq::ShipStateByte, uint32_t(state));
+    const V64 before = Get64(ship + relativePosition);
+    requests.clear();
+    Slot5(1000, 0);
+    EXPECT_EQ(B(eq::ShipStateByte), uint32_t(state));
+    EXPECT_EQ(Get64(ship + relativePosition), before) << state;
+    EXPECT_TRUE(requests.empty()) << state;
+  }
 }
 
 // The dispatch reaches the handler: state 28's timer spent moves it on (out of view, nothing
