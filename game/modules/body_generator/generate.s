@@ -39,12 +39,7 @@ GenerateBodies:
         move.w  d1,d2
         lsr.w   #8,d2                   ; the members' slot position
         moveq   #-1,d3                  ; the distance scale
-        move.l  d4,d0
-        moveq   #0,d1
-        movea.l a0,a1
-        bsr     AddBodyRecord
-        move.w  #1,parentIndex(a6)
-        move.w  d2,d7
+        bsr     AddCentreGroup
         lsl.w   #4,d7                   ; the first slot
         subq.b  #1,starsToPlace(a6)
         cmp.b   #2,starsToPlace(a6)
@@ -74,12 +69,7 @@ GenerateBodies:
         bcc   .scaled
 .max:   moveq   #-1,d3
 .scaled:
-        move.l  d4,d0
-        moveq   #0,d1
-        movea.l a0,a1
-        bsr     AddBodyRecord
-        move.w  #1,parentIndex(a6)
-        move.w  d2,d7
+        bsr     AddCentreGroup
         lsl.w   #3,d7                   ; the first slot
         lsr.l   #6,d4
         bsr     NextBodyRandom          ; w
@@ -116,6 +106,17 @@ GenerateBodies:
         movea.l bodyListBase(a6),a1
         bsr     PlaceOrbitingBodies
 .end:   clr.l   (a0)
+        rts
+
+; The centre group: a record of mass S (d4), its members at slot position d2 with the distance
+; scale d3, made at a0; the bodies after it orbit it. Out: a0 past the group, d7 = d2.
+AddCentreGroup:
+        move.l  d4,d0
+        moveq   #0,d1
+        movea.l a0,a1
+        bsr     AddBodyRecord
+        move.w  #1,parentIndex(a6)
+        move.w  d2,d7
         rts
 
 ; The bodies about one parent. In: d0.w = the start fraction w, d3 = the distance scale, d4 =

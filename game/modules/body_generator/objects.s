@@ -46,13 +46,7 @@ CreateBodyObjects:
         sub.w   #43,d1
         tst.w   d0
         beq   .mass
-        bmi   .top
-.normal:
-        subq.w  #1,d1
-        add.w   d0,d0
-        bpl   .normal
-.top:   addq.w  #1,d1
-        lsr.w   #1,d0
+        bsr     NormaliseWord
 .mass:  move.w  d0,massMantissa(a1)
         move.w  d1,massExponent(a1)
         moveq   #StatusBodyObject,d2
@@ -249,13 +243,7 @@ SetResponseShips:
 OrbitRateOfPeriod:
         tst.w   d0
         beq   .fastest
-        bmi   .top
-.normal:
-        subq.w  #1,d1
-        add.w   d0,d0
-        bpl   .normal
-.top:   addq.w  #1,d1
-        lsr.w   #1,d0
+        bsr     NormaliseWord
         move.l  d2,-(a7)
         move.l  #353894400,d2
         divs    d0,d2                   ; q: 10,800 to 21,600
@@ -283,4 +271,16 @@ OrbitRateOfPeriod:
         rts
 .fastest:
         moveq   #-1,d0
+        rts
+
+; d0.w = a mantissa word, not 0, d1.w = its exponent. Out: the same value with d0.w from
+; $4000 to $7FFF.
+NormaliseWord:
+        tst.w   d0
+        bmi   .top
+.up:    subq.w  #1,d1
+        add.w   d0,d0
+        bpl   .up
+.top:   addq.w  #1,d1
+        lsr.w   #1,d0
         rts

@@ -12,7 +12,7 @@ namespace {
 
 using bodyref::Generator;
 
-class BodyParts : public gen::Generator {
+class BodySteps : public gen::Generator {
  protected:
   void SetUp() override {
     gen::Generator::SetUp();
@@ -42,8 +42,8 @@ class BodyParts : public gen::Generator {
   }
 };
 
-// Part 15.101's pairs: a mass value and a radius as mantissa and exponent.
-TEST_F(BodyParts, PairsOfMassesAndRadii) {
+// The pairs: a mass value and a radius as mantissa and exponent.
+TEST_F(BodySteps, PairsOfMassesAndRadii) {
   struct Case {
     uint32_t mass, mantissa;
     int exponent;
@@ -71,9 +71,9 @@ TEST_F(BodyParts, PairsOfMassesAndRadii) {
   EXPECT_EQ(RL(1, 18), 0xDEADBEEFu) << "phase and period not written without a radius";
 }
 
-// Part 15.103: the groups' shapes by the mass, the second star always a star, the stars'
+// The groups' shapes by the mass, the second star always a star, the stars'
 // slot and phases, the centre's mass and name.
-TEST_F(BodyParts, StarGroupsByTheirMass) {
+TEST_F(BodySteps, StarGroupsByTheirMass) {
   struct Case {
     uint32_t mass;
     int records;
@@ -122,10 +122,10 @@ TEST_F(BodyParts, StarGroupsByTheirMass) {
   EXPECT_EQ(BodyName(1), "Ostrovaskaya.A,B");
 }
 
-// Part 15.105: the class by the mass, a threshold belonging to the next class, the last
+// The class by the mass, a threshold belonging to the next class, the last
 // class taking every mass above (the search stops there), and a class with no body. The
 // classes whose handler keeps their code show it; the others give it by their temperature.
-TEST_F(BodyParts, TheClassSearch) {
+TEST_F(BodySteps, TheClassSearch) {
   const bodyref::Tables t = ImageTables();
   for (int i = 1; i < 22; i++) {
     if (t.handler[i] != bodyref::None && t.handler[i] != bodyref::Hot && t.handler[i] != bodyref::Warm &&
@@ -152,8 +152,8 @@ TEST_F(BodyParts, TheClassSearch) {
   EXPECT_EQ(BodyName(1), "") << "the record cleared";
 }
 
-// Part 15.109: the names the classification derives, cut to the 23 characters of bodyName.
-TEST_F(BodyParts, DerivedNames) {
+// The names the classification derives, cut to the 23 characters of bodyName.
+TEST_F(BodySteps, DerivedNames) {
   SetName(Record(2) + 34, "Vel 3");
   MemWriteByte(Record(2) + 59, 0);
   struct Case {
@@ -198,8 +198,8 @@ TEST_F(BodyParts, DerivedNames) {
   EXPECT_EQ(RL(1, 4), 0x0BADF00Du);
 }
 
-// Part 15.108: the curve's ends and the generator's zero state.
-TEST_F(BodyParts, TheCurveAndTheGenerator) {
+// The curve's ends and the generator's zero state.
+TEST_F(BodySteps, TheCurveAndTheGenerator) {
   const uint32_t curve = Sym("BodyCurveTable");
   struct Case {
     uint32_t position, want;
@@ -224,8 +224,8 @@ TEST_F(BodyParts, TheCurveAndTheGenerator) {
   EXPECT_EQ(Regs[D1], 96u);
 }
 
-// Part 15.110: what each temperature band makes, by the development; the chance conversion.
-TEST_F(BodyParts, TheClassHandlers) {
+// What each temperature band makes, by the development; the chance conversion.
+TEST_F(BodySteps, TheClassHandlers) {
   // A seed whose draw fails the temperate band's test (x > y) and one whose draw passes.
   auto draw = [](uint32_t s0, uint32_t s1) {
     s1 += s0;
@@ -333,9 +333,9 @@ TEST_F(BodyParts, TheClassHandlers) {
   }
 }
 
-// Part 15.106: one to four copies, the limit of 18 over both routines, the placement by the
+// One to four copies, the limit of 18 over both routines, the placement by the
 // record's number, the sized record's fixed radius.
-TEST_F(BodyParts, TemplateBodies) {
+TEST_F(BodySteps, TemplateBodies) {
   struct Case {
     int range, templatesBefore;
     uint32_t s1;
@@ -385,9 +385,9 @@ TEST_F(BodyParts, TemplateBodies) {
   EXPECT_EQ(B(eq::sizedTemplateCount), 3u);
 }
 
-// Part 15.107: the list of the id, the default for any other id and for 0, a surface port's
+// The list of the id, the default for any other id and for 0, a surface port's
 // record copied whole, the counts from the end marker, the generator left as it was.
-TEST_F(BodyParts, PredefinedLists) {
+TEST_F(BodySteps, PredefinedLists) {
   SetL(eq::bodySeed, 0x11112222), SetL(eq::bodySeed + 4, 0x33334444);
   for (uint32_t id : {0u, 0x12345678u}) {
     FillBuffer(0xFF);
@@ -420,9 +420,9 @@ TEST_F(BodyParts, PredefinedLists) {
   EXPECT_EQ(B(eq::sizedTemplateCount), 5u);
 }
 
-// Part 15.104: the mass in the objects' units, the size exponent of a pair and its stars, the
+// The mass in the objects' units, the size exponent of a pair and its stars, the
 // rate of a period, the spin, and a port's fields by its class and model.
-TEST_F(BodyParts, ObjectsFromRecords) {
+TEST_F(BodySteps, ObjectsFromRecords) {
   struct Mass {
     uint32_t mantissa;
     int exponent;
@@ -463,7 +463,7 @@ TEST_F(BodyParts, ObjectsFromRecords) {
   EXPECT_EQ(RecL(Rec(113), creationTime + 4), 5u);
 }
 
-TEST_F(BodyParts, TheRateOfAPeriod) {
+TEST_F(BodySteps, TheRateOfAPeriod) {
   struct Case {
     uint32_t mantissa;
     int exponent;
@@ -481,7 +481,7 @@ TEST_F(BodyParts, TheRateOfAPeriod) {
 
 // The spin: no spin is angle 0; one, two, four turns a day; the wheel station's angles taken
 // the other way round.
-TEST_F(BodyParts, TheSpinMatrix) {
+TEST_F(BodySteps, TheSpinMatrix) {
   auto matrix = [this](uint32_t p, uint32_t q) {
     Regs[D0] = p, Regs[D1] = q, Regs[A1] = 0x7E000;
     CallEntry(91);  // AnglesToMatrixA
@@ -510,7 +510,7 @@ TEST_F(BodyParts, TheSpinMatrix) {
 
 // Ports: the berths and the response ships by the class and model, the flags, the status; a
 // surface port stands on its parent at its model's radius.
-TEST_F(BodyParts, PortFields) {
+TEST_F(BodySteps, PortFields) {
   struct Case {
     int code, model;
     int lastBerth, flags, status;
@@ -543,7 +543,7 @@ TEST_F(BodyParts, PortFields) {
 
 // The list's end is read before its record: a list of the end alone makes nothing, and the
 // end record's stale parent word (here pointing past the list) is never followed.
-TEST_F(BodyParts, TheEndComesFirst) {
+TEST_F(BodySteps, TheEndComesFirst) {
   FillBuffer(0xFF);
   SetRecordL(1, 0, 0);
   MakeObjects(0, 0);
