@@ -123,11 +123,14 @@ ProximityBits           equ     893     ; 0 a body in range, 5 a berth area, 6 a
 aimedMountDirection     equ     AimDirection    ; the weapon services name it so
 playerModelStatWords    equ     894     ; the player's copy of modelStatWords
 ShipStatWords           equ     playerModelStatWords
-consoleOwnerOffset      equ     906
+consoleOwnerOffset      equ     906     ; the module lent the console's middle (8n), 0 none
+scannerActive           equ     908     ; $ff while the scanner's page is up
+panelPageFlag           equ     909     ; the page flag of the last middle page asked for
 JumpDestinationSet      equ     977
 JumpDistance            equ     1044
 titleKeyMask            equ     1081
 flaggedPortCount        equ     10414   ; word: the orbital ports a place's arrival left (module 11 picks below it)
+GameTimeStep            equ     10428   ; the chosen time step: game ticks a vertical blank
 gameTimeStepShift       equ     10432   ; the chosen time step's shift: 0 at the normal step
 TrafficOption           equ     10440   ; the option bytes (until the options menu owns them)
 ViewModelOption         equ     10441
@@ -143,7 +146,9 @@ rightButtonFires        equ     10451
 AlarmOptionB            equ     10452
 keyClickEnabled         equ     10453
 optionToggleByte        equ     10458
+optionsPageState        equ     10469   ; 0 closed, 1 the options page, 2 to 4 the file pages
 npcModuleFlags          equ     10476   ; bit 1: faster time steps refused until the next second
+menuWindowRequest       equ     11690   ; module 12's message on show; +2 its text id, 0 none
 PenaltyTotal            equ     11774
 DeliveryCount           equ     11930
 contractsFlagByte       equ     11959
@@ -285,6 +290,8 @@ GlobalVariableBlock:
         ; The option bytes, until the options menu keeps them (docs/ship.md): traffic and
         ; surface objects on, the stars on, the outside camera fixed in space, the pointer's
         ; natural senses without roll, the target squares, the alarms and the read-outs on.
+        org     GVB+GameTimeStep
+        dc.l    994                     ; the normal step, until the options menu sets it
         org     GVB+TrafficOption
         dc.b    1,1,0,0,0,0,1,0,0,1,1,0,1,0,0,0         ; +10440 to +10455
         org     GVB+objectAreaBase

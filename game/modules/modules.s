@@ -27,5 +27,7 @@
         include "modules/ship_control/ship.s"
         include "modules/body_generator/bodies.s"
         include "modules/area_record/area.s"
+        include "modules/panel_console/console.s"
+        include "modules/options_menu/timestep.s"
         include "modules/name_generator/generator.s"
         include "modules/interim.s"
