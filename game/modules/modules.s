@@ -24,4 +24,5 @@
         include "modules/panel_console/console.s"
         include "modules/options_menu/timestep.s"
         include "modules/name_generator/generator.s"
+        include "modules/menu/menu.s"
         include "modules/interim.s"

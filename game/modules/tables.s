@@ -65,3 +65,4 @@ StationBerthY           equ     2600
 StationBerthZ           equ     6000
         include "modules/panel_console/tables.s"
         include "modules/options_menu/tables.s"
+        include "modules/menu/tables.s"
