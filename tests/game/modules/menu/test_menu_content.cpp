@@ -220,7 +220,7 @@ TEST_F(MenuContent, EveryDrawnRowHasItsZone) {
 }
 
 // The pictures: the markers 16 x 10 (two side by side at 124 and 136 read as two buttons),
-// the faces inside the middle the console lends (x 64 to 233, lines 168 to 199), the icons
+// the faces inside the middle the console lends (x 80 to 233, lines 168 to 199), the icons
 // at its left.
 TEST_F(MenuContent, PicturesFitWhereTheyAreDrawn) {
   struct Case {
@@ -234,7 +234,7 @@ TEST_F(MenuContent, PicturesFitWhereTheyAreDrawn) {
     EXPECT_EQ(16 * int(AbsW(c.addr)), c.w) << std::hex << c.addr;
     EXPECT_EQ(int(AbsW(c.addr + 2)), c.h) << std::hex << c.addr;
     if (c.y >= 168) {
-      EXPECT_GE(c.x, 64);
+      EXPECT_GE(c.x, 80);
       EXPECT_LE(c.x + c.w, 234);
       EXPECT_LE(c.y + c.h, 200);
     }

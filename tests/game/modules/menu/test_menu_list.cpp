@@ -194,7 +194,7 @@ TEST_F(MenuWindow, TheThreeLayouts) {
     for (const Blit& b : Bitmaps()) {
       got.push_back(b.bitmap);
       EXPECT_TRUE(b.both) << c.what;
-      EXPECT_GE(b.x, 64) << c.what;
+      EXPECT_GE(b.x, 80) << c.what;
     }
     EXPECT_EQ(got, want) << c.what;
     const auto texts = Drawns();
