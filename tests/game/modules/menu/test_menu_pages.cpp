@@ -443,6 +443,74 @@ TEST_F(DockedMenu, TheDelayedPicture) {
   EXPECT_EQ(Routines(), std::vector<std::string>{"DrawPanelModelFrame"});
 }
 
+// RedrawMenu: the heading, the page, the status line (the money, the free hold and the free
+// berths as 16-bit differences), the default-action button where the page has one, the
+// menus' palettes, the picture area (the backdrop and the wait label while the picture
+// waits, else the picture at once), then the flip.
+TEST_F(DockedMenu, RedrawMenuDrawsTheWholePage) {
+  for (int page : {2, 6})
+    for (bool waiting : {true, false}) {
+      Fill(0, 3);
+      SetL(MoneyBalance, 123456);
+      SetW(HoldCapacity, 40);
+      SetW(HoldUsed, 40);
+      SetW(eq::ExtraCapacity, 2);
+      SetW(eq::ExtraCapacityUsed, 3);
+      SetW(eq::menuPictureCountdown, waiting ? 0x4000 : 0);
+      Regs[D0] = eq::txtDialogueHeading;
+      Regs[D1] = uint32_t(page);
+      RunIt(RedrawMenu);
+      const std::string what = "page " + std::to_string(page) + (waiting ? " waiting" : "");
+      EXPECT_EQ(W(eq::menuPageId), uint32_t(page)) << what;
+      const auto texts = Drawns();
+      ASSERT_GE(texts.size(), 5u) << what;
+      EXPECT_EQ(texts[0].id, uint32_t(eq::txtDialogueHeading));
+      EXPECT_EQ(texts[0].x, 120);
+      EXPECT_EQ(texts[0].y, 2);
+      bool status = false, button = false, wait = false;
+      for (const Drawn& t : texts) {
+        if (t.id == uint32_t(eq::txtStatusLine)) {
+          status = true;
+          EXPECT_EQ(t.d1, 123456u);
+          EXPECT_EQ(t.d2, 0u) << "a full hold";
+          EXPECT_EQ(t.d3, 0xFFFFFFFFu) << "more berths taken than there are";
+          EXPECT_EQ(t.x, 1);
+          EXPECT_EQ(t.y, 138);
+        }
+        button |= t.id == uint32_t(eq::txtDefaultActionLabel);
+        wait |= t.id == uint32_t(eq::txtPictureWait);
+      }
+      EXPECT_TRUE(status) << what;
+      EXPECT_EQ(button, page == 2) << what;
+      EXPECT_EQ(Blitted(RowMarker.addr, 200, 157, false), page == 2) << what;
+      EXPECT_EQ(wait, waiting) << what;
+      EXPECT_EQ(Calls(eq::svcFillQuad), 1) << what;
+      EXPECT_EQ(OfModule(13).size(), waiting ? 0u : 1u) << what;
+      ASSERT_EQ(OfService(Svc(eq::svcSetPalettePair)).size(), 1u);
+      EXPECT_EQ(OfService(Svc(eq::svcSetPalettePair))[0].a[0], MenuPalettePair.addr);
+      ASSERT_FALSE(requests.empty());
+      EXPECT_TRUE(requests.back().Is(Request::Service, Svc(eq::svcFlipScreensHidingPointer))) << "the flip last";
+    }
+}
+
+// A dialogue's rows: a run of codes, 0x9833 left out while the dialogue's flag says so;
+// EndDialogue leaves the way out alone.
+TEST_F(DockedMenu, DialogueRows) {
+  for (bool skip : {false, true}) {
+    SetB(eq::menuPageContext + 14, skip ? 0x20 : 0xDF);
+    Regs[D0] = 0x9831;
+    Regs[D7] = 4;
+    Regs[D1] = Regs[D2] = Regs[D3] = Regs[D4] = Regs[D5] = 0;
+    Regs[A0] = port;
+    RunIt(ListDialogueItems);
+    const std::vector<uint32_t> all = {0x9831, 0x9832, 0x9833, 0x9834, 0x9835}, skipped = {0x9831, 0x9832, 0x9834, 0x9835};
+    EXPECT_EQ(Codes(), skip ? skipped : all);
+    EXPECT_EQ(W(eq::menuPageId), 2u);
+  }
+  RunIt(EndDialogue);
+  EXPECT_EQ(Codes(), std::vector<uint32_t>{0x983E});
+}
+
 // Slot 8 with d0 = 0, another module took the focus: the page goes, the default zones and
 // palettes come back, the middle is given back, and a purchase is told by message 18.
 TEST_F(DockedMenu, TheFocusLost) {
