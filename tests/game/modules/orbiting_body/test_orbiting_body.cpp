@@ -76,9 +76,12 @@ class Orbits : public Generator {
   }
 
   void Update(uint32_t body, Clock c) {
-    Regs[A0] = body, Regs[D2] = c.lo(), Regs[D3] = c.hi();
+    Regs[A0] = body, Regs[D2] = c.lo(), Regs[D3] = c.hi(), Regs[A2] = 0xA2A2A2A2, Regs[A3] = 0xA3A3A3A3;
     Run(zt3_sym::ModuleHeader1.addr + 4 + 4 * 5);
     EXPECT_EQ(Regs[A0], body) << "a0 kept";
+    EXPECT_EQ(Regs[A2], 0xA2A2A2A2u);
+    EXPECT_EQ(Regs[A3], 0xA3A3A3A3u);
+    EXPECT_EQ(Regs[A4], uint32_t(kObjectArea)) << "the pass's table kept";
   }
   void Tick(uint32_t body, uint32_t seconds) {
     Regs[A0] = body, Regs[D1] = seconds;
@@ -97,11 +100,12 @@ class Orbits : public Generator {
   }
 
   // Where the orbit puts the body at its angle: radius m x 2^(e - 15) along
-  // (-(cos A sin B), sin A sin B, cos B), A the tilt, B the angle's turn.
+  // (-(cos A sin B), sin A sin B, cos B), A the tilt (to the sine table's 16 units), B the
+  // angle's turn.
   static std::array<double, 3> Exact(uint32_t r) {
     const double m = RecW(r, eq::orbitRadius), e = int16_t(RecW(r, eq::orbitRadius + 2));
     const double radius = m * std::ldexp(1.0, int(e) - 15);
-    const double a = RecW(r, eq::orbitTilt) * (2 * M_PI / 65536.0);
+    const double a = (RecW(r, eq::orbitTilt) & ~15u) * (2 * M_PI / 65536.0);  // the sine table's step
     const double b = double(Angle(r)) * (2 * M_PI / 18446744073709551616.0);
     return {-radius * std::cos(a) * std::sin(b), radius * std::sin(a) * std::sin(b), radius * std::cos(b)};
   }
