@@ -5,9 +5,9 @@
         include "modules/body_generator/tables.s"
         include "modules/area_record/tables.s"
         include "modules/name_generator/tables.s"
-        include "modules/title_sequence/tables.s"
         include "modules/panel_console/tables.s"
         include "modules/options_menu/tables.s"
+        include "modules/title_sequence/tables.s"
 
 ; The start places of module 2's least form (modules/interim.s), by the start kind 0 to 5:
 ; each a place id and the place's name. Every start is at Kestrane, the home system, whose
