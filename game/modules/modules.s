@@ -23,5 +23,7 @@
         include "modules/ship_control/ship.s"
         include "modules/panel_console/console.s"
         include "modules/options_menu/timestep.s"
+        include "modules/options_menu/options.s"
+        include "modules/options_menu/filepages.s"
         include "modules/name_generator/generator.s"
         include "modules/interim.s"
