@@ -100,12 +100,14 @@ OptionsPageZones:
 OptionsTextPlace:
         dc.w    1,SwitchColumnLeft,4,32000
 
-; The view's palettes while a page of the menu shows: the default palette's meanings on a
-; slate background (colour 14, which FillViewAreaBlue fills with).
+; The view's palettes while a page of the menu shows: the default palette's meanings, lit
+; for reading (1 the labels' light grey, 3 a switch's green, 5 the headings' yellow, 8 to 11
+; the switches' greys, 13 the hints' pale green) on a slate background (colour 14, which
+; FillViewAreaBlue fills with).
 OptionsPagePalettes:
         rept    2
-        dc.w    $000,$777,$700,$070,$007,$770,$077,$707
-        dc.w    $444,$555,$333,$222,$740,$474,$113,$fff
+        dc.w    $000,$ccc,$e33,$2c2,$47f,$fd4,$4cd,$c5d
+        dc.w    $666,$888,$444,$222,$f92,$9d9,$113,$fff
         endr
 
 ; The yes-or-no question of the menu (ending the game; the file pages' questions too): its
