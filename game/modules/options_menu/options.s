@@ -467,7 +467,8 @@ AskQuestion:
         cmp.b   #'y',d1
         bne     .no
         moveq   #-1,d0
-.no:    rts
+.no:    tst.l   d0
+        rts
 
 ; Slot 9: d0.w twice the text's number, a0 the output; a number past the table gives the
 ; empty text.
