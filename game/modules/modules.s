@@ -26,4 +26,5 @@
         include "modules/options_menu/options.s"
         include "modules/options_menu/filepages.s"
         include "modules/name_generator/generator.s"
+        include "modules/title_sequence/title.s"
         include "modules/interim.s"

@@ -3,6 +3,7 @@
         include "modules/ship_control/tables.s"
         include "modules/ship_control/bitmaps.s"
         include "modules/name_generator/tables.s"
+        include "modules/title_sequence/tables.s"
 
 ; The fixed start place of module 16's least form (modules/interim.s): a gas giant with an
 ; orbital station and a moon, and far off a rocky planet with a ground port. One record an
