@@ -52,8 +52,6 @@ c1=$(num 10000 clock) c2=$(num 11000 clock)
   fail "the clock did not run again: $(num 9300 clock), $c1, $c2"
 
 if [ "$shots" -eq 1 ]; then
-  crop() { convert "$1" -crop "$2" +repage "$3"; }
-  differ() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }
   # The strip under the clock: the stopped strip after the first 'p', not the running one.
   crop flying.png 64x7+0+179 k1.png
   crop stopped.png 64x7+0+179 k2.png

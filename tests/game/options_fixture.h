@@ -44,6 +44,13 @@ inline int ByteOfCode(int code) {
   return -1;
 }
 
+// The zero-terminated text at a.
+inline std::string StringAt(uint32_t a) {
+  std::string s;
+  for (; MemReadByte(a); a++) s += char(MemReadByte(a));
+  return s;
+}
+
 struct Zone {
   int x1, y1, x2, y2, code;
 };

@@ -18,12 +18,6 @@ using namespace zt3_sym;
 
 using OptionsContent = OptionsTest;
 
-std::string StringAt(uint32_t a) {
-  std::string s;
-  for (; MemReadByte(a); a++) s += char(MemReadByte(a));
-  return s;
-}
-
 TEST_F(OptionsContent, TheDefaultsKeepTheirRules) {
   const uint32_t d = OptionDefaults.addr;
   auto at = [&](int field) { return uint32_t(MemReadByte(d + uint32_t(field - eq::optionSettings))) & 0xFF; };

@@ -17,11 +17,7 @@ using namespace zt3_sym;
 
 using Options = OptionsTest;
 
-std::string Text(int off) {
-  std::string s;
-  for (uint32_t a = G + uint32_t(off); MemReadByte(a); a++) s += char(MemReadByte(a));
-  return s;
-}
+std::string Text(int off) { return StringAt(G + uint32_t(off)); }
 void SetText(int off, const char* s) {
   for (uint32_t i = 0; i == 0 || s[i - 1]; i++) SetB(off + int(i), uint32_t(uint8_t(s[i])));
 }
