@@ -4,7 +4,9 @@
 # 11) open no page. 'p' (button 18) stops game time (the stopped strip under the clock) and
 # the clock stands; 'p' again opens the options page; Z (button 15) on the stars' switch
 # flips its picture; 'p' closes the page with game time still stopped and the stars gone from
-# the view, until Z on the strip's first field starts it again. The test executable prints
+# the view, until Z on the strip's first field starts it again. On the page again, Z on the
+# F10 icon asks before the game ends: 'n' keeps the page, 'y' goes back to the title, where
+# button 8 starts a new game. The test executable prints
 # the clock, the step in force and the page state at each step. Under Xvfb (when it can be
 # had) the window is shot along the way and the pictures compared.
 # Usage: options.sh SCRIPTED_EXE RUN_DIR
@@ -20,7 +22,13 @@ SCRIPT="$SCRIPT;6800 button 18 down;6900 button 18 up;7100 state"
 SCRIPT="$SCRIPT;7300 pointer 170 42;7400 button 15 down;7500 button 15 up;7600 pointer 300 164;7800 state"
 SCRIPT="$SCRIPT;8000 button 18 down;8100 button 18 up;8300 state;9300 state"
 SCRIPT="$SCRIPT;9500 pointer 6 182;9600 button 15 down;9700 button 15 up;9800 pointer 300 60"
-SCRIPT="$SCRIPT;10000 state;11000 state;11200 tab down"
+SCRIPT="$SCRIPT;10000 state;11000 state"
+SCRIPT="$SCRIPT;11200 button 18 down;11300 button 18 up;11500 button 18 down;11600 button 18 up;11800 state"
+SCRIPT="$SCRIPT;12000 pointer 310 193;12100 button 15 down;12200 button 15 up;12300 pointer 300 60"
+SCRIPT="$SCRIPT;12800 pointer 200 104;12900 button 15 down;13000 button 15 up;13200 state"
+SCRIPT="$SCRIPT;13400 pointer 310 193;13500 button 15 down;13600 button 15 up"
+SCRIPT="$SCRIPT;13800 pointer 120 104;13900 button 15 down;14000 button 15 up"
+SCRIPT="$SCRIPT;15000 button 8 down;15200 button 8 up;16500 state;16700 tab down"
 
 run_scripted
 if [ "$shots" -eq 1 ]; then
@@ -30,6 +38,9 @@ if [ "$shots" -eq 1 ]; then
   shoot_at 7900 switched.png
   shoot_at 8600 closed.png
   shoot_at 10500 running.png
+  shoot_at 12600 question.png
+  shoot_at 13300 answered.png
+  shoot_at 14700 title.png
 fi
 wait_scripted
 
@@ -50,8 +61,25 @@ num() { local v; v=$(field "$1" "$2"); echo "${v:-0}"; }
 c1=$(num 10000 clock) c2=$(num 11000 clock)
 [ $((c2 - c1)) -ge 0 ] && [ $((c2 - c1)) -le 2 ] && [ "$c2" != "$(num 9300 clock)" ] ||
   fail "the clock did not run again: $(num 9300 clock), $c1, $c2"
+# F10's icon on the page asks first: 'n' keeps the page, 'y' ends the game for the title,
+# where '1' starts a new one, docked, with game time running and the page closed.
+[ "$(field 11800 page)" = 1 ] || fail "'p' twice did not open the page again: $(field 11800 page)"
+[ "$(field 13200 page)" = 1 ] || fail "'n' to the question left the page: $(field 13200 page)"
+grep -q '^stand-in' out.txt && fail "a stand-in was reached: $(grep '^stand-in' out.txt)"
+after=$(sed -n '/^at 13200:/,$p' out.txt | grep -c '^state .* -> 96$')
+[ "$after" -ge 1 ] || fail "no new game docked after 'y' and '1'"
+[ "$(field 16500 state)" = 96 ] || fail "the new game is not docked: state $(field 16500 state)"
+[ "$(field 16500 page)" = 0 ] || fail "the new game starts with page $(field 16500 page)"
+[ "$(field 16500 step)" = 994 ] || fail "the new game starts with the step $(field 16500 step)"
 
 if [ "$shots" -eq 1 ]; then
+  # The question over the view, the page back after 'n'.
+  crop page.png 320x168+0+0 q0.png
+  crop question.png 320x168+0+0 q1.png
+  crop answered.png 140x100+12+60 q2.png
+  crop page.png 140x100+12+60 q3.png
+  [ "$(differ q0.png q1.png)" -gt 2000 ] || fail "F10 on the page showed no question"
+  [ "$(differ q3.png q2.png)" -eq 0 ] || fail "the page is not back after 'n'"
   # The strip under the clock: the stopped strip after the first 'p', not the running one.
   crop flying.png 64x7+0+179 k1.png
   crop stopped.png 64x7+0+179 k2.png
@@ -77,7 +105,8 @@ if [ "$shots" -eq 1 ]; then
   convert closed.png -crop 306x150+14+0 +repage -fill white -opaque "$sky" -fill black +opaque white clear.png
   gone=$(convert changed.png clear.png -compose multiply -composite -format '%[fx:round(mean*w*h)]' info:)
   [ "${gone:-0}" -ge 1 ] || fail "no star left the view when the stars were switched off"
-  [ -n "${KESTRANE_KEEP_SHOTS:-}" ] && cp flying.png stopped.png page.png switched.png closed.png running.png "$KESTRANE_KEEP_SHOTS"/
+  [ -n "${KESTRANE_KEEP_SHOTS:-}" ] && cp flying.png stopped.png page.png switched.png closed.png running.png question.png answered.png title.png \
+    "$KESTRANE_KEEP_SHOTS"/
 else
   echo "shots skipped: no X server"
 fi
