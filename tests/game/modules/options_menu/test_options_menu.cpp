@@ -104,7 +104,7 @@ TEST_F(Options, StartUpOverEveryStartWordAndPhase) {
       ASSERT_EQ(OfModule(4).size(), 1u) << what;
       EXPECT_EQ(Routines(), std::vector<std::string>{load ? "ShowLoadPage" : "LoadNamedGame"}) << what;
       if (again) {
-        const Request& r = OfRoutine("LoadNamedGame")[0];
+        const Request r = OfRoutine("LoadNamedGame")[0];
         EXPECT_EQ(r.a[0], G + uint32_t(eq::lastGameName));
         EXPECT_EQ(r.d[0] & 0xFFFF, 0u);
         EXPECT_EQ(r.d[1], 30000u);
