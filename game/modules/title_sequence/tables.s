@@ -76,9 +76,9 @@ TitleSceneEnd macro
         TitleSceneRecord TitleScene2,TitleGiantDawn,0,0,0
         TitleSceneEnd TitleScene2,0
         TitleSceneRecord TitleScene3,TitleStation,0,0,0
-        TitleSceneEnd TitleScene3,"Halcyon Orbital"
+        TitleSceneEnd TitleScene3,"Halden Orbital"
         TitleSceneRecord TitleScene4,TitleLaunch,0,0,0
-        TitleSceneEnd TitleScene4,"Halcyon Orbital"
+        TitleSceneEnd TitleScene4,"Halden Orbital"
         TitleSceneRecord TitleScene5,TitleOutbound,0,0,0
         TitleSceneEnd TitleScene5,0
         TitleSceneRecord TitleScene6,TitleRingCrossing,0,0,0
