@@ -25,4 +25,5 @@
         include "modules/options_menu/timestep.s"
         include "modules/name_generator/generator.s"
         include "modules/menu/menu.s"
+        include "modules/composite_picture/picture.s"
         include "modules/interim.s"

@@ -66,3 +66,4 @@ StationBerthZ           equ     6000
         include "modules/panel_console/tables.s"
         include "modules/options_menu/tables.s"
         include "modules/menu/tables.s"
+        include "modules/composite_picture/tables.s"
