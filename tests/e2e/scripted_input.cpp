@@ -13,7 +13,10 @@
 // in slot 60, 8,000 units ahead of it and a little up and to the right; "MS pointer ship"
 // moves the pointer onto that ship where the last frame drew it, "MS pointer X Y" to (X, Y):
 // the game's own pointer, as the stick would move it. "MS name" prints the player's ship's
-// name and seed: "name N seed S" (objectName, NameSeed).
+// name and seed: "name N seed S" (objectName, NameSeed). "MS menu" prints the menu module's
+// state: "menu page P flags F shown S text T money M penalty X items N first R" (menuPageId,
+// menuFlags, menuPageShown, the text id on show in the window, MoneyBalance, PenaltyTotal,
+// the items of the list and the first one's code).
 //
 // A service whose routine is not written stops the program in host call 33
 // (game/kernel/stops.s); every one of them is written now. Should one come back to its stop,
@@ -44,12 +47,13 @@ constexpr int kStateEvent = SDL_USEREVENT + 1;
 constexpr int kShipAheadEvent = SDL_USEREVENT + 2;
 constexpr int kPointerEvent = SDL_USEREVENT + 3;
 constexpr int kNameEvent = SDL_USEREVENT + 4;
+constexpr int kMenuEvent = SDL_USEREVENT + 5;
 constexpr int kAheadSlot = 60;
 
 struct Step {
   int ms;
   int button;  // -1 for Tab or a key, -2 for a state print, -3 a ship ahead, -4 a pointer move,
-               // -5 a name print
+               // -5 a name print, -6 a menu print
   bool down;
   int x = -1, y = -1;  // the pointer's place; -1: onto the ship ahead
   int key = SDLK_TAB;
@@ -82,6 +86,8 @@ std::vector<Step> ParseScript(const char* text) {
       steps.push_back({ms, -2, false});
     else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "name") == 0)
       steps.push_back({ms, -5, false});
+    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "menu") == 0)
+      steps.push_back({ms, -6, false});
     else if (!item.empty())
       fprintf(stderr, "input script: cannot read \"%s\"\n", item.c_str());
   }
@@ -93,9 +99,10 @@ void Play(std::vector<Step> steps) {
   for (const Step& st : steps) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(st.ms));
     SDL_Event e = {};
-    if (st.button == -5) {
-      e.type = kNameEvent;
-      e.user.type = kNameEvent;
+    if (st.button == -5 || st.button == -6) {
+      e.type = st.button == -5 ? kNameEvent : kMenuEvent;
+      e.user.type = Uint8(e.type);
+      e.user.code = st.ms;
     } else if (st.button == -2 || st.button == -3 || st.button == -4) {
       e.type = st.button == -2 ? kStateEvent : st.button == -3 ? kShipAheadEvent : kPointerEvent;
       e.user.type = Uint8(e.type);
@@ -210,6 +217,15 @@ void PrintShipName() {
   fflush(stdout);
 }
 
+// The menu module's state (docs/menus.md): its page, flags, the text on show, the money.
+void PrintMenu(int ms) {
+  printf("at %d: menu page %d flags %d shown %d text %d money %d penalty %d items %d first %d\n", ms,
+         MemReadWord(kG + 11732) & 0xFFFF, MemReadByte(kG + 115) & 0xFF, MemReadByte(kG + 114) & 0xFF,
+         MemReadWord(kG + 11692) & 0xFFFF, MemReadLong(kG + 734), MemReadLong(kG + 11774),
+         MemReadWord(kG + 11724) & 0xFFFF, MemReadWord(kG + 10604) & 0xFFFF);
+  fflush(stdout);
+}
+
 // Host call 33 of a stop: d0.w the service, the caller's d0 and a0 at a7, its return after.
 void StandIn() {
   const int n = int16_t(Regs[0] & 0xFFFF);
@@ -273,6 +289,9 @@ void Platform_TranslateEvent(SDL_Event* pEvent) {
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kNameEvent) {
     PrintShipName();
+    pEvent->type = SDL_NOEVENT;
+  } else if (pEvent->type == kMenuEvent) {
+    PrintMenu(pEvent->user.code);
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kPointerEvent) {
     MovePointer(pEvent->user.code);

@@ -115,6 +115,7 @@ OfferBribeMedium:
         bra     OfferBribe
 OfferBribeLarge:
         move.l  #2500,d3
+        moveq   #2,d0
 
 ; d3 = the amount, d0.w = the odds against: the answer drawn from the row's context (the
 ; port's name address), so the same port answers an amount alike. Taken: paid (if the money
