@@ -11,14 +11,16 @@
         Picture AlarmIcon,menu_alarm_icon               ; the same: an alarm
 
 ; The docked pages' palettes (SetPalettePair: the view's 16 colours, whose 14th is the
-; background, then the console's). 1 to 4 are the composite picture's, which module 13 sets;
-; 5 to 8 the buttons' steel and lamp, 11 the arrows' amber, 12 the rows, 13 the heading and
-; the status line, 14 the deep blue of the page. The console keeps its pop-up page's colours.
+; background, twice: the view shows the first on even vertical blanks and the second on odd
+; ones, so the two are the same and the page holds still). 1 to 4 are the composite
+; picture's, which module 13 sets in both; 5 to 8 the buttons' steel and lamp, 11 the
+; arrows' amber, 12 the rows, 13 the heading and the status line, 14 the deep blue of the
+; page. The console keeps its pop-up page's colours (its own palette).
 MenuPalettePair:
+        rept    2
         dc.w    $000,$753,$a86,$358,$9bd,$ccd,$88a,$335
         dc.w    $4d6,$999,$555,$fa3,$def,$fe7,$124,$fff
-        dc.w    $000,$999,$e33,$4e4,$4af,$ee4,$4cd,$c5d
-        dc.w    $554,$776,$332,$221,$f92,$bb8,$432,$fff
+        endr
 
 ; The docked pages by id (entry n for page 2n): the rows on show less one, the step from a
 ; row to the next, the rows the scroll and the more-below marker count. The list pages (6 to

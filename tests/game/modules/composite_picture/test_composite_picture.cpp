@@ -126,6 +126,18 @@ TEST_F(Pictures, OnlyColoursOneToFourOfThePalettesChange) {
     if (i % 16 < 1 || i % 16 > 4) EXPECT_EQ(W(eq::pendingPalettes + 2 * i), 0x700 + i) << i;
 }
 
+// The view shows the pending pair's first palette on even vertical blanks and its second on
+// odd ones: on a docked page (the menus' pair) with its picture the two are the same, so the
+// picture holds still.
+TEST_F(Pictures, TheDockedPagesPictureHoldsStill) {
+  for (int flags : {0, 28, 12, 38, 54, 58}) {
+    for (uint32_t i = 0; i < 32; i++) SetW(eq::pendingPalettes + 2 * i, AbsW(sym::MenuPalettePair.addr + 2 * i));
+    Picture(0x2E97C05A, flags);
+    for (uint32_t i = 0; i < 16; i++)
+      EXPECT_EQ(W(eq::pendingPalettes + 2 * i), W(eq::pendingPalettes + 32 + 2 * i)) << "flags " << flags << " colour " << i;
+  }
+}
+
 // ---- The kit -----------------------------------------------------------------------------
 
 struct Part {
