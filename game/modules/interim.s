@@ -1,69 +1,94 @@
 ; Least forms of other modules' services that the ship module calls (docs/kernel.md), each
-; replaced where its module is written: module 16's ArriveAtPlace builds one fixed place and
-; module 7's port services keep one berth a port; the menu module's block below holds the
-; port functions it needs.
+; replaced where its module is written: module 16's ArriveAtPlace makes the start place on
+; module 2's least form of its destination and module 7's port services keep one berth a
+; port; the menu module's block below holds the port functions it needs.
 
-; A port's docking fields (module 7's).
-PortHolderSlot          equ     160     ; the ship holding the port's permission
-PortLastBerth           equ     164     ; word: the last index of the berth bytes
-PortTimer               equ     174     ; word: the permission's timer
-
-; Module 16, slot 7: d0.w = the function. 0, ArriveAtPlace: the fixed start place. The other
-; functions do nothing yet.
+; Module 16, slot 7: d0.w = the function. 0, ArriveAtPlace: the place module 2 gives becomes
+; the current one (the history moves on); its bodies are generated and made into objects in
+; an emptied table (until the jump empties it before an arrival), and the counts the modules
+; read at the place are taken from them. The other functions do nothing yet.
 Module16Main:
         tst.w   d0
-        bne   .done
+        bne     .done
         movem.l d0-d7/a0-a4,-(a7)
         movea.l mainObjectAreaBase(a6),a4
         jsr     svcInitObjectSlots(a5)
-        lea     StartPlace,a2
-.next:  moveq   #0,d0
-        move.b  spSlot(a2),d0
-        beq   .placed
-        jsr     svcObjectAddressToA0(a5)
-        movea.l a0,a1
-        move.w  #ObjectRecordSize/2-1,d1
-.clear: clr.w   (a0)+
-        dbf     d1,.clear
-        movea.l a1,a0
-        move.b  spSlot(a2),ownSlot(a0)
-        move.w  #32767,orientationMatrix(a0)
-        move.w  #32767,orientationMatrix+8(a0)
-        move.w  #32767,orientationMatrix+16(a0)
-        move.w  #$8000,screenPosition(a0)
-        move.w  #$8000,screenPosition+2(a0)
-        move.b  #60,renormaliseCountdown(a0)
-        move.b  spParent(a2),parentSlot(a0)
-        move.b  spInParentFrame(a2),inParentFrame(a0)
-        move.b  spController(a2),controllerModule(a0)
-        moveq   #6-1,d1
-        lea     spPosition(a2),a3
-        lea     relativePosition(a0),a1
-.position:
-        move.l  (a3)+,(a1)+
-        dbf     d1,.position
-        movea.l a0,a1
-        move.w  spModel(a2),d1
-        jsr     svcInitObjectFromTemplate(a5)
-        move.b  spFlags(a2),d0
-        or.b    d0,objectFlags(a1)
-        move.l  spSeed(a2),NameSeed(a1)
-        move.w  #$ffff,ShipAnimPosition(a1)     ; a port's doors shut
-        movea.l a1,a0
-        move.b  spStatus(a2),d0
-        jsr     svcSetObjectSlotStatus(a5)
-        lea     spSize(a2),a2
-        bra   .next
-.placed:
+        moveq   #0,d0
+        CallModule 2                    ; GetDestinationBodyParams
+        move.l  gameClock(a6),d4
+        move.l  gameClockDay(a6),d5
+        move.l  PlaceHistory+4(a6),PlaceHistory(a6)
+        move.l  PreviousPlaceId(a6),PlaceHistory+4(a6)
+        move.l  CurrentPlaceId(a6),PreviousPlaceId(a6)
+        move.l  d6,CurrentPlaceId(a6)
+        lea     -BodyListSize(a7),a7
+        movea.l a7,a0
+        movem.l d0-d7/a0/a2-a4,-(a7)
+        moveq   #0,d2                   ; the list
+        movea.l ModuleTable+8*0(a6),a1
+        jsr     SlotService(a1)         ; GenerateBodies
+        moveq   #0,d0
+        move.b  sizedTemplateCount(a6),d0
+        move.w  d0,flaggedPortCount(a6)
+; The chance of the objects module 3 adds near the last slot's body: none from 12 classified
+; bodies up, fewer the fewer the draw's high word gives.
+        moveq   #0,d1
+        moveq   #12,d0
+        sub.b   classifiedBodyCount(a6),d0
+        bls.s   .quota
+        lsl.w   #3,d0                   ; t = (12 - n) x 8
+        move.w  bodySeed(a6),d2
+        mulu    d2,d0
+        swap    d0
+        mulu    d2,d0
+        swap    d0
+        move.w  d0,d1
+.quota: move.b  d1,NearbySpawnLimit(a6)
+        clr.b   HomePortSlot(a6)
+        movem.l (a7)+,d0-d7/a0/a2-a4
+        moveq   #1,d2                   ; the objects
+        movea.l ModuleTable+8*0(a6),a1
+        jsr     SlotService(a1)
+        lea     BodyListSize(a7),a7
         movem.l (a7)+,d0-d7/a0-a4
 .done:  rts
+
+; Module 2, slot 7: d0.w = the function. 0, GetDestinationBodyParams: the start place of the
+; start kind in GameStartWord (StartPlaces): d0:d1 = its seed (0: its predefined list), d3 =
+; its stars, d6 = its place id, d7.b = its development (its area record's), a2 = its name.
+; Any other function finds no place: d0 = 0, Z set.
+Module2Main:
+        tst.w   d0
+        bne.s   .none
+        moveq   #0,d0
+        move.b  GameStartWord(a6),d0
+        cmp.w   #StartPlaceKinds,d0
+        bcs.s   .kind
+        moveq   #0,d0
+.kind:  lsl.w   #3,d0
+        lea     StartPlaces,a2
+        move.l  0(a2,d0.w),d6
+        movea.l 4(a2,d0.w),a2
+        movem.l d6/a2,-(a7)
+        move.l  d6,d1
+        moveq   #0,d0                   ; the area's values
+        CallModule 6
+        move.l  d0,d7
+        movem.l (a7)+,d6/a2
+        moveq   #0,d0
+        moveq   #0,d1
+        moveq   #0,d3
+        rts
+.none:  moveq   #0,d0
+        rts
 
 ; Module 7, slot 7: d1.w = the function, d0.b = the asking object's slot, a1 = the port; one
 ; berth a port (bay 0). 1 AssignPortSlot: the berth to the asker when it is free or the
 ; asker's, d7 = 0 and DockingBay = 0 for the player, d0-d2 / d3-d5 the berth's offset (low
-; and high longs) in the port's axes; 2 the asker's berth freed, the permission cleared; 3
-; the permission held from now on (when the asker holds it), d1 = 0; 4 the permission
-; cleared; 7 d1 = -1 (Z clear) when the asker holds the berth, else d1 = 0 (Z set).
+; and high longs) from the port, its place by the port's model (PortBerthZero) turned by the
+; port's matrix, a0 and a3 kept; 2 the asker's berth freed, the permission cleared; 3 the
+; permission held from now on (when the asker holds it), d1 = 0; 4 the permission cleared;
+; 7 d1 = -1 (Z clear) when the asker holds the berth, else d1 = 0 (Z set).
 Module7Main:
         tst.w   d1
         beq     FindPortRecord
@@ -93,32 +118,43 @@ Module7Main:
         clr.b   DockingBay(a6)
 .offset:
         moveq   #0,d7
-        lea     StartPlace,a0
-.find:  move.b  spSlot(a0),d0
-        beq   .nowhere
-        cmp.b   ownSlot(a1),d0
-        beq   .found
-        lea     spSize(a0),a0
-        bra   .find
-.found: movem.l spBerth(a0),d0-d2
+        move.l  a3,-(a7)
+        lea     PortBerthZero,a3
+.find:  move.w  (a3)+,d0
+        beq.s   .nowhere
+        cmp.w   modelNumber(a1),d0
+        beq.s   .found
+        addq.l  #6,a3
+        bra.s   .find
+; The berth's place in the port's axes, turned by its matrix: eighths of world units.
+.found: movem.w (a3),d3-d5
+        movem.l a0/a3,-(a7)
+        movea.l a1,a0
+        jsr     svcMatrixTimesVector(a5)
+        movem.l (a7)+,a0/a3
+        moveq   #13,d6
+        asr.l   d6,d0
+        asr.l   d6,d1
+        asr.l   d6,d2
 .high:  moveq   #0,d3
         tst.l   d0
-        bpl   .y
+        bpl.s   .y
         moveq   #-1,d3
 .y:     moveq   #0,d4
         tst.l   d1
-        bpl   .z
+        bpl.s   .z
         moveq   #-1,d4
 .z:     moveq   #0,d5
         tst.l   d2
-        bpl   .ok
+        bpl.s   .ok
         moveq   #-1,d5
-.ok:    rts
+.ok:    movea.l (a7)+,a3
+        rts
 .nowhere:
         moveq   #0,d0
         moveq   #0,d1
         moveq   #0,d2
-        bra   .high
+        bra.s   .high
 .release:
         cmp.b   PortBerthBytes(a1),d0
         bne   .free

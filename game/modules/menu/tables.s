@@ -10,12 +10,11 @@
         Picture CallIcon,menu_call_icon                 ; 16 x 12 at (88, 169): a call
         Picture AlarmIcon,menu_alarm_icon               ; the same: an alarm
 
-; The docked pages' palettes (SetPalettePair: the view's 16 colours, whose 14th is the
-; background, twice: the view shows the first on even vertical blanks and the second on odd
-; ones, so the two are the same and the page holds still). 1 to 4 are the composite
-; picture's, which module 13 sets in both; 5 to 8 the buttons' steel and lamp, 11 the
-; arrows' amber, 12 the rows, 13 the heading and the status line, 14 the deep blue of the
-; page. The console keeps its pop-up page's colours (its own palette).
+; The docked pages' palettes (SetPalettePair): the view's 16 colours twice, for the vertical
+; blank shows the pair's two halves on alternate frames, and the pages do not blink. 1 to 4
+; are the composite picture's, which module 13 sets; 5 to 8 the buttons' steel and lamp, 11
+; the arrows' amber, 12 the rows, 13 the heading and the status line, 14 the deep blue of the
+; page (also the pair's colour-14 word), 15 white. The console keeps its own palette.
 MenuPalettePair:
         rept    2
         dc.w    $000,$753,$a86,$358,$9bd,$ccd,$88a,$335

@@ -239,6 +239,11 @@ TEST_F(MenuContent, PicturesFitWhereTheyAreDrawn) {
       EXPECT_LE(c.y + c.h, 200);
     }
   }
+  // The vertical blank shows a palette pair's halves on alternate frames: the pages' two are
+  // one, or the pages blink.
+  for (uint32_t i = 0; i < 16; i++)
+    EXPECT_EQ(AbsW(MenuPalettePair.addr + 2 * i), AbsW(MenuPalettePair.addr + 32 + 2 * i)) << "colour " << i;
+  EXPECT_EQ(AbsW(MenuPalettePair.addr + 28), 0x124u) << "colour 14, the pages' blue";
   // The window's texts start right of the face's emblem and end inside the middle.
   const uint32_t layout = MenuWindowLayout.addr;
   for (uint32_t off : {2u, 10u}) EXPECT_LE(int(AbsW(layout + off + 2)) + int(AbsW(layout + off + 6)), 234);

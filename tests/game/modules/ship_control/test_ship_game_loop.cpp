@@ -341,6 +341,15 @@ class GroundPortRuns : public GameLoopRuns {
     return {word(0), word(1), word(2)};
   }
   static V64 Plus(V64 a, V64 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+  // A place in the port's axes as module 7 gives it: in eighths of units, turned by the port's
+  // matrix (Q15, the doubled products) and back to units.
+  static V64 Turned(V64 v) {
+    const auto m = GetMatrix(Port());
+    int64_t out[3];
+    for (int r = 0; r < 3; r++)
+      out[r] = Asr(2 * (int64_t(m[3 * r]) * (v.x / 8) + int64_t(m[3 * r + 1]) * (v.y / 8) + int64_t(m[3 * r + 2]) * (v.z / 8)), 13);
+    return {out[0], out[1], out[2]};
+  }
   // From the first frame in 72: the ship rises straight up, faster each frame with no
   // throttle, its berth held; the player's throttle takes it climbing away (76) and out of the port's
   // area into free flight (0), the berth given back.
@@ -415,7 +424,7 @@ TEST_F(GroundPortRuns, TheGroundPortsHitDataDecidesWhereTheShipDocks) {
 TEST_F(GroundPortRuns, TheLaunchKeyLiftsTheShipOffItsBerth) {
   DockedAtTheGroundPort();
   const V64 at = Get64(Ship() + relativePosition);
-  ASSERT_EQ(at, Plus(Get64(Port() + relativePosition), BerthPlace(1)));
+  ASSERT_EQ(at, Plus(Get64(Port() + relativePosition), Turned(BerthPlace(1))));
   keyEvents = {0x41, 0xC1};  // F7 pressed and let go
   const Trace run = RunUntil(-1, 1);
   EXPECT_EQ(States(run), std::vector<int>{72});
@@ -425,8 +434,8 @@ TEST_F(GroundPortRuns, TheLaunchKeyLiftsTheShipOffItsBerth) {
 
 // A launch from the ground port as from a pad (objectFlags bit 5 added, as module 12 grants
 // one): the launch sequence 52 to 68, then on the pad (112), which for a surface port is its
-// place on the ground: the collision test sets the ship on the planet's surface there,
-// unharmed. Once the doors open it rises (72) and flies away.
+// place on the ground: the collision test sets the ship on the planet's surface there. Once
+// the doors open it rises (72) and flies away.
 TEST_F(GroundPortRuns, APadLaunchFromTheGroundPortRisesAndFliesAway) {
   DockedAtTheGroundPort();
   const uint32_t hull = AbsW(Ship() + hullStrength);
@@ -439,7 +448,10 @@ TEST_F(GroundPortRuns, APadLaunchFromTheGroundPortRisesAndFliesAway) {
   EXPECT_EQ(ship.x, port.x);
   EXPECT_EQ(ship.z, port.z);
   EXPECT_NEAR(double(ship.y - port.y), double(AbsL(Ship() + radiusB)), 2) << "its radius over the ground";
-  EXPECT_EQ(AbsW(Ship() + hullStrength), hull) << "set down softly";
+  // Set down on the ground, not into it; at the port's own place it touches the port's
+  // buildings, and a port is a body of module 1, off which a ship rebounds with the 10 points
+  // a rebound deals at rest.
+  EXPECT_EQ(AbsW(Ship() + hullStrength), hull - 10) << "set down, rebounding off the port";
   EXPECT_NE(B(eq::ShipStateByte), 88u);
   // Held while the doors are shut; then rising, faster each frame, with no throttle.
   run = RunUntil(-1, 10);
