@@ -18,6 +18,6 @@ check() {  # $1 the sed change, $2 the message
   grep -q "^$work/bad.kit: line [0-9]*: .*$2" "$work/err" || { cat "$work/err" >&2; fail "message for $1"; }
   [ ! -e "$work/bad.s" ] || fail "output written for $1"
 }
-check '0,/^\( *part [a-z0-9_]*\) *6 *30$/s//\1 100 30/' "passes the picture area"
+check '0,/^\( *part [a-z0-9_]*\) *6 *30$/s//\1 110 30/' "passes the picture area"
 check '0,/^\( *part \)pic0_left_window/s//\1pic0_left_nowhere/' "no bitmap source"
 echo "kitc refusals: ok"
