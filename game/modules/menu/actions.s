@@ -129,11 +129,8 @@ AskPortPermission:
 
 ; The penalty paid in flight, when the money covers it; the flight menu closes.
 PayPenaltyInFlight:
-        move.l  PenaltyTotal(a6),d3
-        cmp.l   MoneyBalance(a6),d3
-        bhi     .short
-        sub.l   d3,MoneyBalance(a6)
-        clr.l   PenaltyTotal(a6)
+        bsr     SettlePenalty
+        bne     .short
         move.w  #txtPenaltyPaidInFlight,d0
         bra     .shown
 .short: move.w  #txtMoneyShort,d0
@@ -265,6 +262,9 @@ PlayReplySound:
         movem.l d0-d1,-(a7)
         moveq   #ReplySample,d0
         moveq   #1,d1
+; d0 = a sample, d1 = its channel, the caller's d0 and d1 on the stack: the sound, and the
+; caller's d0 and d1 back.
+PlaySampleKeeping:
         jsr     svcPlaySoundEffect(a5)
         movem.l (a7)+,d0-d1
         rts
@@ -275,9 +275,7 @@ SelectContactedObject:
         movem.l d0-d1,-(a7)
         moveq   #ContactSample,d0
         moveq   #0,d1
-        jsr     svcPlaySoundEffect(a5)
-        movem.l (a7)+,d0-d1
-        rts
+        bra     PlaySampleKeeping
 
 ; Departure from ReferenceObject: refused with a penalty outstanding (the game ends), with no
 ; drive, with payments due or by the port; granted, the ship leaves through the port's
@@ -331,12 +329,10 @@ OpenDockedSubMenu:
         lea     DockedMenuClickZones,a0
         jsr     svcAddClickZones(a5)
         move.w  #txtSubMenuTitle,menuTitleText(a6)
-        movea.l ReferenceObject(a6),a0
-        move.l  NameSeed(a0),d0
-        rol.l   #5,d0
-        move.l  d0,menuPictureCode(a6)
+        moveq   #32-5,d1                ; the seed rotated left 5
+        moveq   #SubMenuPictureFlags,d2
+        bsr     SetPortPicture
         move.w  #PictureDelay,menuPictureCountdown(a6)
-        move.w  #SubMenuPictureFlags,menuPictureFlags(a6)
         lea     DockedSubMenuRows,a2
         bsr     AddRowsFor
         move.w  #txtDockedWindow,d0

@@ -51,13 +51,10 @@ OpenPenaltyDialog:
         jsr     svcClearClickZones(a5)
         lea     DetailPageClickZones,a0
         jsr     svcAddClickZones(a5)
-        movea.l ReferenceObject(a6),a0
-        move.l  NameSeed(a0),d0
-        ror.l   #4,d0
-        move.l  d0,menuPictureCode(a6)
+        moveq   #4,d1
+        moveq   #DeskPictureFlags,d2
+        bsr     SetPortPicture
         move.w  #ShortPictureDelay,menuPictureCountdown(a6)
-        move.w  #DeskPictureFlags,menuPictureFlags(a6)
-        lea     objectName(a0),a2
         movem.w (a7)+,d0/d3
         add.l   PenaltyTotal(a6),d3
         bmi     .shown
@@ -78,16 +75,26 @@ OpenPenaltyDialog:
 
 ; The penalty paid when the money covers it; either way the dialogue ends.
 PayPenalty:
-        move.l  PenaltyTotal(a6),d3
-        cmp.l   MoneyBalance(a6),d3
-        bhi     .short
-        sub.l   d3,MoneyBalance(a6)
-        clr.l   PenaltyTotal(a6)
+        bsr     SettlePenalty
+        bne     .short
         movea.w #txtPenaltyPaid,a3
         bra     .shown
 .short: movea.w #txtPenaltyUnpaid,a3
 .shown: bsr     ShowValueMessage
         bra     EndDialogue
+
+; d3 = PenaltyTotal, paid from the money when the money covers it: Z set, the penalty
+; gone; else Z clear and nothing changed (the total is above the money, so not 0).
+SettlePenalty:
+        move.l  PenaltyTotal(a6),d3
+        cmp.l   MoneyBalance(a6),d3
+        bhi     .short
+        sub.l   d3,MoneyBalance(a6)
+        clr.l   PenaltyTotal(a6)
+        moveq   #0,d0
+        rts
+.short: tst.l   d3
+        rts
 
 ; A protest: 2,500 more, unless the total would turn negative (then nothing at all).
 AddPenaltySurcharge:
@@ -168,12 +175,9 @@ ShowNoticeAndAdvanceClock:
         bset    #5,modeFlags(a6)
         lea     MenuPalettePair,a0
         jsr     svcSetPalettePair(a5)
-        movea.l ReferenceObject(a6),a0
-        move.l  NameSeed(a0),d0
-        ror.l   #6,d0
-        move.l  d0,menuPictureCode(a6)
-        move.w  #DeskPictureFlags,menuPictureFlags(a6)
-        lea     objectName(a0),a2
+        moveq   #6,d1
+        moveq   #DeskPictureFlags,d2
+        bsr     SetPortPicture
         movem.w EndNoticePlacement,d0/d4-d7
         jsr     svcDrawFormattedText(a5)
         bsr     FinishPageRedraw

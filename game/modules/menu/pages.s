@@ -227,9 +227,9 @@ OpenDockedMenu:
         jsr     svcAddClickZones(a5)
         clr.b   menuShipChanged(a6)
         move.w  #txtDockedTitle,menuTitleText(a6)
-        movea.l ReferenceObject(a6),a0
-        move.l  NameSeed(a0),menuPictureCode(a6)
-        move.w  #DockedPictureFlags,menuPictureFlags(a6)
+        moveq   #0,d1
+        moveq   #DockedPictureFlags,d2
+        bsr     SetPortPicture
         move.w  #PictureDelay,menuPictureCountdown(a6)
         lea     DockedMenuRows,a2
         bsr     AddRowsFor
@@ -237,6 +237,18 @@ OpenDockedMenu:
         bsr     OpenMenuPage
         bra     ShowDockedMainPage
 
+
+; d1 = a rotation, d2.w = the picture's flags: the port's picture, its code the port's name
+; seed rotated right by d1 (one port, a picture for each page, alike at every visit). Out:
+; a0 = the port, a2 = its name. Changes d0.
+SetPortPicture:
+        movea.l ReferenceObject(a6),a0
+        move.l  NameSeed(a0),d0
+        ror.l   d1,d0
+        move.l  d0,menuPictureCode(a6)
+        move.w  d2,menuPictureFlags(a6)
+        lea     objectName(a0),a2
+        rts
 
 ; a2 = a list of codes ended by 0: each an item whose context is ReferenceObject.
 AddRowsFor:
