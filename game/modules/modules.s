@@ -35,4 +35,5 @@
         include "modules/name_generator/generator.s"
         include "modules/menu/menu.s"
         include "modules/title_sequence/title.s"
+        include "modules/composite_picture/picture.s"
         include "modules/interim.s"

@@ -24,7 +24,8 @@
 // the ship refers to). "MS menu" prints the menu module's state: "menu page P flags F
 // shown S text T money M penalty X items N first R" (menuPageId, menuFlags, menuPageShown,
 // the text id on show in the window, MoneyBalance, PenaltyTotal, the items of the list and
-// the first one's code).
+// the first one's code), then "code C variant V wait W": the page's picture
+// (menuPictureCode, menuPictureFlags, menuPictureCountdown).
 //
 // A service whose routine is not written stops the program in host call 33
 // (game/kernel/stops.s); every one of them is written now. Should one come back to its stop,
@@ -262,10 +263,12 @@ void PrintBodies() {
 
 // The menu module's state (docs/menus.md): its page, flags, the text on show, the money.
 void PrintMenu(int ms) {
-  printf("at %d: menu page %d flags %d shown %d text %d money %d penalty %d items %d first %d\n", ms,
+  printf("at %d: menu page %d flags %d shown %d text %d money %d penalty %d items %d first %d "
+         "code %u variant %d wait %d\n", ms,
          MemReadWord(kG + 11732) & 0xFFFF, MemReadByte(kG + 115) & 0xFF, MemReadByte(kG + 114) & 0xFF,
          MemReadWord(kG + 11692) & 0xFFFF, MemReadLong(kG + 734), MemReadLong(kG + 11774),
-         MemReadWord(kG + 11724) & 0xFFFF, MemReadWord(kG + 10604) & 0xFFFF);
+         MemReadWord(kG + 11724) & 0xFFFF, MemReadWord(kG + 10604) & 0xFFFF, uint32_t(MemReadLong(kG + 11736)),
+         MemReadWord(kG + 11740) & 0xFFFF, MemReadWord(kG + 11780) & 0xFFFF);
   fflush(stdout);
 }
 
