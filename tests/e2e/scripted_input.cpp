@@ -17,7 +17,9 @@
 // name and seed: "name N seed S" (objectName, NameSeed). "MS bodies" prints every object of
 // module 1 (the bodies and ports): "body SLOT model M parent P flags F screen X Y name N"
 // (objectFlags, the screen position the last frame drew it at), then "reference R" (the
-// slot the ship refers to).
+// slot the ship refers to). "MS place" prints the map's destination and the current place:
+// "place ID name N distance D current C colour14 V map M" (destinationPlaceId,
+// destinationName, JumpDistance, CurrentPlaceId, colour14Value, MapScreenMode).
 //
 // A service whose routine is not written stops the program in host call 33
 // (game/kernel/stops.s); every one of them is written now. Should one come back to its stop,
@@ -49,12 +51,13 @@ constexpr int kShipAheadEvent = SDL_USEREVENT + 2;
 constexpr int kPointerEvent = SDL_USEREVENT + 3;
 constexpr int kNameEvent = SDL_USEREVENT + 4;
 constexpr int kBodiesEvent = SDL_USEREVENT + 5;
+constexpr int kPlaceEvent = SDL_USEREVENT + 6;
 constexpr int kAheadSlot = 60;
 
 struct Step {
   int ms;
   int button;  // -1 for Tab or a key, -2 for a state print, -3 a ship ahead, -4 a pointer move,
-               // -5 a name print, -6 the bodies' print
+               // -5 a name print, -6 the bodies' print, -7 the place's print
   bool down;
   int x = -1, y = -1;  // the pointer's place; -1: onto the ship ahead
   int key = SDLK_TAB;
@@ -89,6 +92,8 @@ std::vector<Step> ParseScript(const char* text) {
       steps.push_back({ms, -5, false});
     else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "bodies") == 0)
       steps.push_back({ms, -6, false});
+    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "place") == 0)
+      steps.push_back({ms, -7, false});
     else if (!item.empty())
       fprintf(stderr, "input script: cannot read \"%s\"\n", item.c_str());
   }
@@ -100,8 +105,8 @@ void Play(std::vector<Step> steps) {
   for (const Step& st : steps) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(st.ms));
     SDL_Event e = {};
-    if (st.button == -5 || st.button == -6) {
-      e.type = st.button == -5 ? kNameEvent : kBodiesEvent;
+    if (st.button == -5 || st.button == -6 || st.button == -7) {
+      e.type = st.button == -5 ? kNameEvent : st.button == -6 ? kBodiesEvent : kPlaceEvent;
       e.user.type = Uint8(e.type);
     } else if (st.button == -2 || st.button == -3 || st.button == -4) {
       e.type = st.button == -2 ? kStateEvent : st.button == -3 ? kShipAheadEvent : kPointerEvent;
@@ -222,6 +227,19 @@ void PrintShipName() {
   fflush(stdout);
 }
 
+// The map's destination, its name and distance, the current place, colour 14, the map's mode.
+void PrintPlace() {
+  namespace eq = zt3_sym::equ;
+  std::string name;
+  for (uint32_t i = 0; i < 17 && MemReadByte(kG + eq::destinationName + i); i++)
+    name += char(MemReadByte(kG + eq::destinationName + i));
+  printf("place %08X name %s distance %u current %08X colour14 %03X map %d\n",
+         uint32_t(MemReadLong(kG + eq::destinationPlaceId)), name.c_str(), uint32_t(MemReadLong(kG + eq::JumpDistance)),
+         uint32_t(MemReadLong(kG + eq::CurrentPlaceId)), MemReadWord(kG + eq::colour14Value) & 0xFFF,
+         MemReadByte(kG + eq::MapScreenMode) & 0xFF);
+  fflush(stdout);
+}
+
 // Every object of module 1 in the main table, from slot 114 down, and the ship's reference.
 void PrintBodies() {
   const uint32_t table = uint32_t(MemReadLong(kG + 14466));
@@ -301,6 +319,9 @@ void Platform_TranslateEvent(SDL_Event* pEvent) {
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kNameEvent) {
     PrintShipName();
+    pEvent->type = SDL_NOEVENT;
+  } else if (pEvent->type == kPlaceEvent) {
+    PrintPlace();
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kBodiesEvent) {
     PrintBodies();
