@@ -3,7 +3,7 @@
 # and current place are the start place, Kestrane, at distance 0; a click on the map's icon
 # (the console's F2 at (16, 188)) turns the map screen on (colour 14 $004, the map-on icon,
 # the position line with the start's coordinates, shot under Xvfb); F1 (button 14) gives the
-# view back to module 3, with the map-off icon. Choices 1 and 2 (the title's keys '2' and
+# view back to module 3, with the map-off icon in place of the map-on one. Choices 1 and 2 (the title's keys '2' and
 # '3') print their own start places.
 # Usage: placemap.sh SCRIPTED_EXE RUN_DIR
 set -u
@@ -31,9 +31,9 @@ if [ "$shots" -eq 1 ]; then
   # The icon well at (16, 188) lit, then dark again; the position line over the dark view.
   for f in map_off map_on map_back; do convert "$f.png" -crop "16x11+16+188" +repage "${f}_icon.png"; done
   on=$(compare -metric AE map_off_icon.png map_on_icon.png null: 2>&1)
-  back=$(compare -metric AE map_off_icon.png map_back_icon.png null: 2>&1)
+  back=$(compare -metric AE map_on_icon.png map_back_icon.png null: 2>&1)
   [ "${on%%.*}" -gt 20 ] || fail "the map-on icon is not drawn ($on pixels changed)"
-  [ "${back%%.*}" -lt "${on%%.*}" ] || fail "F1 left the map-on icon ($back pixels from the map-off one)"
+  [ "${back%%.*}" -gt 20 ] || fail "F1 left the map-on icon ($back pixels from it)"
   convert map_on.png -crop "120x12+0+0" +repage line.png
   lit=$(convert line.png -format "%[fx:mean*w*h*3]" info: 2>/dev/null)
   [ "${lit%%.*}" -gt 10 ] || fail "no position line over the map"
