@@ -27,6 +27,7 @@
 ; The modules' code.
         include "modules/ship_control/ship.s"
         include "modules/body_generator/bodies.s"
+        include "modules/orbiting_body/orbit.s"
         include "modules/area_record/area.s"
         include "modules/place_map/placemap.s"
         include "modules/panel_console/console.s"

@@ -16,8 +16,11 @@
 // the game's own pointer, as the stick would move it. "MS name" prints the player's ship's
 // name and seed: "name N seed S" (objectName, NameSeed). "MS bodies" prints every object of
 // module 1 (the bodies and ports): "body SLOT model M parent P flags F screen X Y name N"
-// (objectFlags, the screen position the last frame drew it at), then "reference R" (the
-// slot the ship refers to). "MS menu" prints the menu module's state: "menu page P flags F
+// (objectFlags, the screen position the last frame drew it at) and its motion "orbit SLOT angle
+// A rate R radius M E tilt T position X Y Z last C" (orbitAngle as a signed 64-bit number,
+// orbitRate, the radius pair, orbitTilt, relativePosition in 64 bits, creationTime: the clock
+// of its last update), then "clock C" (gameClock, signed 64 bits) and "reference R" (the slot
+// the ship refers to). "MS menu" prints the menu module's state: "menu page P flags F
 // shown S text T money M penalty X items N first R" (menuPageId, menuFlags, menuPageShown,
 // the text id on show in the window, MoneyBalance, PenaltyTotal, the items of the list and
 // the first one's code). "MS place" prints the map's destination and the current place:
@@ -258,7 +261,18 @@ void PrintBodies() {
     printf("body %u model %d parent %d flags %d screen %d %d name %s\n", slot, MemReadWord(r + 90) & 0xFFFF,
            MemReadByte(r + 68) & 0xFF, MemReadByte(r + 280) & 0xFF, int16_t(MemReadWord(r + 110)),
            int16_t(MemReadWord(r + 112)), name.c_str());
+    auto p64 = [&](uint32_t axis) {
+      return (long long)(int64_t(uint64_t(uint32_t(MemReadLong(r + 56 + 4 * axis))) << 32 |
+                                 uint32_t(MemReadLong(r + 44 + 4 * axis))));
+    };
+    printf("orbit %u angle %lld rate %u radius %d %d tilt %d position %lld %lld %lld last %lld\n", slot,
+           (long long)(int64_t(uint64_t(uint32_t(MemReadLong(r + 148))) << 32 | uint32_t(MemReadLong(r + 144)))),
+           uint32_t(MemReadLong(r + 152)), MemReadWord(r + 134) & 0xFFFF, int16_t(MemReadWord(r + 136)),
+           MemReadWord(r + 156) & 0xFFFF, p64(0), p64(1), p64(2),
+           (long long)(int64_t(uint64_t(uint32_t(MemReadLong(r + 130))) << 32 | uint32_t(MemReadLong(r + 126)))));
   }
+  printf("clock %lld\n",
+         (long long)(int64_t(uint64_t(uint32_t(MemReadLong(kG + 528))) << 32 | uint32_t(MemReadLong(kG + 524)))));
   printf("reference %d\n", MemReadByte(kG + 672) & 0xFF);
   fflush(stdout);
 }
