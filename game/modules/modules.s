@@ -32,6 +32,8 @@
         include "modules/place_map/placemap.s"
         include "modules/panel_console/console.s"
         include "modules/options_menu/timestep.s"
+        include "modules/options_menu/options.s"
+        include "modules/options_menu/filepages.s"
         include "modules/name_generator/generator.s"
         include "modules/menu/menu.s"
         include "modules/title_sequence/title.s"

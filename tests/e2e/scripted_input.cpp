@@ -9,7 +9,8 @@
 // port's own), the ship's forward axis's up
 // component, the shots fired), then its view, speed and target slot, the frame-rate figure
 // the game shows (flips in the last second, "fps F"), the clock (the game seconds of the day)
-// and the game-time step in force; and every flip notes a
+// the game-time step in force and the options menu's page ("page P", optionsPageState); and
+// every flip notes a
 // change of ShipStateByte ("state A -> B"). "MS ship ahead" puts a copy of the player's ship
 // in slot 60, 8,000 units ahead of it and a little up and to the right; "MS pointer ship"
 // moves the pointer onto that ship where the last frame drew it, "MS pointer X Y" to (X, Y):
@@ -185,11 +186,11 @@ void PrintShip(int ms) {
     for (int a = 0; a < 3; a++) s += double(pos(ship, a)) * double(pos(ship, a));
     d = sqrt(s);
   }
-  printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d target %d fps %d clock %u step %u\n",
+  printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d target %d fps %d clock %u step %u page %u\n",
          ms, MemReadByte(G + 704) & 0xFF, MemReadLong(G + 848), d, ship ? int16_t(MemReadWord(ship + 10)) : 0,
          shotsFired, MemReadByte(G + 706) & 0xFF, MemReadLong(G + 688), MemReadByte(G + 708) & 0xFF,
          MemReadWord(zt3_sym::frameRateFigure.addr) & 0xFFFF, uint32_t(MemReadLong(G + 524)) / 49710u,
-         uint32_t(MemReadLong(G + 14482)));
+         uint32_t(MemReadLong(G + 14482)), MemReadByte(G + 10469) & 0xFFu);
   fflush(stdout);
 }
 
