@@ -127,8 +127,33 @@ ShipStatWords           equ     playerModelStatWords
 consoleOwnerOffset      equ     906     ; the module lent the console's middle (8n), 0 none
 scannerActive           equ     908     ; $ff while the scanner's page is up
 panelPageFlag           equ     909     ; the page flag of the last middle page asked for
-JumpDestinationSet      equ     977
-JumpDistance            equ     1044
+; The place map's fields (module 2, docs/placemap.md), +912 to +1077.
+mapRefreshFlag          equ     912     ; non-zero: the next map frame picks the destination again
+mapX                    equ     914     ; the map position, 16.16 cells
+mapY                    equ     918
+mapViewDistance         equ     922     ; the map camera's height, 65,536 a cell
+mapRandomState          equ     926     ; 2 longs: NextMapRandom's state
+mapOptions              equ     934     ; bit 15: place records are drawn as they are built
+playerMapPosition       equ     936     ; 3 longs: x, y (16.16), z
+destinationPosition     equ     948     ; 3 longs
+destinationName         equ     960     ; 17 bytes, zero-terminated
+JumpDestinationSet      equ     977     ; bit 7: a destination is picked on the map screen
+destinationSelected     equ     JumpDestinationSet
+destinationKindText     equ     978     ; 64 bytes, zero-terminated
+destinationWord         equ     1042    ; its SubPlaceWord
+JumpDistance            equ     1044    ; MapDistance from the player's map position
+destinationDistance     equ     JumpDistance
+destinationSeed         equ     1052    ; 2 longs: the body generator's seed pair
+destinationPlaceId      equ     1060
+destinationAreaTokens   equ     1064    ; 2 words: the area record's texts
+destinationAreaByte     equ     1069    ; the area record's byte +5
+destinationJumpWord     equ     1072    ; the fuel verdict: 0 none, $ffff out of range, else fuel (bit 15 short)
+mapViewPassesLeft       equ     1074
+mapOptionsPanelOpen     equ     1075
+mapViewZoom             equ     1076    ; map units a pixel in the map viewer, 1 to 32,767
+; Module 2's hook bytes in its ModuleTable entry are its screen mode.
+MapScreenMode           equ     ModuleTable+8*2+6
+MapOverlayMode          equ     ModuleTable+8*2+7
 titleKeyMask            equ     1081
 ; The ports of the place (module 7): its development, and the PortRecords, 474 bytes each.
 areaDevelopment         equ     1244    ; word: the place's development (area record byte +5)
@@ -308,6 +333,8 @@ lastGameName            equ     16798   ; the game last loaded or saved in this 
 lastGameKind            equ     16826   ; its file-list kind word
 lastGameSize            equ     16828   ; its size, 0 none
 textDrawBuffer          equ     16832
+senderRecord            equ     16998   ; a notice's sender; its name field +246 is the name buffer
+noticeNameBuffer        equ     17244   ; names built for notices and pages
 
 ; The screen: 320 one-byte pixels a line, 200 lines; the 3-D view is lines 0 to 167 and the
 ; control panel the lines below.

@@ -3,6 +3,7 @@
 ; The records that several modules read (equates only).
         include "modules/body_generator/records.s"
         include "modules/area_record/records.s"
+        include "modules/place_map/records.s"
 
         include "modules/body_generator/header.s"
         include "modules/orbiting_body/header.s"
@@ -28,6 +29,7 @@
         include "modules/body_generator/bodies.s"
         include "modules/orbiting_body/orbit.s"
         include "modules/area_record/area.s"
+        include "modules/place_map/placemap.s"
         include "modules/panel_console/console.s"
         include "modules/options_menu/timestep.s"
         include "modules/options_menu/options.s"

@@ -10,18 +10,7 @@
         include "modules/menu/tables.s"
         include "modules/composite_picture/tables.s"
         include "modules/title_sequence/tables.s"
-
-; The start places of module 2's least form (modules/interim.s), by the start kind 0 to 5:
-; each a place id and the place's name. Every start is at Kestrane, the home system, whose
-; list gives the three starts their ports and moon (game/data/bodies/lists.bodies).
-StartPlaceKinds         equ     6
-StartPlaces:
-        rept    StartPlaceKinds
-        dc.l    BodyListIdKestrane,KestraneName
-        endr
-KestraneName:
-        dc.b    "Kestrane",0
-        even
+        include "modules/place_map/tables.s"
 
 ; Module 7's least form: berth 0 of each port model the start place has, in eighths of world
 ; units in the port's axes (turned by its matrix): the orbital station's lit pad on the

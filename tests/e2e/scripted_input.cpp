@@ -25,7 +25,10 @@
 // shown S text T money M penalty X items N first R" (menuPageId, menuFlags, menuPageShown,
 // the text id on show in the window, MoneyBalance, PenaltyTotal, the items of the list and
 // the first one's code), then "code C variant V wait W": the page's picture
-// (menuPictureCode, menuPictureFlags, menuPictureCountdown).
+// (menuPictureCode, menuPictureFlags, menuPictureCountdown). "MS place" prints the map's
+// destination and the current place: "place ID name N distance D current C colour14 V map M"
+// (destinationPlaceId, destinationName, JumpDistance, CurrentPlaceId, colour14Value,
+// MapScreenMode).
 //
 // A service whose routine is not written stops the program in host call 33
 // (game/kernel/stops.s); every one of them is written now. Should one come back to its stop,
@@ -58,12 +61,13 @@ constexpr int kPointerEvent = SDL_USEREVENT + 3;
 constexpr int kNameEvent = SDL_USEREVENT + 4;
 constexpr int kBodiesEvent = SDL_USEREVENT + 5;
 constexpr int kMenuEvent = SDL_USEREVENT + 6;
+constexpr int kPlaceEvent = SDL_USEREVENT + 7;
 constexpr int kAheadSlot = 60;
 
 struct Step {
   int ms;
   int button;  // -1 for Tab or a key, -2 for a state print, -3 a ship ahead, -4 a pointer move,
-               // -5 a name print, -6 the bodies' print, -7 a menu print
+               // -5 a name print, -6 the bodies' print, -7 a menu print, -8 the place's print
   bool down;
   int x = -1, y = -1;  // the pointer's place; -1: onto the ship ahead
   int key = SDLK_TAB;
@@ -100,6 +104,8 @@ std::vector<Step> ParseScript(const char* text) {
       steps.push_back({ms, -6, false});
     else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "menu") == 0)
       steps.push_back({ms, -7, false});
+    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "place") == 0)
+      steps.push_back({ms, -8, false});
     else if (!item.empty())
       fprintf(stderr, "input script: cannot read \"%s\"\n", item.c_str());
   }
@@ -111,8 +117,8 @@ void Play(std::vector<Step> steps) {
   for (const Step& st : steps) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(st.ms));
     SDL_Event e = {};
-    if (st.button == -5 || st.button == -6 || st.button == -7) {
-      e.type = st.button == -5 ? kNameEvent : st.button == -6 ? kBodiesEvent : kMenuEvent;
+    if (st.button == -5 || st.button == -6 || st.button == -7 || st.button == -8) {
+      e.type = st.button == -5 ? kNameEvent : st.button == -6 ? kBodiesEvent : st.button == -7 ? kMenuEvent : kPlaceEvent;
       e.user.type = Uint8(e.type);
       e.user.code = st.ms;
     } else if (st.button == -2 || st.button == -3 || st.button == -4) {
@@ -234,6 +240,19 @@ void PrintShipName() {
   fflush(stdout);
 }
 
+// The map's destination, its name and distance, the current place, colour 14, the map's mode.
+void PrintPlace() {
+  namespace eq = zt3_sym::equ;
+  std::string name;
+  for (uint32_t i = 0; i < 17 && MemReadByte(kG + eq::destinationName + i); i++)
+    name += char(MemReadByte(kG + eq::destinationName + i));
+  printf("place %08X name %s distance %u current %08X colour14 %03X map %d\n",
+         uint32_t(MemReadLong(kG + eq::destinationPlaceId)), name.c_str(), uint32_t(MemReadLong(kG + eq::JumpDistance)),
+         uint32_t(MemReadLong(kG + eq::CurrentPlaceId)), MemReadWord(kG + eq::colour14Value) & 0xFFF,
+         MemReadByte(kG + eq::MapScreenMode) & 0xFF);
+  fflush(stdout);
+}
+
 // Every object of module 1 in the main table, from slot 114 down, and the ship's reference.
 void PrintBodies() {
   const uint32_t table = uint32_t(MemReadLong(kG + 14466));
@@ -335,6 +354,9 @@ void Platform_TranslateEvent(SDL_Event* pEvent) {
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kNameEvent) {
     PrintShipName();
+    pEvent->type = SDL_NOEVENT;
+  } else if (pEvent->type == kPlaceEvent) {
+    PrintPlace();
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kBodiesEvent) {
     PrintBodies();

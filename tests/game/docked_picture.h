@@ -60,6 +60,9 @@ inline void Start(std::initializer_list<int> quiet = {}) {
   Set(eq::gameClock, 4, 0x80000000);
   Set(eq::gameClockDay, 4, 0x11d5a0);
   Set(eq::frameCounter, 1, 1);
+  // Module 2 first, as ResetModules takes them: the start place becomes the destination.
+  Regs[0] = 0x0001;
+  CallGame(sym::Module2Init.addr);
   Regs[0] = 0x0001;
   CallGame(sym::ShipControlStart.addr);
 }

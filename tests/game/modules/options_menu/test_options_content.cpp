@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "scratch_memory.h"
 #include "options_fixture.h"
 
 namespace options {
@@ -92,7 +93,7 @@ TEST_F(OptionsContent, EveryZoneOnTheViewOrOffTheScreen) {
 TEST_F(OptionsContent, EveryLabelBesideItsSwitch) {
   std::vector<std::pair<int, int>> places;
   for (uint32_t id : {0x9400u, 0x9401u, 0x9402u}) {
-    constexpr uint32_t kOut = 0x60000;
+    constexpr uint32_t kOut = scratch::kBlock;
     Regs[D0] = id;
     Regs[A0] = kOut;
     Call(GetTextById.addr);
@@ -158,7 +159,7 @@ TEST_F(OptionsContent, TheIconsStandOnTheConsolesKeys) {
 
 // Slot 9 gives the module's texts by their ids; an id past them is the empty text.
 TEST_F(OptionsContent, TheModulesTexts) {
-  constexpr uint32_t kOut = 0x60000;
+  constexpr uint32_t kOut = scratch::kBlock;
   auto text = [&](uint32_t id) {
     MemWriteByte(kOut, 'x');
     Regs[D0] = id;

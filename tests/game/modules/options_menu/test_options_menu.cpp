@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "scratch_memory.h"
 #include "options_fixture.h"
 
 namespace options {
@@ -531,7 +532,7 @@ TEST_F(Options, TheQuitQuestion) {
 
 // RememberGameFile and CopySaveNameUpper: copies within their fields' room, registers kept.
 TEST_F(Options, TheRememberedGameAndTheNameInCapitals) {
-  constexpr uint32_t kName = 0x60000;
+  constexpr uint32_t kName = scratch::kBlock;
   const char* name = "MYGAME.A07";
   for (uint32_t i = 0; i <= strlen(name); i++) MemWriteByte(kName + i, name[i]);
   for (int i = 0; i < 13; i++) Regs[i] = 0x01010101u * uint32_t(i + 1);
