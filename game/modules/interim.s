@@ -1,7 +1,7 @@
 ; Least forms of other modules' services that the ship module calls (docs/kernel.md), each
 ; replaced where its module is written: module 16's ArriveAtPlace makes the start place on
-; module 2's least form of its destination, module 7's port services keep one berth a port,
-; and module 12's text slot gives its texts.
+; module 2's least form of its destination and module 7's port services keep one berth a
+; port; the menu module's block below holds the port functions it needs.
 
 ; Module 16, slot 7: d0.w = the function. 0, ArriveAtPlace: the place module 2 gives becomes
 ; the current one (the history moves on); its bodies are generated and made into objects in
@@ -90,6 +90,12 @@ Module2Main:
 ; permission held from now on (when the asker holds it), d1 = 0; 4 the permission cleared;
 ; 7 d1 = -1 (Z clear) when the asker holds the berth, else d1 = 0 (Z set).
 Module7Main:
+        tst.w   d1
+        beq     FindPortRecord
+        cmp.w   #5,d1
+        beq     GrantPortPermission
+        cmp.w   #6,d1
+        beq     RequestPortPermission
         cmp.w   #1,d1
         beq   .assign
         cmp.w   #2,d1
@@ -175,8 +181,78 @@ Module7Main:
 .test:  tst.l   d1
         rts
 
-; Module 12, slot 9: d0.w = twice the text's number, a0 = the buffer.
-MenuGetText:
-        and.w   #$3fe,d0
-        lea     ModuleTexts12,a1
-        jmp     svcCopyIndexedString(a5)
+; ======== The menu module's least forms (module 12, docs/menus.md) =======================
+; Module 7's functions that the menu's rows call, each replaced where module 7 is written.
+
+; Function 0: d0.b = an object's slot: a1 = the PortRecord whose +124 is that slot, Z set;
+; none (the place has no records yet): a1 = the first record's place, Z clear. Keeps every
+; other register.
+FindPortRecord:
+        movem.l d1-d2,-(a7)
+        lea     portRecordList(a6),a1
+        move.w  portRecordCount(a6),d2
+        bra     .next
+.find:  cmp.b   PortRecordSlot(a1),d0
+        beq     .found
+        lea     PortRecordSize(a1),a1
+.next:  dbf     d2,.find
+        lea     portRecordList(a6),a1
+        moveq   #1,d1                   ; Z clear
+        movem.l (a7)+,d1-d2
+        rts
+.found: movem.l (a7)+,d1-d2
+        cmp.w   d0,d0                   ; Z set
+        rts
+
+PortRecordSlot          equ     124
+PortRecordSize          equ     474
+
+; Function 5: d0.b = the asker, a1 = the port: when the permission is free or released, or
+; the asker's already, it is granted to the asker for 3,600 seconds (Z clear); else d1 = 0,
+; Z set.
+GrantPortPermission:
+        move.b  PortPermission(a1),d1
+        cmp.b   #1,d1
+        bls     .grant
+        cmp.b   PortHolderSlot(a1),d0
+        beq     .grant
+        moveq   #0,d1
+        rts
+.grant: move.b  #$ff,PortPermission(a1)
+        move.b  d0,PortHolderSlot(a1)
+        move.w  #3600,PortTimer(a1)
+        moveq   #1,d1                   ; Z clear
+        rts
+
+; Function 6: a0 = the asker, a1 = the port: granted as function 5 and a berth taken (Z
+; set, the berth's offset in d0-d2); refused, Z clear. The player hears the answer.
+RequestPortPermission:
+        move.b  ownSlot(a0),d0
+        bsr     GrantPortPermission
+        beq     .refused
+        movem.l a0-a1,-(a7)
+        moveq   #1,d1
+        bsr     Module7Main             ; AssignPortSlot
+        movem.l (a7)+,a0-a1
+        movem.l d0-d7/a0-a4,-(a7)
+        move.w  #txtPermissionGranted,d0
+        moveq   #1,d2                   ; the berth's number
+        bsr     .tell
+        movem.l (a7)+,d0-d7/a0-a4
+        cmp.w   d0,d0                   ; Z set
+        rts
+.refused:
+        movem.l d0-d7/a0-a4,-(a7)
+        move.w  #txtPermissionRefused,d0
+        bsr     .tell
+        movem.l (a7)+,d0-d7/a0-a4
+        moveq   #1,d1                   ; Z clear
+        rts
+.tell:  move.b  ownSlot(a0),d1
+        cmp.b   playerSlot(a6),d1
+        bne     .quiet
+        move.l  NameSeed(a1),d3
+        moveq   #24,d7
+        movea.l a1,a0
+        CallModule 12
+.quiet: rts

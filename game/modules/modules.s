@@ -30,5 +30,6 @@
         include "modules/panel_console/console.s"
         include "modules/options_menu/timestep.s"
         include "modules/name_generator/generator.s"
+        include "modules/menu/menu.s"
         include "modules/title_sequence/title.s"
         include "modules/interim.s"
