@@ -9,18 +9,23 @@
 // port's own), the ship's forward axis's up
 // component, the shots fired), then its view, speed and target slot, the frame-rate figure
 // the game shows (flips in the last second, "fps F"), the clock (the game seconds of the day)
-// and the game-time step in force; and every flip notes a
+// the game-time step in force and the options menu's page ("page P", optionsPageState); and
+// every flip notes a
 // change of ShipStateByte ("state A -> B"). "MS ship ahead" puts a copy of the player's ship
 // in slot 60, 8,000 units ahead of it and a little up and to the right; "MS pointer ship"
 // moves the pointer onto that ship where the last frame drew it, "MS pointer X Y" to (X, Y):
 // the game's own pointer, as the stick would move it. "MS name" prints the player's ship's
 // name and seed: "name N seed S" (objectName, NameSeed). "MS bodies" prints every object of
 // module 1 (the bodies and ports): "body SLOT model M parent P flags F screen X Y name N"
-// (objectFlags, the screen position the last frame drew it at), then "reference R" (the
-// slot the ship refers to). "MS menu" prints the menu module's state: "menu page P flags F
+// (objectFlags, the screen position the last frame drew it at) and its motion "orbit SLOT angle
+// A rate R radius M E tilt T position X Y Z last C" (orbitAngle as a signed 64-bit number,
+// orbitRate, the radius pair, orbitTilt, relativePosition in 64 bits, creationTime: the clock
+// of its last update), then "clock C" (gameClock, signed 64 bits) and "reference R" (the slot
+// the ship refers to). "MS menu" prints the menu module's state: "menu page P flags F
 // shown S text T money M penalty X items N first R" (menuPageId, menuFlags, menuPageShown,
 // the text id on show in the window, MoneyBalance, PenaltyTotal, the items of the list and
-// the first one's code).
+// the first one's code), then "code C variant V wait W": the page's picture
+// (menuPictureCode, menuPictureFlags, menuPictureCountdown).
 //
 // A service whose routine is not written stops the program in host call 33
 // (game/kernel/stops.s); every one of them is written now. Should one come back to its stop,
@@ -177,11 +182,11 @@ void PrintShip(int ms) {
     for (int a = 0; a < 3; a++) s += double(pos(ship, a)) * double(pos(ship, a));
     d = sqrt(s);
   }
-  printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d target %d fps %d clock %u step %u\n",
+  printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d target %d fps %d clock %u step %u page %u\n",
          ms, MemReadByte(G + 704) & 0xFF, MemReadLong(G + 848), d, ship ? int16_t(MemReadWord(ship + 10)) : 0,
          shotsFired, MemReadByte(G + 706) & 0xFF, MemReadLong(G + 688), MemReadByte(G + 708) & 0xFF,
          MemReadWord(zt3_sym::frameRateFigure.addr) & 0xFFFF, uint32_t(MemReadLong(G + 524)) / 49710u,
-         uint32_t(MemReadLong(G + 14482)));
+         uint32_t(MemReadLong(G + 14482)), MemReadByte(G + 10469) & 0xFFu);
   fflush(stdout);
 }
 
@@ -240,17 +245,30 @@ void PrintBodies() {
     printf("body %u model %d parent %d flags %d screen %d %d name %s\n", slot, MemReadWord(r + 90) & 0xFFFF,
            MemReadByte(r + 68) & 0xFF, MemReadByte(r + 280) & 0xFF, int16_t(MemReadWord(r + 110)),
            int16_t(MemReadWord(r + 112)), name.c_str());
+    auto p64 = [&](uint32_t axis) {
+      return (long long)(int64_t(uint64_t(uint32_t(MemReadLong(r + 56 + 4 * axis))) << 32 |
+                                 uint32_t(MemReadLong(r + 44 + 4 * axis))));
+    };
+    printf("orbit %u angle %lld rate %u radius %d %d tilt %d position %lld %lld %lld last %lld\n", slot,
+           (long long)(int64_t(uint64_t(uint32_t(MemReadLong(r + 148))) << 32 | uint32_t(MemReadLong(r + 144)))),
+           uint32_t(MemReadLong(r + 152)), MemReadWord(r + 134) & 0xFFFF, int16_t(MemReadWord(r + 136)),
+           MemReadWord(r + 156) & 0xFFFF, p64(0), p64(1), p64(2),
+           (long long)(int64_t(uint64_t(uint32_t(MemReadLong(r + 130))) << 32 | uint32_t(MemReadLong(r + 126)))));
   }
+  printf("clock %lld\n",
+         (long long)(int64_t(uint64_t(uint32_t(MemReadLong(kG + 528))) << 32 | uint32_t(MemReadLong(kG + 524)))));
   printf("reference %d\n", MemReadByte(kG + 672) & 0xFF);
   fflush(stdout);
 }
 
 // The menu module's state (docs/menus.md): its page, flags, the text on show, the money.
 void PrintMenu(int ms) {
-  printf("at %d: menu page %d flags %d shown %d text %d money %d penalty %d items %d first %d\n", ms,
+  printf("at %d: menu page %d flags %d shown %d text %d money %d penalty %d items %d first %d "
+         "code %u variant %d wait %d\n", ms,
          MemReadWord(kG + 11732) & 0xFFFF, MemReadByte(kG + 115) & 0xFF, MemReadByte(kG + 114) & 0xFF,
          MemReadWord(kG + 11692) & 0xFFFF, MemReadLong(kG + 734), MemReadLong(kG + 11774),
-         MemReadWord(kG + 11724) & 0xFFFF, MemReadWord(kG + 10604) & 0xFFFF);
+         MemReadWord(kG + 11724) & 0xFFFF, MemReadWord(kG + 10604) & 0xFFFF, uint32_t(MemReadLong(kG + 11736)),
+         MemReadWord(kG + 11740) & 0xFFFF, MemReadWord(kG + 11780) & 0xFFFF);
   fflush(stdout);
 }
 
