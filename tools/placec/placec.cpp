@@ -9,20 +9,8 @@
 #include <string>
 
 #include "output_set.h"
+#include "whole_file.h"
 #include "place_source.h"
-
-namespace {
-
-bool Read(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::string out, stringsPath;
@@ -38,7 +26,7 @@ int main(int argc, char** argv) {
   }
   std::string placesText, recipeText, strings;
   for (auto [path, text] : {std::pair{&inputs[0], &placesText}, {&inputs[1], &recipeText}, {&stringsPath, &strings}})
-    if (!Read(*path, *text)) {
+    if (!tools::ReadWholeFile(*path, *text)) {
       std::fprintf(stderr, "placec: cannot read %s\n", path->c_str());
       return 1;
     }
