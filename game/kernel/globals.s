@@ -104,6 +104,11 @@ consoleOwnerOffset      equ     906
 JumpDestinationSet      equ     977
 JumpDistance            equ     1044
 titleKeyMask            equ     1081
+; The ports of the place (module 7): its development, and the PortRecords, 474 bytes each.
+areaDevelopment         equ     1244    ; word: the place's development (area record byte +5)
+portRecordCount         equ     1248    ; word: the PortRecords at portRecordList, at most 18
+portRecordList          equ     1254
+flaggedPortCount        equ     10414   ; word: the PortRecords with bit 4 of their flags
 gameTimeStepShift       equ     10432   ; the chosen time step's shift: 0 at the normal step
 TrafficOption           equ     10440   ; the option bytes (until the options menu owns them)
 ViewModelOption         equ     10441
@@ -119,7 +124,9 @@ rightButtonFires        equ     10451
 AlarmOptionB            equ     10452
 keyClickEnabled         equ     10453
 optionToggleByte        equ     10458
-npcModuleFlags          equ     10476   ; bit 1: faster time steps refused until the next second
+npcTickSeconds          equ     10472   ; long: the whole seconds of the NPC module's current tick
+npcModuleFlags          equ     10476   ; bit 0: weekly top-up; bit 1: faster steps refused until the next second
+jumpFollowerList        equ     10478   ; the slots of the ships that follow the player's jump, ended by 0
 PenaltyTotal            equ     11774
 DeliveryCount           equ     11930
 contractsFlagByte       equ     11959

@@ -1,15 +1,18 @@
-; Least forms of other modules' services that the ship module calls (docs/kernel.md), each
-; replaced where its module is written: module 16's ArriveAtPlace builds one fixed place,
-; module 7's port services keep one berth a port, and module 12's text slot gives its texts.
+; Least forms of other modules' services that the ship module and the NPC module call
+; (docs/kernel.md), each replaced where its module is written: module 16's ArriveAtPlace
+; builds one fixed place and module 12's text slot gives its texts; the NPC module's block
+; below holds the rest.
 
 ; A port's docking fields (module 7's).
 PortHolderSlot          equ     160     ; the ship holding the port's permission
 PortLastBerth           equ     164     ; word: the last index of the berth bytes
 PortTimer               equ     174     ; word: the permission's timer
 
-; Module 16, slot 7: d0.w = the function. 0, ArriveAtPlace: the fixed start place. The other
-; functions do nothing yet.
+; Module 16, slot 7: d0.w = the function. 0, ArriveAtPlace: the fixed start place; 2,
+; ComputeJumpFuel (the NPC module's block). The other functions do nothing yet.
 Module16Main:
+        cmp.w   #2,d0
+        beq     ComputeJumpFuel
         tst.w   d0
         bne   .done
         movem.l d0-d7/a0-a4,-(a7)
@@ -57,89 +60,462 @@ Module16Main:
         movem.l (a7)+,d0-d7/a0-a4
 .done:  rts
 
-; Module 7, slot 7: d1.w = the function, d0.b = the asking object's slot, a1 = the port; one
-; berth a port (bay 0). 1 AssignPortSlot: the berth to the asker when it is free or the
-; asker's, d7 = 0 and DockingBay = 0 for the player, d0-d2 / d3-d5 the berth's offset (low
-; and high longs) in the port's axes; 2 the asker's berth freed, the permission cleared; 3
-; the permission held from now on (when the asker holds it), d1 = 0; 4 the permission
-; cleared; 7 d1 = -1 (Z clear) when the asker holds the berth, else d1 = 0 (Z set).
-Module7Main:
-        cmp.w   #1,d1
-        beq   .assign
-        cmp.w   #2,d1
-        beq   .release
-        cmp.w   #3,d1
-        beq   .hold
-        cmp.w   #4,d1
-        beq   .clear
-        cmp.w   #7,d1
-        beq   .holder
-        rts
-.assign:
-        move.b  PortBerthBytes(a1),d7
-        beq   .take
-        cmp.b   d7,d0
-        bne   .offset
-.take:  move.b  d0,PortBerthBytes(a1)
-        cmp.b   playerSlot(a6),d0
-        bne   .offset
-        clr.b   DockingBay(a6)
-.offset:
-        moveq   #0,d7
-        lea     StartPlace,a0
-.find:  move.b  spSlot(a0),d0
-        beq   .nowhere
-        cmp.b   ownSlot(a1),d0
-        beq   .found
-        lea     spSize(a0),a0
-        bra   .find
-.found: movem.l spBerth(a0),d0-d2
-.high:  moveq   #0,d3
-        tst.l   d0
-        bpl   .y
-        moveq   #-1,d3
-.y:     moveq   #0,d4
-        tst.l   d1
-        bpl   .z
-        moveq   #-1,d4
-.z:     moveq   #0,d5
-        tst.l   d2
-        bpl   .ok
-        moveq   #-1,d5
-.ok:    rts
-.nowhere:
-        moveq   #0,d0
-        moveq   #0,d1
-        moveq   #0,d2
-        bra   .high
-.release:
-        cmp.b   PortBerthBytes(a1),d0
-        bne   .free
-        clr.b   PortBerthBytes(a1)
-.free:  move.b  #1,PortPermission(a1)
-        clr.b   PortHolderSlot(a1)
-        clr.w   PortTimer(a1)
-        rts
-.hold:  cmp.b   PortHolderSlot(a1),d0
-        bne   .held
-        move.b  #3,PortPermission(a1)
-        move.w  #3600,PortTimer(a1)
-        moveq   #0,d1
-.held:  rts
-.clear: clr.b   PortPermission(a1)
-        clr.b   PortHolderSlot(a1)
-        clr.w   PortTimer(a1)
-        rts
-.holder:
-        moveq   #0,d1
-        cmp.b   PortBerthBytes(a1),d0
-        bne   .test
-        moveq   #-1,d1
-.test:  tst.l   d1
-        rts
-
 ; Module 12, slot 9: d0.w = twice the text's number, a0 = the buffer.
 MenuGetText:
         and.w   #$3fe,d0
         lea     ModuleTexts12,a1
         jmp     svcCopyIndexedString(a5)
+
+; ======== The NPC module's least forms (module 11, docs/npc.md) ========================
+; What module 11 calls of modules not written yet, each replaced where its module is
+; written: module 7's port services, its port records (its slot 0) and its ship types,
+; the ports' door phase (module 1's slot 5), module 6's area values, module 2's places and
+; module 16's jump fuel. Their content is the NPC block of modules/tables.s.
+
+PenaltyRefusal          equ     10000   ; the player's penalties from which a port refuses him
+PermissionSeconds       equ     3600
+PortReleased            equ     1
+PortGranted             equ     255
+PortMessageWindow       equ     24      ; module 12's window of a message from the object in a0
+BerthRounding           equ     $1000   ; half of the eighth's last step, before the shift
+BerthShift              equ     13      ; MatrixTimesVector's rows of eighths to world units
+
+; Module 7, slot 7: d1.w = the function, d0.b = the asker's slot, a1 = the port. Its berths
+; (InterimPortBerths by its model, a PortBerthBytes byte each: the slot holding it, 0 free)
+; and its permission (PortPermission, PortHolderSlot, PortTimer):
+; 1 AssignPortSlot: the asker's own berth, else the lowest free one; Z set, d0-d2 / d3-d5
+;   its place turned by the port's axes (low and high longs), d6 = -1 newly taken (0 held
+;   already), d7.w = the berth (DockingBay too for the player); none free: Z clear, d6 = 0,
+;   d7 = -1.
+; 2 the asker's berth freed, the permission released (1), Z set.
+; 3 the permission held (3) for 3,600 s when the asker holds it, Z clear; else d1 = 0, Z set.
+; 4 the permission cleared (0), Z set.
+; 5 GrantPortPermission: when free or released, or the asker's, granted (255) to it for
+;   3,600 s, Z clear, d1 = the state before; else d1 = 0, Z set.
+; 6 RequestPortPermission (a0 the asker): the player with penalties of 10,000 or more is
+;   refused (d1 = 1); else granted as 5 and a berth taken as 1: Z set and 1's results; held
+;   by another: d1 = -1; no berth: d1 = 1, the grant taken back; Z clear for a refusal. The
+;   player hears of each (module 12's messages).
+; 7 d1 = -1 (Z clear) when the asker holds a berth, else 0 (Z set).
+; 8 PickRegionalType: d0.w = a kind: d1.w = a ship type of InterimShipTypes (kind 12 by d4,
+;   the others at random); d2-d5, a2 kept.
+; Other functions do nothing. a0 and a1 are kept.
+Module7Main:
+        cmp.w   #PortAssign,d1
+        beq     AssignPortSlot
+        cmp.w   #PortRelease,d1
+        beq     ReleasePortSlot
+        cmp.w   #PortHold,d1
+        beq     .hold
+        cmp.w   #PortClear,d1
+        beq     .clear
+        cmp.w   #PortGrant,d1
+        beq     GrantPortPermission
+        cmp.w   #PortRequest,d1
+        beq     RequestPortPermission
+        cmp.w   #7,d1
+        beq     .holder
+        cmp.w   #PortPickType,d1
+        beq     PickRegionalType
+        rts
+.hold:  cmp.b   PortHolderSlot(a1),d0
+        bne     .notHolder
+        move.b  #PortHeld,PortPermission(a1)
+        move.w  #PermissionSeconds,PortTimer(a1)
+        tst.w   PortTimer(a1)           ; Z clear
+        rts
+.notHolder:
+        moveq   #0,d1
+        rts
+.clear: clr.b   PortPermission(a1)
+        clr.b   PortHolderSlot(a1)
+        clr.w   PortTimer(a1)
+        cmp.w   d1,d1                   ; Z set
+        rts
+.holder:
+        movem.l d2/a2-a3,-(a7)
+        bsr     InterimPortBerths
+        moveq   #0,d1
+        lea     PortBerthBytes(a1),a3
+        bra     .test
+.berth: cmp.b   (a3)+,d0
+        bne     .test
+        moveq   #-1,d1
+.test:  dbf     d2,.berth
+        movem.l (a7)+,d2/a2-a3
+        tst.l   d1
+        rts
+
+; a1 = a port: d2.w = its berths, a2 = their places (words x, y, z in eighths of world units
+; in its axes), by its model; d2 = 0 for a model the table does not name.
+InterimPortBerths:
+        lea     InterimBerthTable,a2
+.find:  move.w  (a2)+,d2
+        beq     .none
+        cmp.w   modelNumber(a1),d2
+        beq     .found
+        move.w  (a2)+,d2
+        mulu    #6,d2
+        adda.w  d2,a2
+        bra     .find
+.found: move.w  (a2)+,d2
+        rts
+.none:  moveq   #0,d2
+        rts
+
+AssignPortSlot:
+        movem.l a0/a2-a3,-(a7)
+        bsr     InterimPortBerths
+        lea     PortBerthBytes(a1),a3
+        moveq   #-1,d7                  ; the lowest free berth: none yet
+        moveq   #0,d6
+        bra     .scanned
+.scan:  move.b  0(a3,d6.w),d3
+        cmp.b   d3,d0
+        beq     .held
+        tst.b   d3
+        bne     .next
+        tst.w   d7
+        bpl     .next
+        move.w  d6,d7
+.next:  addq.w  #1,d6
+.scanned:
+        cmp.w   d2,d6
+        blt     .scan
+        tst.w   d7
+        bmi     .full
+        move.b  d0,0(a3,d7.w)
+        moveq   #-1,d6
+        bra     .place
+.held:  move.w  d6,d7
+        moveq   #0,d6
+.place: cmp.b   playerSlot(a6),d0
+        bne     .turn
+        move.b  d7,DockingBay(a6)
+.turn:  move.w  d7,d3
+        mulu    #6,d3
+        movem.w 0(a2,d3.w),d3-d5
+        movea.l a1,a0
+        move.l  d6,-(a7)
+        jsr     svcMatrixTimesVector(a5)
+        move.l  (a7)+,d6
+        move.l  #BerthRounding,d3
+        add.l   d3,d0
+        add.l   d3,d1
+        add.l   d3,d2
+        moveq   #BerthShift,d3
+        asr.l   d3,d0
+        asr.l   d3,d1
+        asr.l   d3,d2
+        SignExtended64
+        movem.l (a7)+,a0/a2-a3
+        cmp.w   d7,d7                   ; Z set
+        rts
+.full:  moveq   #0,d6
+        moveq   #-1,d7
+        movem.l (a7)+,a0/a2-a3
+        tst.w   d7                      ; Z clear
+        rts
+
+ReleasePortSlot:
+        movem.l d2/a2-a3,-(a7)
+        bsr     InterimPortBerths
+        lea     PortBerthBytes(a1),a3
+        adda.w  d2,a3
+        bra     .scanned
+.scan:  cmp.b   -(a3),d0
+        bne     .scanned
+        clr.b   (a3)
+        bra     .freed
+.scanned:
+        dbf     d2,.scan
+.freed: move.b  #PortReleased,PortPermission(a1)
+        clr.b   PortHolderSlot(a1)
+        clr.w   PortTimer(a1)
+        movem.l (a7)+,d2/a2-a3
+        cmp.w   d1,d1                   ; Z set
+        rts
+
+GrantPortPermission:
+        moveq   #0,d1
+        move.b  PortPermission(a1),d1
+        cmp.b   #PortReleased,d1
+        bls     .grant
+        cmp.b   PortHolderSlot(a1),d0
+        beq     .grant
+        moveq   #0,d1
+        rts
+.grant: move.b  #PortGranted,PortPermission(a1)
+        move.b  d0,PortHolderSlot(a1)
+        move.w  #PermissionSeconds,PortTimer(a1)
+        tst.b   PortPermission(a1)      ; Z clear
+        rts
+
+RequestPortPermission:
+        move.b  ownSlot(a0),d0
+        cmp.b   playerSlot(a6),d0
+        bne     .grant
+        cmp.l   #PenaltyRefusal,PenaltyTotal(a6)
+        bcs     .grant
+        move.w  #txtPermissionPenaltiesDue,d1
+        bsr     ShowPortMessage
+        bra     .refusedOne
+.grant: bsr     GrantPortPermission
+        bne     .granted
+        move.w  #txtPermissionRefused,d1
+        bsr     ShowPortMessage
+        moveq   #-1,d1                  ; Z clear
+        rts
+.granted:
+        bsr     AssignPortSlot
+        beq     .berth
+        clr.b   PortPermission(a1)
+        clr.b   PortHolderSlot(a1)
+        clr.w   PortTimer(a1)
+        move.w  #txtPermissionNoBerth,d1
+        bsr     ShowPortMessage
+.refusedOne:
+        moveq   #1,d1                   ; Z clear
+        rts
+.berth: move.w  #txtPermissionGranted,d1
+        tst.l   d6
+        bne     .shown
+        move.w  #txtPermissionGrantedAgain,d1
+.shown: bsr     ShowPortMessage
+        cmp.w   d7,d7                   ; Z set
+        rts
+
+; d0.b = the asker, d1.w = a text, d7.w = a berth, a1 = the port: the player (alone) sees
+; the text, the port named by its seed and the berth's number (d7 + 1). Keeps every
+; register.
+ShowPortMessage:
+        cmp.b   playerSlot(a6),d0
+        bne     .done
+        movem.l d0-d7/a0-a4,-(a7)
+        move.w  d1,d0
+        move.w  d7,d2
+        ext.l   d2
+        addq.l  #1,d2
+        move.l  NameSeed(a1),d3
+        moveq   #PortMessageWindow,d7
+        movea.l a1,a0
+        CallModule 12                   ; MenuServiceEntry
+        movem.l (a7)+,d0-d7/a0-a4
+.done:  rts
+
+; d0.w = a ship kind: d1.w = a type (a model number) from its list in InterimShipTypes, a
+; kind it does not name taking the traders' list; kind 12 by the fraction d4.w, the others at
+; random. Keeps d2-d5, a2.
+PickRegionalType:
+        move.l  a2,-(a7)
+        cmp.w   #InterimTypeKinds,d0
+        bcs     .kind
+        moveq   #KindTrader,d0
+.kind:  move.w  d0,d1
+        add.w   d1,d1
+        lea     InterimShipTypes,a2
+        adda.w  0(a2,d1.w),a2
+        move.w  (a2)+,d1                ; the list's length
+        cmp.w   #KindContract,d0
+        bne     .random
+        mulu    d4,d1
+        swap    d1
+        bra     .pick
+.random:
+        move.w  d1,d0
+        jsr     svcRandomBelow(a5)
+        move.w  d0,d1
+.pick:  add.w   d1,d1
+        move.w  0(a2,d1.w),d1
+        movea.l (a7)+,a2
+        rts
+
+; Module 7, slot 0: d0.b = the phase. At phase 1 of a new game, after module 3 has made the
+; place: the place's development (module 6, mode 0) and the port records: one a live object
+; of the main table that takes permissions (objectFlags bit 4), in slot order, at most 18;
+; an orbital port's (no objectFlags bit 6) flagged (bit 4), flaggedPortCount the number of
+; those. The records' other fields are 0.
+Module7Init:
+        cmp.b   #1,d0
+        bne     .done
+        moveq   #0,d0
+        move.l  CurrentPlaceId(a6),d1
+        CallModule 6                    ; LookupAreaRecord
+        move.w  d0,areaDevelopment(a6)
+        lea     portRecordList(a6),a2
+        moveq   #0,d3
+        moveq   #0,d4
+        movea.l mainObjectAreaBase(a6),a4
+        moveq   #1,d5
+.slot:  tst.b   0(a4,d5.w)
+        beq     .next
+        move.w  d5,d0
+        jsr     svcObjectAddressToA0(a5)
+        btst    #PortPermitBit,objectFlags(a0)
+        beq     .next
+        cmp.w   #MaxPortRecords,d3
+        beq     .counted
+        movea.l a2,a1
+        move.w  #PortRecordSize/2-1,d0
+.clear: clr.w   (a1)+
+        dbf     d0,.clear
+        move.b  d5,prSlot(a2)
+        btst    #PortSetDownBit,objectFlags(a0)
+        bne     .listed
+        bset    #FlaggedPortBit,prFlags(a2)
+        addq.w  #1,d4
+.listed:
+        addq.w  #1,d3
+        lea     PortRecordSize(a2),a2
+.next:  addq.w  #1,d5
+        cmp.w   #LastObjectSlot,d5
+        bls     .slot
+.counted:
+        move.w  d3,portRecordCount(a6)
+        move.w  d4,flaggedPortCount(a6)
+.done:  rts
+
+; Module 1, slot 5, for the ports alone (it moves no body yet): a0 = the object. The doors
+; (the word +116) open while the permission is granted (its state negative: down by half
+; the frame's game ticks, then 254) and shut while it is released or held (1 or 3: up to
+; $ffff, then bit 0 of the state cleared, 1 becoming 0 and 3 becoming 2); a free port's
+; stay as they are.
+UpdateBodyOrbit:
+        btst    #PortPermitBit,objectFlags(a0)
+        beq     .done
+        move.b  PortPermission(a0),d0
+        beq     .done
+        move.l  frameGameTicks(a6),d1
+        lsr.l   #1,d1
+        moveq   #0,d2
+        move.w  ShipAnimPosition(a0),d2
+        tst.b   d0
+        bmi     .open
+        add.l   d1,d2
+        cmp.l   #$ffff,d2
+        bcs     .store
+        move.w  #$ffff,ShipAnimPosition(a0)
+        bclr    #0,PortPermission(a0)
+        rts
+.open:  sub.l   d1,d2
+        bhi     .store
+        clr.w   ShipAnimPosition(a0)
+        move.b  #PortOpen,PortPermission(a0)
+        rts
+.store: move.w  d2,ShipAnimPosition(a0)
+.done:  rts
+
+; Module 6, slot 7: d0.b = the mode, d1 = a place. Every place is alike: mode 0 gives its
+; area values (d0 development, d1.w and d2.w its texts, d3 the bounty ships' count base, d4
+; the enforcement, d5 the traffic's count base, d6, d7 the area type); mode 1 its area
+; value, one that ships may jump to.
+LookupAreaRecord:
+        tst.b   d0
+        bne     .value
+        move.l  #InterimDevelopment,d0
+        moveq   #0,d1
+        moveq   #0,d2
+        moveq   #InterimBountyBase,d3
+        moveq   #InterimEnforcement,d4
+        moveq   #InterimTrafficBase,d5
+        moveq   #0,d6
+        moveq   #0,d7
+        rts
+.value: moveq   #InterimAreaValue,d0
+        rts
+
+InterimDevelopment      equ     176     ; a settled system: a launched ship's quality $b000
+InterimBountyBase       equ     2       ; up to 7 bounty draws on arrival
+InterimEnforcement      equ     3
+InterimTrafficBase      equ     6       ; up to 5 inbound and 5 parked ships
+InterimAreaValue        equ     5       ; above 3: a place ships come from and go to
+
+; Module 2, slot 7: d0.w = the function. 1: d1 = a place, d2 = the mode: d0 = a place
+; beside it (mode 1: the place with bit 16 of its id changed) or the place itself (0), Z
+; set for no place (d1 = 0); 2: d1 = a place: d0.w = its distance, 0 for the current one.
+; Other functions find nothing (d0 = 0, Z set).
+Module2Main:
+        cmp.w   #1,d0
+        beq     .beside
+        cmp.w   #2,d0
+        beq     .distance
+        moveq   #0,d0
+        rts
+.beside:
+        move.l  d1,d0
+        beq     .none
+        tst.w   d2
+        beq     .none
+        eor.l   #InterimNeighbourBit,d0
+.none:  rts
+.distance:
+        moveq   #0,d0
+        cmp.l   CurrentPlaceId(a6),d1
+        beq     .none
+        moveq   #InterimNeighbourDistance,d0
+        rts
+
+InterimNeighbourBit     equ     $10000
+InterimNeighbourDistance equ    12
+
+; Module 16, function 2, ComputeJumpFuel: a0 = a ship, d1.w = a distance. Its range is the
+; drive's rating (module 3's DriveRatingTable) x 1,000 over its hull rating (stats +6), the
+; fuel M x distance / 20,001 + 1 units of spareFuelUnits, the duration 7 x (65,536 x
+; distance - 1) / range. Out: d0 = 2, d1 = the duration (65,536 clock units), d2 = the
+; range, the fuel taken; d0 = -1 when the distance is 0 or beyond the range or the fuel is
+; short (nothing taken). Keeps d3-d7, a0-a3.
+ComputeJumpFuel:
+        movem.l d3-d7/a0-a3,-(a7)
+        moveq   #0,d4
+        move.w  d1,d4                   ; the distance
+        move.w  modelNumber(a0),d0
+        jsr     svcGetModelAddress(a5)
+        move.w  mhStatsOffset(a3),d0
+        beq     .refused
+        move.w  msHullRating(a3,d0.w),d5        ; M
+        beq     .refused
+        moveq   #0,d0
+        move.b  driveClass(a0),d0
+        cmp.w   #RatedDriveClasses,d0
+        bcc     .refused
+        add.w   d0,d0
+        lea     DriveRatingTable,a2
+        move.w  0(a2,d0.w),d0
+        mulu    #JumpRangeScale,d0      ; R
+        moveq   #-1,d2
+        move.l  d0,d1
+        swap    d1
+        cmp.w   d5,d1
+        bcc     .range                  ; R / M would not fit a word
+        divu    d5,d0
+        move.w  d0,d2
+.range: and.l   #$ffff,d2
+        tst.w   d4
+        beq     .refused
+        cmp.w   d4,d2
+        bcs     .refused
+        move.w  d5,d3
+        mulu    d4,d3
+        divu    #JumpFuelDivisor,d3
+        addq.w  #1,d3                   ; the fuel
+        cmp.b   spareFuelUnits(a0),d3
+        bhi     .refused
+        sub.b   d3,spareFuelUnits(a0)
+        move.l  d4,d1
+        swap    d1
+        clr.w   d1
+        subq.l  #1,d1
+        divu    d2,d1
+        and.l   #$ffff,d1
+        mulu    #7,d1                   ; the duration
+        moveq   #2,d0
+        movem.l (a7)+,d3-d7/a0-a3
+        rts
+.refused:
+        moveq   #-1,d0
+        movem.l (a7)+,d3-d7/a0-a3
+        rts
+
+RatedDriveClasses       equ     15
+JumpRangeScale          equ     1000
+JumpFuelDivisor         equ     20001

@@ -22,4 +22,5 @@
 ; The modules' code.
         include "modules/ship_control/ship.s"
         include "modules/name_generator/generator.s"
+        include "modules/npc_ship/npc.s"
         include "modules/interim.s"

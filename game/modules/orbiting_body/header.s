@@ -6,7 +6,7 @@
         NoSlot  2
         NoSlot  3
         NoSlot  4
-        NoSlot  5
+        Slot    5,UpdateBodyOrbit
         NoSlot  6
         NoSlot  7
         NoSlot  8
