@@ -77,13 +77,12 @@ PermissionSeconds       equ     3600
 PortReleased            equ     1
 PortGranted             equ     255
 PortMessageWindow       equ     24      ; module 12's window of a message from the object in a0
-BerthRounding           equ     $1000   ; half of the eighth's last step, before the shift
 BerthShift              equ     13      ; MatrixTimesVector's rows of eighths to world units
 
 ; Module 7, slot 7: d1.w = the function, d0.b = the asker's slot, a1 = the port. Its berths
 ; (InterimPortBerths by its model, a PortBerthBytes byte each: the slot holding it, 0 free)
 ; and its permission (PortPermission, PortHolderSlot, PortTimer):
-; 1 AssignPortSlot: the asker's own berth, else the lowest free one; Z set, d0-d2 / d3-d5
+; 1 AssignPortSlot: a berth (AssignPortSlot has the order); Z set, d0-d2 / d3-d5
 ;   its place turned by the port's axes (low and high longs), d6 = -1 newly taken (0 held
 ;   already), d7.w = the berth (DockingBay too for the player); none free: Z clear, d6 = 0,
 ;   d7 = -1.
@@ -146,8 +145,9 @@ Module7Main:
         tst.l   d1
         rts
 
-; a1 = a port: d2.w = its berths, a2 = their places (words x, y, z in eighths of world units
-; in its axes), by its model; d2 = 0 for a model the table does not name.
+; a1 = a port: d2.w = its berths and a2 = the first berth that ships other than the
+; player's may take (a word), then the berths' places (words x, y, z in eighths of world
+; units in its axes), by its model; d2 = 0 for a model the table does not name.
 InterimPortBerths:
         lea     InterimBerthTable,a2
 .find:  move.w  (a2)+,d2
@@ -156,6 +156,7 @@ InterimPortBerths:
         beq     .found
         move.w  (a2)+,d2
         mulu    #6,d2
+        addq.w  #2,d2
         adda.w  d2,a2
         bra     .find
 .found: move.w  (a2)+,d2
@@ -163,12 +164,18 @@ InterimPortBerths:
 .none:  moveq   #0,d2
         rts
 
+; Function 1. The player's ship takes its own berth, else the lowest free one (berth 0 at the
+; start); any other ship, from the last berth down to the first it may take, the first that
+; is its own or free.
 AssignPortSlot:
         movem.l a0/a2-a3,-(a7)
         bsr     InterimPortBerths
+        move.w  (a2)+,d4                ; the first berth the others may take
         lea     PortBerthBytes(a1),a3
-        moveq   #-1,d7                  ; the lowest free berth: none yet
         moveq   #0,d6
+        cmp.b   playerSlot(a6),d0
+        bne     .others
+        moveq   #-1,d7                  ; the lowest free berth: none yet
         bra     .scanned
 .scan:  move.b  0(a3,d6.w),d3
         cmp.b   d3,d0
@@ -184,12 +191,24 @@ AssignPortSlot:
         blt     .scan
         tst.w   d7
         bmi     .full
-        move.b  d0,0(a3,d7.w)
+        bra     .take
+.others:
+        move.w  d2,d7
+.down:  subq.w  #1,d7
+        cmp.w   d4,d7
+        blt     .full
+        move.b  0(a3,d7.w),d3
+        cmp.b   d3,d0
+        beq     .kept
+        tst.b   d3
+        bne     .down
+.take:  move.b  d0,0(a3,d7.w)
         moveq   #-1,d6
         bra     .place
 .held:  move.w  d6,d7
-        moveq   #0,d6
-.place: cmp.b   playerSlot(a6),d0
+.kept:  moveq   #0,d6
+.place: ext.l   d7
+        cmp.b   playerSlot(a6),d0
         bne     .turn
         move.b  d7,DockingBay(a6)
 .turn:  move.w  d7,d3
@@ -199,10 +218,6 @@ AssignPortSlot:
         move.l  d6,-(a7)
         jsr     svcMatrixTimesVector(a5)
         move.l  (a7)+,d6
-        move.l  #BerthRounding,d3
-        add.l   d3,d0
-        add.l   d3,d1
-        add.l   d3,d2
         moveq   #BerthShift,d3
         asr.l   d3,d0
         asr.l   d3,d1
@@ -432,7 +447,8 @@ InterimAreaValue        equ     5       ; above 3: a place ships come from and g
 
 ; Module 2, slot 7: d0.w = the function. 1: d1 = a place, d2 = the mode: d0 = a place
 ; beside it (mode 1: the place with bit 16 of its id changed) or the place itself (0), Z
-; set for no place (d1 = 0); 2: d1 = a place: d0.w = its distance, 0 for the current one.
+; set for no place (the place 0 itself); 2: d1 = a place: d0.w = its distance, 0 for the
+; current one.
 ; Other functions find nothing (d0 = 0, Z set).
 Module2Main:
         cmp.w   #1,d0
@@ -443,7 +459,6 @@ Module2Main:
         rts
 .beside:
         move.l  d1,d0
-        beq     .none
         tst.w   d2
         beq     .none
         eor.l   #InterimNeighbourBit,d0

@@ -48,7 +48,7 @@ StartPlace:
         PlaceObject 96,StatusBodyObject,mdlRockyPlanet,0,0,0,BodyModule
         dc.l    0,0,0, 16,0,0           ; 2^36 along x
         dc.l    $A4D3168E
-        PlaceObject 95,PortStatus,mdlGroundPort,96,255,1<<PortPermitBit|1<<PortSetDownBit,BodyModule
+        PlaceObject 95,PortStatus,mdlGroundPort,96,255,1<<PortPermitBit|1<<NotOrbitingBit|1<<PortSetDownBit,BodyModule
         dc.l    0,GroundPortHeight,0, 0,0,0
         dc.l    0
         dc.b    0
@@ -57,29 +57,36 @@ StartPlace:
 
 ; ======== The NPC module's least forms' content (modules/interim.s) =====================
 
-; Module 7's berths by port model: the model, the berths' count, then each berth's place in
-; the port's axes in eighths of world units (3 words), berth 0 first; ended by model 0. The
-; orbital station's eight pads round its deck, from the lit one at +z round by +x, 2,600 over
-; the deck's centre and 6,000 out (its hit data's berths, parts 1 to 8); the ground port's
-; four pads, its PortSlotsFour places.
+; Module 7's berths by port model: the model, the berths' count, the first berth that ships
+; other than the player's may take, then each berth's place in the port's axes in eighths
+; of world units (3 words), berth 0 first; ended by model 0. The ground port's four are its
+; pads, its PortSlotsFour places. The orbital station's berth 0 is its lit pad, the
+; player's (part 1 of its hit data); its other seven lie over the same pad, where the NPC
+; ships' flights reach them: a port without objectFlags bit 5 is left and approached along
+; its z, which crosses the deck to every other pad, and a ship aims at its berth in units of
+; 1,024 (so the places are whole units, over the pad's docking part, which ends at 3,008).
 BerthUnit               equ     8
-StationPadOut           equ     6000
-StationPadDiagonal      equ     4243    ; 6,000 at 45 degrees
-StationPadUp            equ     2600
+StationPadUp            equ     2600    ; the lit pad's berth, 2,600 over the deck's centre and
+StationPadOut           equ     6000    ; 6,000 out along z
+StationBerthUp          equ     3072    ; the NPC ships' berths: 3 x 1,024, over the docking part
+StationBerthAside       equ     1024    ; within its 1,280 either side
+StationBerthNear        equ     5120    ; within its 4,480 to 7,936 along z
+StationBerthMid         equ     6144
+StationBerthFar         equ     7168
 Berth macro
         dc.w    (\1)/BerthUnit,(\2)/BerthUnit,(\3)/BerthUnit
         endm
 InterimBerthTable:
-        dc.w    mdlOrbitalStation,8
+        dc.w    mdlOrbitalStation,8,1
         Berth   0,StationPadUp,StationPadOut                    ; 0, the lit pad
-        Berth   StationPadDiagonal,StationPadUp,StationPadDiagonal
-        Berth   StationPadOut,StationPadUp,0
-        Berth   StationPadDiagonal,StationPadUp,-StationPadDiagonal
-        Berth   0,StationPadUp,-StationPadOut
-        Berth   -StationPadDiagonal,StationPadUp,-StationPadDiagonal
-        Berth   -StationPadOut,StationPadUp,0
-        Berth   -StationPadDiagonal,StationPadUp,StationPadDiagonal
-        dc.w    mdlGroundPort,4
+        Berth   -StationBerthAside,StationBerthUp,StationBerthNear
+        Berth   0,StationBerthUp,StationBerthNear
+        Berth   StationBerthAside,StationBerthUp,StationBerthNear
+        Berth   -StationBerthAside,StationBerthUp,StationBerthMid
+        Berth   StationBerthAside,StationBerthUp,StationBerthMid
+        Berth   -StationBerthAside,StationBerthUp,StationBerthFar
+        Berth   StationBerthAside,StationBerthUp,StationBerthFar
+        dc.w    mdlGroundPort,4,0
         Berth   GroundPortBerth1X,GroundPortBerth1Y,GroundPortBerth1Z
         Berth   GroundPortBerth2X,GroundPortBerth2Y,GroundPortBerth2Z
         Berth   GroundPortBerth3X,GroundPortBerth3Y,GroundPortBerth3Z

@@ -1,4 +1,5 @@
-; Module 1, OrbitingBodyModule: its header. Until the module is written its slots return at once.
+; Module 1, OrbitingBodyModule: its header. Until the module is written its slots return at once,
+; but for the least form in modules/interim.s (the ports' doors).
 
         ModuleHeader 1,NoHotKey,NoSubscriptions,NoHook,NoHook
         NoSlot  0

@@ -1,4 +1,5 @@
-; Module 2, PlaceMapModule: its header. Until the module is written its slots return at once.
+; Module 2, PlaceMapModule: its header. Until the module is written its slots return at once,
+; but for the least form in modules/interim.s.
 
         ModuleHeader 2,NoHotKey,SubMessages,Hooked,Hooked
         NoSlot  0
@@ -8,7 +9,7 @@
         NoSlot  4
         NoSlot  5
         NoSlot  6
-        NoSlot  7
+        Slot    7,Module2Main
         NoSlot  8
         NoSlot  9
         NoSlot  10

@@ -1,5 +1,6 @@
 // The least forms of modules 16 and 7 that the ship module's start needs (docs/kernel.md):
-// ArriveAtPlace's fixed place and the one berth a port keeps.
+// ArriveAtPlace's fixed place and the berth a port gives the player (the rest of module 7's
+// least form: tests/game/modules/npc_ship/test_npc_least_forms.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,9 +20,9 @@ TEST_F(StartPlace, ArriveAtPlaceMakesTheFixedPlaceInAnEmptyTable) {
     int slot, status, model, parent, inFrame, flags, controller;
   };
   const Want want[] = {
-      {95, 0x4D, eq::mdlGroundPort, 96, 255, 0x50, 7},
+      {95, 0x4D, eq::mdlGroundPort, 96, 255, 0x70, 1},
       {96, 0x1D, eq::mdlRockyPlanet, 0, 0, 0, 1},
-      {110, 0x4D, eq::mdlOrbitalStation, 111, 0, 0x10, 7},  // orbiting out of the giant's axes
+      {110, 0x4D, eq::mdlOrbitalStation, 111, 0, 0x10, 1},  // orbiting out of the giant's axes
       {111, 0x1D, eq::mdlGasGiant, 0, 0, 0, 1},
       {112, 0x1D, eq::mdlGreyMoon, 111, 255, 0, 1},
   };
@@ -58,54 +59,8 @@ TEST_F(StartPlace, ArriveAtPlaceMakesTheFixedPlaceInAnEmptyTable) {
   EXPECT_GT(std::hypot(75000000.0, 30000000.0), giant + double(RecL(Rec(112), radiusA)));
 }
 
-TEST_F(StartPlace, APortKeepsOneBerth) {
-  Regs[D0] = 0;
-  Run(zt3_sym::Module16Main);
-  const uint32_t port = Rec(110);
-  SetB(eq::playerSlot, 114);
-  SetB(eq::DockingBay, 9);
-  auto ask = [&](int code, int slot) {
-    Regs[D1] = uint32_t(code);
-    Regs[D0] = uint32_t(slot);
-    Regs[A1] = port;
-    Run(zt3_sym::Module7Main);
-  };
-  // 1: the berth to the player, its offset from the place's table.
-  ask(1, 114);
-  EXPECT_EQ(RecB(port, 166), 114u);
-  EXPECT_EQ(Regs[D7], 0u);
-  EXPECT_EQ(B(eq::DockingBay), 0u);
-  EXPECT_EQ(Regs64(), (V64{0, 2600, 6000}));
-  EXPECT_EQ(Regs[A1], port);
-  // 7: the berth's holder holds the port; another ship does not.
-  ask(7, 114);
-  EXPECT_EQ(Regs[D1], 0xFFFFFFFFu);
-  EXPECT_NE(nZ, 0u);
-  ask(7, 50);
-  EXPECT_EQ(Regs[D1], 0u);
-  EXPECT_EQ(nZ, 0u);
-  // Another ship finds the berth taken.
-  ask(1, 50);
-  EXPECT_EQ(RecB(port, 166), 114u);
-  // 3 holds the permission only for its holder; 4 clears it; 2 frees the berth.
-  MemWriteByte(port + 160, 114);
-  ask(3, 50);
-  EXPECT_EQ(RecB(port, 159), 0u);
-  ask(3, 114);
-  EXPECT_EQ(RecB(port, 159), 3u);
-  EXPECT_EQ(RecW(port, 174), 3600u);
-  EXPECT_EQ(Regs[D1], 0u);
-  ask(4, 114);
-  EXPECT_EQ(RecB(port, 159), 0u);
-  EXPECT_EQ(RecB(port, 160), 0u);
-  EXPECT_EQ(RecW(port, 174), 0u);
-  ask(2, 114);
-  EXPECT_EQ(RecB(port, 166), 0u);
-  EXPECT_EQ(RecB(port, 159), 1u);
-}
-
 // The ground port stands on its planet's surface (its y the planet's radiusA, as the body
-// generator places a surface port), and its one berth is berth 1 of the four-berth ports.
+// generator places a surface port), and the player's berth is berth 1 of the four-berth ports.
 TEST_F(StartPlace, TheGroundPortStandsOnItsPlanetWithItsBerthOnPadOne) {
   Regs[D0] = 0;
   Run(zt3_sym::Module16Main);
@@ -114,8 +69,15 @@ TEST_F(StartPlace, TheGroundPortStandsOnItsPlanetWithItsBerthOnPadOne) {
   SetB(eq::playerSlot, 114);
   Regs[D1] = 1, Regs[D0] = 114, Regs[A1] = port;
   Run(zt3_sym::Module7Main);
+  // The place in eighths of units, turned by the port's matrix (Q15, the doubled products).
+  const auto m = GetMatrix(port);
   auto word = [](uint32_t i) { return 1024 * int64_t(int16_t(AbsW(zt3_sym::PortSlotsFour.addr + 2 * i))); };
-  EXPECT_EQ(Regs64(), (V64{word(0), word(1), word(2)}));
+  auto turned = [&](int r) {
+    return Asr(2 * (int64_t(m[size_t(3 * r)]) * (word(0) / 8) + int64_t(m[size_t(3 * r + 1)]) * (word(1) / 8) +
+                    int64_t(m[size_t(3 * r + 2)]) * (word(2) / 8)),
+               13);
+  };
+  EXPECT_EQ(Regs64(), (V64{turned(0), turned(1), turned(2)}));
 }
 
 }  // namespace
