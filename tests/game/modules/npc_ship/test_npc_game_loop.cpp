@@ -163,5 +163,117 @@ TEST_F(NpcGameLoop, ADockedShipLeavesOnTimeAndJumpsOut) {
   EXPECT_GE(Clock(), gone);
 }
 
+// At 10,000 times (200 seconds a frame): the docked ship of the start that leaves first asks
+// leave at the first tick past its time, flies out, leaves by jump and is removed when its
+// jump's time is over.
+TEST_F(NpcGameLoop, AtTenThousandTimesADockedShipOfTheStartLeavesAndJumpsOut) {
+  Docked();
+  int slot = 0;
+  for (const Npc& n : Npcs())
+    if (n.state == 132 && (!slot || Deadline(n.slot) < Deadline(slot))) slot = n.slot;
+  ASSERT_NE(slot, 0) << "no docked ship at the start";
+  const uint64_t leaves = Deadline(slot);
+  Step(true);
+  std::vector<int> seen = FollowUntil(slot, 120, 20000);
+  ASSERT_EQ(seen, (std::vector<int>{132, 120}));
+  EXPECT_GT(Clock(), leaves);
+  EXPECT_LE(Clock(), leaves + 2 * 200 * 49710) << "at the first tick past its time";
+  seen = FollowUntil(slot, 104, 2000);
+  ASSERT_EQ(seen.back(), 104) << ::testing::PrintToString(seen);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), 28), seen.end()) << "flown out";
+  seen = FollowUntil(slot, -1, 2000);
+  EXPECT_EQ(seen.back(), -1) << "removed";
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+class NpcArrivals : public NpcGameLoop {
+ protected:
+  bool fastAfterArrival = false;  // the flight to the port at 10,000 times
+  // The inbound ship (60) of the start that jumps in first.
+  int FirstInbound() {
+    int best = 0;
+    for (const Npc& n : Npcs())
+      if (n.state == 60 && (!best || Deadline(n.slot) < Deadline(best))) best = n.slot;
+    return best;
+  }
+  // A module-11 jump cloud (108, kind 254) that a ship of `model` left, or 0.
+  int CloudOf(int model) {
+    for (const Npc& n : Npcs())
+      if (n.state == 108 && n.kind == 254 && int(AbsW(Record(n.slot) + 186)) == model) return n.slot;
+    return 0;
+  }
+  // From its start (jumping in, 60) to lying docked (132): the states seen, the cloud (64),
+  // the ship's reappearance leaving a cloud of its own behind (108), its port.
+  void ArriveAndDock(int slot, int limit) {
+    const int model = int(AbsW(Record(slot) + modelNumber)), port = int(MemReadByte(Record(slot) + 212));
+    std::vector<int> seen = FollowUntil(slot, 64, limit);
+    ASSERT_EQ(seen, (std::vector<int>{60, 64}));
+    EXPECT_GE(Clock(), Deadline(slot) - (uint64_t(AbsL(Record(slot) + 206)) << 16)) << "not before its time";
+    EXPECT_EQ(AbsW(Record(slot) + modelNumber), 186u) << "shown as the jump cloud";
+    EXPECT_EQ(AbsW(Record(slot) + 186), uint32_t(model)) << "its own model kept";
+    EXPECT_EQ(Status(slot), 10);
+    seen = FollowUntil(slot, 32, limit);
+    ASSERT_EQ(seen, (std::vector<int>{64, 32})) << "out of the transit, its resumeState";
+    for (uint32_t i = 198; i < 210; i += 4) EXPECT_EQ(AbsL(Record(slot) + i), 0u) << "no jump fields left";
+    EXPECT_EQ(AbsL(Record(slot) + objectVelocity), 0u);
+    EXPECT_EQ(AbsL(Record(slot) + objectVelocity + 8), 29111u) << "off along z";
+    seen = FollowUntil(slot, 0, limit);
+    ASSERT_EQ(seen, (std::vector<int>{32, 0})) << "to its port";
+    if (fastAfterArrival) Step(true);
+    EXPECT_EQ(AbsW(Record(slot) + modelNumber), uint32_t(model));
+    EXPECT_EQ(Status(slot), 0x4F);
+    EXPECT_EQ(MemReadByte(Record(slot) + 210), port) << "its port its target";
+    EXPECT_NE(CloudOf(model), 0) << "a cloud where it appeared";
+    seen = FollowUntil(slot, 132, limit);
+    ASSERT_EQ(seen.back(), 132) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen[0], 0);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 128), seen.end()) << "cleared to dock";
+    EXPECT_EQ(Status(slot), port == 95 ? 0x4E : 2);
+    const uint64_t lies = Deadline(slot) - Clock(), day = uint64_t(1) << 32;
+    EXPECT_GE(lies, 2 * day - 200 * 49710) << "2 to 3 days";
+    EXPECT_LE(lies, 3 * day);
+    int held = 0;
+    for (uint32_t b = 0; b < 8; b++) held += (MemReadByte(Record(port) + 166 + b) & 0xFF) == uint32_t(slot);
+    EXPECT_EQ(held, 1) << "in a berth of its port";
+    EXPECT_EQ(MemReadByte(Record(port) + 159), 0) << "the port free again";
+  }
+};
+
+// At 10,000 times (200 seconds a frame): the first inbound ship of the start waits for its
+// time far out, jumps in as the cloud, reappears, flies to its port and docks there (at once,
+// when it is close, at the fast step), to lie docked for 2 to 3 days.
+TEST_F(NpcArrivals, AtTenThousandTimesAnInboundShipArrivesFliesInAndDocks) {
+  Docked();
+  const int slot = FirstInbound();
+  ASSERT_NE(slot, 0) << "no inbound ship at the start";
+  Step(true);
+  ArriveAndDock(slot, 8000);
+}
+
+// At the normal step: an inbound ship as the jump brings one in near the player (5,000,000
+// units from the station, away from the giant, as message 2 places a cloud near the
+// player's arrival), its time now and its transit short: it jumps in as the cloud at its time,
+// reappears at its arrival speed leaving a cloud behind, and heads for its port; that flight
+// (millions of units at the speed an arrival keeps) is left to 10,000 times, and there it
+// docks and lies docked.
+TEST_F(NpcArrivals, AtTheNormalStepAnInboundShipArrivesThenDocksAtTenThousandTimes) {
+  Docked();
+  int slot = 0;
+  for (const Npc& n : Npcs())
+    if (n.state == 60 && n.port == 110) slot = n.slot;
+  ASSERT_NE(slot, 0) << "no inbound ship for the station";
+  const uint32_t r = Record(slot);
+  Put64(r + relativePosition, Plus(Get64(Record(110) + relativePosition), {0, 0, -5000000}));
+  MemWriteByte(r + parentSlot, MemReadByte(Record(110) + parentSlot));
+  SetDeadline(slot, Clock() + 49710);
+  MemWriteLong(r + 206, 10);  // 10 x 65,536 clock units: 13 seconds
+  fastAfterArrival = true;
+  ArriveAndDock(slot, 20000);
+}
 }  // namespace
 }  // namespace kt
