@@ -178,9 +178,10 @@ TEST_F(NpcGameLoop, AtTenThousandTimesADockedShipOfTheStartLeavesAndJumpsOut) {
   ASSERT_EQ(seen, (std::vector<int>{132, 120}));
   EXPECT_GT(Clock(), leaves);
   EXPECT_LE(Clock(), leaves + 2 * 200 * 49710) << "at the first tick past its time";
+  const int port = int(MemReadByte(Record(slot) + 210));
   seen = FollowUntil(slot, 104, 2000);
-  ASSERT_EQ(seen.back(), 104) << ::testing::PrintToString(seen);
-  EXPECT_NE(std::find(seen.begin(), seen.end(), 28), seen.end()) << "flown out";
+  ASSERT_EQ(seen.back(), 104) << "flown out (at once, at the fast step) and left: " << ::testing::PrintToString(seen);
+  for (uint32_t b = 0; b < 8; b++) EXPECT_NE(MemReadByte(Record(port) + 166 + b) & 0xFF, uint32_t(slot)) << "its berth given back";
   seen = FollowUntil(slot, -1, 2000);
   EXPECT_EQ(seen.back(), -1) << "removed";
 }
