@@ -65,19 +65,25 @@ struct Workload {
 
 void FullScreenQuad() { Call(zt3_sym::FillQuad.addr, {0, 0, 319, 0, 0, 199, 319, 199}, 0x3C); }
 
-// A thousand triangles of up to 12 pixels across, placed by a fixed sequence.
-void SmallTriangles() {
+// A thousand triangles of up to ACROSS pixels across, the first corner placed within xs by ys
+// pixels, by a fixed sequence.
+void Triangles(int across, int xs, int ys) {
   uint32_t s = 12345;
   auto next = [&](int n) {
     s = s * 1103515245u + 12345u;
     return int((s >> 16) % uint32_t(n));
   };
   for (int i = 0; i < 1000; i++) {
-    const int x = next(300), y = next(180);
-    Call(zt3_sym::FillTriangle.addr, {x, y, x + next(13), y + next(13), x + next(13), y + next(13)},
+    const int x = next(xs), y = next(ys);
+    Call(zt3_sym::FillTriangle.addr,
+         {x, y, x + next(across + 1), y + next(across + 1), x + next(across + 1), y + next(across + 1)},
          4 * (1 + i % 15));
   }
 }
+
+void SmallTriangles() { Triangles(12, 300, 180); }
+// The size of a near ship's faces: spans of tens of pixels, where a fill's start-up shows.
+void MidTriangles() { Triangles(40, 280, 160); }
 
 // 100 points round the view's centre, the radius wobbling so that the outline is not convex:
 // the table opened, 100 edges added, the fill drawn.
@@ -276,6 +282,7 @@ void DrawBarrel() {
 const Workload kWorkloads[] = {
     {"full-screen quad", FullScreenQuad},
     {"1000 small triangles", SmallTriangles},
+    {"1000 40-pixel triangles", MidTriangles},
     {"100-point polygon", Polygon100},
     {"1000 random-key nodes", RandomKeyNodes},
     {"100 RenderObject", RenderHundredObjects},

@@ -22,18 +22,12 @@ uint64_t m68k_icount, m68k_dcount;
 
 namespace {
 
-using Start = void (*)();
-Start start = bench_zt3::Start680x0;
 namespace eq = zt3_sym::equ;
 
-using ship_bench::G, ship_bench::kTable;
+using ship_bench::G, ship_bench::kTable, ship_bench::Call, ship_bench::start;
 constexpr int kShips = 20, kFirstShip = 60;
 uint32_t Record(int slot) { return kTable + 116 + 286u * uint32_t(slot); }
 
-void Call(uint32_t addr) {
-  Regs[12] = kTable;
-  game_bench::Enter(start, addr);
-}
 
 uint32_t clockLow = 0x80000000u;
 

@@ -23,16 +23,10 @@ uint64_t m68k_icount, m68k_dcount;
 
 namespace {
 
-using Start = void (*)();
-Start start = bench_zt3::Start680x0;
 namespace eq = zt3_sym::equ;
 
-using ship_bench::G, ship_bench::kTable;
+using ship_bench::G, ship_bench::kTable, ship_bench::Call, ship_bench::start;
 
-void Call(uint32_t addr) {
-  Regs[12] = kTable;
-  game_bench::Enter(start, addr);
-}
 
 // Host call 33 of a stop: the services not written yet stop the benchmark.
 void StandIn() { Call_ServiceNotWritten(); }

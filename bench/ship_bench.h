@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game_bench.h"
 #include "harness.h"
 #include "host/hostcall.h"
 #include "zt3_symbols.h"
@@ -11,6 +12,14 @@
 namespace ship_bench {
 
 constexpr uint32_t G = 0x148, kTable = 0xD148;  // the globals; the object table
+
+// The build a game routine runs through (game_bench::Measure switches it), and a routine
+// run through it with a4 the table.
+inline void (*start)() = bench_zt3::Start680x0;
+inline void Call(uint32_t addr) {
+  Regs[12] = kTable;
+  game_bench::Enter(start, addr);
+}
 
 // call(addr) runs a game routine; a4 is the table at kTable.
 inline void StartAtStation(void (*call)(uint32_t), void (*stops)(), uint32_t clockLow) {

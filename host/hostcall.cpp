@@ -83,7 +83,7 @@ uint8_t* ClipSpan(SCREENPOS pos, int64_t x, int64_t& n) {
 }
 
 void FillSpan(SCREENPOS pos, int64_t x, int64_t n, uint8_t c) {
-  if (uint8_t* p = ClipSpan(pos, x, n)) memset(p, c, size_t(n));
+  if (uint8_t* p = ClipSpan(pos, x, n)) HostCall_FillBytes(p, size_t(n), c);
 }
 
 void MemsetWith(uint8_t value) {

@@ -8,7 +8,9 @@
 // service whose block does not lie wholly inside the image does nothing. Drawing is clipped to
 // the 320x200 screen it targets.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "machine/machine.h"
 
@@ -24,6 +26,41 @@ constexpr uint8_t MOUSE_TRANSPARENT = 255;
 extern const uint8_t mouse_bmp[MOUSE_SIZE * MOUSE_SIZE];
 // The screen bytes the last pointer draw covered, laid out like mouse_bmp.
 extern uint8_t under_mouse[MOUSE_SIZE * MOUSE_SIZE];
+
+// n bytes of c from p: the fill of every span. The spans of a filled shape are short, and the
+// rep stos that memset becomes there costs more to start than the stores themselves: runs up
+// to a whole line are written with plain 32-, 16-, 8- and 4-byte stores, the last one of each
+// run overlapping the one before so that no tail is left (a third of memset's time for spans
+// of up to 40 bytes, half for whole lines); longer runs by memset.
+constexpr size_t HOSTCALL_SHORT_FILL = ST_LINE_BYTES;
+inline void HostCall_FillBytes(uint8_t* p, size_t n, uint8_t c) {
+  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+  if (n > HOSTCALL_SHORT_FILL) {
+    memset(p, c, n);
+  } else if (n >= 32) {
+    const Bytes16 v = Bytes16{} + c;
+    const Bytes16 pair[2] = {v, v};
+    uint8_t* const last = p + n - 32;
+    for (; p < last; p += 32) memcpy(p, pair, 32);
+    memcpy(last, pair, 32);
+  } else if (n >= 16) {
+    const Bytes16 v = Bytes16{} + c;
+    memcpy(p, &v, 16);
+    memcpy(p + n - 16, &v, 16);
+  } else if (n >= 8) {
+    const uint64_t v = 0x0101010101010101ull * c;
+    memcpy(p, &v, 8);
+    memcpy(p + n - 8, &v, 8);
+  } else if (n >= 4) {
+    const uint32_t v = 0x01010101u * c;
+    memcpy(p, &v, 4);
+    memcpy(p + n - 4, &v, 4);
+  } else if (n > 0) {
+    p[0] = c;
+    p[n / 2] = c;
+    p[n - 1] = c;
+  }
+}
 
 // The host pointer of the 320x200 screen at game address base, or null when the buffer does not
 // lie wholly inside the memory image.

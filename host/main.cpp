@@ -3,12 +3,15 @@
 #include "host/main.h"
 
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "host/audio.h"
 #include "host/configuration.h"
@@ -75,7 +78,8 @@ void Main_ReadParameters(int argc, char* argv[]) {
 }
 
 void Main_Init() {
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+  // No SDL timer: its thread wakes every millisecond; the vertical blank has a thread of its own.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
     fprintf(stderr, "Could not initialize the SDL library:\n %s\n", SDL_GetError());
     exit(-1);
   }
@@ -106,8 +110,43 @@ void Main_UnInit() {
 
 Uint32 vbl_callback(Uint32 /*interval*/, void* /*param*/) {
   FlagException(0);
-  return 20;  // the period stays 20 ms whatever SDL passed in
+  return 20;  // the period stays 20 ms whatever was passed in
 }
+
+namespace {
+constexpr long kNsPerMs = 1000000, kNsPerS = 1000000000;
+// Further behind than this the process was stopped: the ticks it slept through are dropped.
+constexpr long kCatchUpNs = kNsPerS;
+
+long NsAfter(const timespec& a, const timespec& b) {
+  return (b.tv_sec - a.tv_sec) * kNsPerS + (b.tv_nsec - a.tv_nsec);
+}
+
+void AddNs(timespec& t, long ns) {
+  t.tv_nsec += ns;
+  t.tv_sec += t.tv_nsec / kNsPerS;
+  t.tv_nsec %= kNsPerS;
+}
+
+// Each tick sleeps to an absolute deadline 20 ms after the last one, so a late wake-up takes
+// nothing from the next period and the ticks never drift; a tick woken late is raised at once.
+[[noreturn]] void VblTimerLoop() {
+  timespec deadline;
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  Uint32 period = 20;
+  for (;;) {
+    AddNs(deadline, long(period) * kNsPerMs);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+    period = vbl_callback(period, nullptr);
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (NsAfter(deadline, now) > kCatchUpNs) deadline = now;
+  }
+}
+}  // namespace
+
+void Main_StartVblTimer() { std::thread(VblTimerLoop).detach(); }
 
 void sig_handler(int signum) {
   if (signum != SIGSEGV) return;
@@ -142,7 +181,7 @@ int main(int argc, char* argv[]) {
   Main_ReadParameters(argc, argv);
   Main_Init();
   if (bUseFullscreen) Screen_EnterFullScreen();
-  SDL_AddTimer(20, vbl_callback, nullptr);  // never removed
+  Main_StartVblTimer();  // never stopped
   Main_UnPauseEmulation();
   Start680x0();  // the game program never returns in this system
   Main_UnInit();

@@ -24,8 +24,12 @@ void Main_Init();
 void Main_UnInit();
 void Main_PauseEmulation();
 void Main_UnPauseEmulation();
-// The SDL timer callback: raises the game's exception 0 and asks to run again in 20 ms.
+// One tick of the vertical blank: raises the game's exception 0; the result is the period
+// in ms (20, whatever interval is passed in).
 Uint32 vbl_callback(Uint32 interval, void* param);
+// Starts the thread of the vertical blank, which calls vbl_callback every 20 ms from now on,
+// on absolute deadlines; it runs until the process ends.
+void Main_StartVblTimer();
 // The SIGSEGV handler: prints the crash line and the debug dump, then aborts.
 void sig_handler(int signum);
 // "title : message" and "title: message" on standard error.

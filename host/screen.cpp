@@ -101,6 +101,7 @@ const ScreenDrawFunc screendrawfuncs[SCREENDRAW_FUNCS] = {
 };
 int prevChosenDisplayMode = -1;
 int bInFullScreen;
+int DisplayBitsPerPixel;
 int STScreenLineOffset[200];
 SDL_Surface* BottomBarBitmap;
 
@@ -116,12 +117,24 @@ static void ChooseDrawFunction(SDL_Surface* surface) {
   ScreenDraw.Height = size == 0 ? ST_SCREEN_HEIGHT : SCALE2X_HEIGHT;
 }
 
+// The display's own depth; once a mode is set SDL describes that mode instead.
+static int WindowBitsPerPixel() {
+  if (DisplayBitsPerPixel == 0) {
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    DisplayBitsPerPixel = info && info->vfmt ? info->vfmt->BitsPerPixel : 0;
+  }
+  return DisplayBitsPerPixel > 8 ? DisplayBitsPerPixel : 16;
+}
+
 void Screen_SetWindowRes() {
   prevChosenDisplayMode = ConfigureParams.screenSize;
+  // Any format: where the display cannot take the depth asked for, SDL gives its own rather
+  // than a shadow surface that it would convert at every flip.
+  const int bpp = WindowBitsPerPixel();
   if (ConfigureParams.screenSize == 0)
-    sdlscrn = SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_ASYNCBLIT);
+    sdlscrn = SDL_SetVideoMode(320, 240, bpp, SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_ANYFORMAT);
   else
-    sdlscrn = SDL_SetVideoMode(640, 400, 16, SDL_DOUBLEBUF | SDL_ANYFORMAT);
+    sdlscrn = SDL_SetVideoMode(640, 400, bpp, SDL_DOUBLEBUF | SDL_ANYFORMAT);
   if (!sdlscrn || sdlscrn->format->BytesPerPixel <= 1) {
     fprintf(stderr, "Could not set video mode:\n %s\n", SDL_GetError());
     SDL_Quit();

@@ -62,6 +62,10 @@ extern SCREENDRAW ScreenDraw;
 extern const ScreenDrawFunc screendrawfuncs[SCREENDRAW_FUNCS];
 extern int prevChosenDisplayMode;  // screenSize of the window mode in use; -1 before the first
 extern int bInFullScreen;
+// Bits a pixel of the display, read from SDL before the first mode set (0 until then). The
+// window takes this depth, so that SDL shows the surface the host converts into without a
+// conversion of its own; a display of 8 bits or fewer gets 16.
+extern int DisplayBitsPerPixel;
 extern int STScreenLineOffset[200];
 extern SDL_Surface* BottomBarBitmap;  // the picture under the game's in the small window
 

@@ -1191,7 +1191,7 @@ void FillSpan(uint8_t* screen, int64_t y, double left, double right, uint8_t c) 
   if (b < 0 || a >= ST_LINE_BYTES) return;
   const int from = a < 0 ? 0 : int(a);
   const int to = b >= ST_LINE_BYTES ? ST_LINE_BYTES - 1 : int(b);
-  memset(screen + y * ST_LINE_BYTES + from, c, size_t(to - from + 1));
+  HostCall_FillBytes(screen + y * ST_LINE_BYTES + from, size_t(to - from + 1), c);
 }
 
 // Lines y0..y1-1, the edges moving on by their slopes after each line. Lines above the screen

@@ -6,6 +6,7 @@
 std::atomic<uint32_t> exceptions_pending;
 int32_t exceptions_pending_nums[32];
 std::atomic<uint32_t> exception_handlers[32];
+bool exception_entered_since_wait;  // main thread only, under exception_lock
 
 // Guards the pending counts together with their bits, and the count of raises.
 static std::mutex exception_lock;
@@ -28,8 +29,14 @@ void FlagException(int n) {
 
 void WaitForException() {
   std::unique_lock<std::mutex> hold(exception_lock);
-  // A raise that came before the wait, since the program last looked, is pending already.
-  if (rdest == 0 && exceptions_pending.load(std::memory_order_relaxed) != 0) return;
+  // A raise that came before the wait, since the program last looked, is pending already. A
+  // handler entered since the last wait (at the branch back into the waiting loop, as a rule)
+  // may have given the program what it waits for: it must look again before sleeping.
+  if (rdest == 0 &&
+      (exception_entered_since_wait || exceptions_pending.load(std::memory_order_relaxed) != 0)) {
+    exception_entered_since_wait = false;
+    return;
+  }
   const uint64_t seen = raise_count;
   exception_raised.wait(hold, [seen] { return raise_count != seen; });
 }
@@ -43,6 +50,7 @@ uint32_t EnterPendingExceptionCore() {
     exceptions_pending_nums[i]--;
     target = exception_handlers[i].load(std::memory_order_relaxed);
     if (exceptions_pending_nums[i] == 0) exceptions_pending.fetch_and(~(1u << i));
+    exception_entered_since_wait = true;
   }
   bN = N;
   bnZ = nZ;

@@ -151,10 +151,14 @@ void m68k_print_line_no();
 // Exceptions (raised from the timer thread).
 void FlagException(int n);
 // Blocks the program's thread until an exception can be entered at the next taken branch:
-// returns at once when one is pending outside the handler, else at the next raise of any
-// number (with a handler or not). No raise is missed between the program's last look and
-// the wait, because a raise leaves its number pending.
+// returns at once outside the handler when one is pending or a handler has been entered since
+// the last wait, else at the next raise of any number (with a handler or not). No raise is
+// missed between the program's last look and the wait, because a raise leaves its number
+// pending; and a raise that ended the last wait and was served at the branch back into the
+// waiting loop is not waited for a second time.
 void WaitForException();
+// Set by each entry of a handler, cleared by the wait that returns for it.
+extern bool exception_entered_since_wait;
 // Bookkeeping of an exception entry: takes one raise of the lowest pending number,
 // saves the flags and returns the handler address.
 uint32_t EnterPendingExceptionCore();

@@ -1,7 +1,9 @@
-// Cost of Screen_Draw for one frame in each display size, on the 16-bit display.
-// Runs on SDL's dummy video driver, so the figure is the conversion and the palette build
-// (the flip of a dummy surface costs next to nothing). Prints the median of many frames and its
-// share of the 20 ms between two vertical blanks.
+// Cost of Screen_Draw for one frame in each display size, at each depth of the display.
+// On SDL's dummy video driver (the default) the figure is the conversion and the palette build
+// at 16, 24 and 32 bits (the flip of a dummy surface costs next to nothing). Under another
+// driver (SDL_VIDEODRIVER=x11 with a DISPLAY) it is the whole presentation at the display's own
+// depth, SDL's flip included. Prints the median of many frames and its share of the 20 ms
+// between two vertical blanks.
 
 #include <SDL.h>
 
@@ -86,18 +88,27 @@ int main() {
       {1, "640x400 doubled", 15.0},
       {2, "640x400 Scale2x", 15.0},
   };
+  char driver[32] = "";
+  SDL_VideoDriverName(driver, sizeof driver);
+  const bool dummy = strcmp(driver, "dummy") == 0;
+  std::vector<int> depths = {16, 24, 32};
+  if (!dummy) depths = {0};  // the display's own
   int failed = 0;
-  printf("Screen_Draw, 16-bit display, median of %d rounds of %d frames\n", kRounds,
+  printf("Screen_Draw on the %s driver, median of %d rounds of %d frames\n", driver, kRounds,
          kFramesPerRound);
-  for (const auto& s : sizes) {
-    ConfigureParams.screenSize = s.size;
-    Screen_SetWindowRes();
-    const double us = MeasureFrameMicros();
-    const double percent = us / (kFrameMs * 1000.0) * 100.0;
-    const bool ok = percent < s.goalPercent;
-    if (!ok) failed = 1;
-    printf("  %-16s %8.1f us a frame  %5.2f%% of 20 ms  (goal < %.0f%%: %s)\n", s.name, us,
-           percent, s.goalPercent, ok ? "met" : "MISSED");
+  for (int depth : depths) {
+    DisplayBitsPerPixel = depth;
+    for (const auto& s : sizes) {
+      ConfigureParams.screenSize = s.size;
+      Screen_SetWindowRes();
+      const double us = MeasureFrameMicros();
+      const double percent = us / (kFrameMs * 1000.0) * 100.0;
+      const bool ok = percent < s.goalPercent;
+      if (!ok) failed = 1;
+      printf("  %2d-bit %-16s %8.1f us a frame  %5.2f%% of 20 ms  (goal < %.0f%%: %s)\n",
+             sdlscrn->format->BitsPerPixel, s.name, us, percent, s.goalPercent,
+             ok ? "met" : "MISSED");
+    }
   }
   SDL_Quit();
   return failed;

@@ -100,7 +100,9 @@ ProximityBits           equ     893     ; 0 a body in range, 5 a berth area, 6 a
 aimedMountDirection     equ     AimDirection    ; the weapon services name it so
 playerModelStatWords    equ     894     ; the player's copy of modelStatWords
 ShipStatWords           equ     playerModelStatWords
-consoleOwnerOffset      equ     906
+consoleOwnerOffset      equ     906     ; the module lent the console's middle (8n), 0 none
+scannerActive           equ     908     ; $ff while the scanner's page is up
+panelPageFlag           equ     909     ; the page flag of the last middle page asked for
 JumpDestinationSet      equ     977
 JumpDistance            equ     1044
 titleKeyMask            equ     1081
@@ -109,6 +111,7 @@ areaDevelopment         equ     1244    ; word: the place's development (area re
 portRecordCount         equ     1248    ; word: the PortRecords at portRecordList, at most 18
 portRecordList          equ     1254
 flaggedPortCount        equ     10414   ; word: the PortRecords with bit 4 of their flags
+GameTimeStep            equ     10428   ; the chosen time step: game ticks a vertical blank
 gameTimeStepShift       equ     10432   ; the chosen time step's shift: 0 at the normal step
 TrafficOption           equ     10440   ; the option bytes (until the options menu owns them)
 ViewModelOption         equ     10441
@@ -124,9 +127,11 @@ rightButtonFires        equ     10451
 AlarmOptionB            equ     10452
 keyClickEnabled         equ     10453
 optionToggleByte        equ     10458
+optionsPageState        equ     10469   ; 0 closed, 1 the options page, 2 to 4 the file pages
 npcTickSeconds          equ     10472   ; long: the whole seconds of the NPC module's current tick
 npcModuleFlags          equ     10476   ; bit 0: weekly top-up; bit 1: faster steps refused until the next second
 jumpFollowerList        equ     10478   ; the slots of the ships that follow the player's jump, ended by 0
+menuWindowRequest       equ     11690   ; module 12's message on show; +2 its text id, 0 none
 PenaltyTotal            equ     11774
 DeliveryCount           equ     11930
 contractsFlagByte       equ     11959
@@ -268,6 +273,8 @@ GlobalVariableBlock:
         ; The option bytes, until the options menu keeps them (docs/ship.md): traffic and
         ; surface objects on, the stars on, the outside camera fixed in space, the pointer's
         ; natural senses without roll, the target squares, the alarms and the read-outs on.
+        org     GVB+GameTimeStep
+        dc.l    994                     ; the normal step, until the options menu sets it
         org     GVB+TrafficOption
         dc.b    1,1,0,0,0,0,1,0,0,1,1,0,1,0,0,0         ; +10440 to +10455
         org     GVB+objectAreaBase

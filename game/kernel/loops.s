@@ -160,6 +160,7 @@ GameLoop:
         bsr     RenderDrawTree
         bsr     BroadcastModuleSlot4
         bsr     FlipScreens
+        bsr     WaitFrameTimer          ; no more frames than the display shows
         bra     GameLoop
 .stop:  bsr     WaitFrameTimer
         bsr     WaitFrameTimer

@@ -21,6 +21,8 @@
 
 ; The modules' code.
         include "modules/ship_control/ship.s"
+        include "modules/panel_console/console.s"
+        include "modules/options_menu/timestep.s"
         include "modules/name_generator/generator.s"
         include "modules/npc_ship/npc.s"
         include "modules/interim.s"

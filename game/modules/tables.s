@@ -54,6 +54,8 @@ StartPlace:
         dc.b    0
         even
 
+        include "modules/panel_console/tables.s"
+        include "modules/options_menu/tables.s"
 
 ; ======== The NPC module's least forms' content (modules/interim.s) =====================
 

@@ -3,7 +3,8 @@
 # (button 10) lifts off (72); Return (button 16) held raises the throttle, the ship climbs
 # away (76) and flies free (0) while the port falls behind; X (button 12) held with Up
 # (button 0) pitches the ship; Z (button 15) with X fires; F1 (button 14) turns the view to
-# the rear; Tab ends at HaltForever. The overlay keeps the speed (0 docked, more in flight). The test
+# the rear; Tab ends at HaltForever. The overlay keeps the speed (0 docked, more in flight), and
+# the loop draws no more frames than the display shows. The test
 # executable prints the ship's state at each step and every change of state. Under Xvfb (when
 # it can be had) the same run is shot twice, docked and pitched in flight: the scene must
 # differ.
@@ -49,6 +50,12 @@ done
 [ "$(field 6500 shots)" -gt 0 ] || fail "Z with X did not fire"
 [ "$(field 1800 speed)" = 0 ] || fail "a speed when docked: $(field 1800 speed)"
 [ "$(field 4600 speed)" -gt 0 ] || fail "no speed in flight: $(field 4600 speed)"
+# At most one frame a vertical blank: the frame-rate figure (flips in the last second) is 50
+# or less, never the thousands of a loop that does not wait.
+for ms in 3000 4600 7100; do
+  f=$(field $ms fps)
+  [ -n "$f" ] && [ "$f" -gt 0 ] && [ "$f" -le 50 ] || fail "$f frames a second at $ms"
+done
 [ "$(field 6500 view)" = 0 ] || fail "not the forward view before F1"
 [ "$(field 7100 view)" = 1 ] || fail "F1 did not turn to the rear view: $(field 7100 view)"
 

@@ -6,7 +6,9 @@
 // keyboard. "MS state" prints, on the game's own thread, the
 // player's ship as it stands: "state S throttle T distance D up U shots N" (ShipStateByte,
 // ThrottleSetting, the distance to the port it refers to, the ship's forward axis's up
-// component, the shots fired), then its view, speed and target slot; and every flip notes a
+// component, the shots fired), then its view, speed and target slot, the frame-rate figure
+// the game shows (flips in the last second, "fps F"), the clock (the game seconds of the day)
+// and the game-time step in force; and every flip notes a
 // change of ShipStateByte ("state A -> B"). "MS ship ahead" puts a copy of the player's ship
 // in slot 60, 8,000 units ahead of it and a little up and to the right; "MS pointer ship"
 // moves the pointer onto that ship where the last frame drew it, "MS pointer X Y" to (X, Y):
@@ -33,6 +35,7 @@
 #include "host/keymap.h"
 #include "host/platform.h"
 #include "machine/machine.h"
+#include "zt3_symbols.h"
 
 namespace {
 
@@ -155,9 +158,11 @@ void PrintShip(int ms) {
     }
     d = sqrt(s);
   }
-  printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d target %d\n", ms,
-         MemReadByte(G + 704) & 0xFF, MemReadLong(G + 848), d, ship ? int16_t(MemReadWord(ship + 10)) : 0,
-         shotsFired, MemReadByte(G + 706) & 0xFF, MemReadLong(G + 688), MemReadByte(G + 708) & 0xFF);
+  printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d target %d fps %d clock %u step %u\n",
+         ms, MemReadByte(G + 704) & 0xFF, MemReadLong(G + 848), d, ship ? int16_t(MemReadWord(ship + 10)) : 0,
+         shotsFired, MemReadByte(G + 706) & 0xFF, MemReadLong(G + 688), MemReadByte(G + 708) & 0xFF,
+         MemReadWord(zt3_sym::frameRateFigure.addr) & 0xFFFF, uint32_t(MemReadLong(G + 524)) / 49710u,
+         uint32_t(MemReadLong(G + 14482)));
   fflush(stdout);
 }
 

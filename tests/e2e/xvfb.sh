@@ -1,5 +1,6 @@
-# Sourced by the window tests: start_xvfb TMPDIR starts a private X server whose screen is the
-# window's size and sets XDISPLAY (":N") and XPID; returns 1 when it does not come up.
+# Sourced by the window tests: start_xvfb TMPDIR [DEPTH] starts a private X server whose screen
+# is the window's size, DEPTH bits deep (24 when not given), and sets XDISPLAY (":N") and XPID;
+# returns 1 when it does not come up.
 # have_x_tools: true when Xvfb, xwd and ImageMagick are installed.
 have_x_tools() {
   for tool in Xvfb xwd convert compare; do
@@ -8,10 +9,12 @@ have_x_tools() {
 }
 
 start_xvfb() {
-  local dir=$1 n
+  local dir=$1 depth=${2:-24} n
+  # A server started before in the same directory must not leave its number to be read.
+  rm -f "$dir/display"
   # The server picks a free display number itself. No reset when the last client goes, so
   # probing does not race the program.
-  Xvfb -displayfd 3 -screen 0 320x240x24 -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "320x240x$depth" -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   XPID=$!
   for _ in $(seq 100); do
     [ -s "$dir/display" ] && break

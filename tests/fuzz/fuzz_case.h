@@ -21,7 +21,11 @@ namespace fuzz {
 
 namespace fs = std::filesystem;
 
-constexpr int kSecondsPerCase = 20;  // far beyond any case; a sanitizer build is slow
+// Processor time, far beyond any case (the whole game under the sanitizer takes about 10 s);
+// on a loaded machine the wall clock runs much faster than that, so it only backs the limit up
+// for a case that blocks.
+constexpr int kSecondsPerCase = 20;
+constexpr unsigned kWallSecondsPerCase = 10 * kSecondsPerCase;
 constexpr rlim_t kBytesPerCase = rlim_t(2) << 30;  // the bounds of xlat keep a case well below
 
 // splitmix64: the same cases on every machine and every run.
@@ -60,7 +64,9 @@ std::string RunChild(F body, const fs::path& log, std::initializer_list<int> goo
   if (pid == 0) {
     FILE* e = freopen(log.c_str(), "w", stderr);
     (void)e;
-    alarm(kSecondsPerCase);
+    struct rlimit cpu = {kSecondsPerCase, kSecondsPerCase + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
+    alarm(kWallSecondsPerCase);
 #ifndef __SANITIZE_ADDRESS__
     // Memory that grows without bound fails the case too (the sanitizer reserves far more
     // address space than this, so its build goes without).
@@ -75,7 +81,8 @@ std::string RunChild(F body, const fs::path& log, std::initializer_list<int> goo
   waitpid(pid, &st, 0);
   status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   if (WIFEXITED(st) && std::find(good.begin(), good.end(), WEXITSTATUS(st)) != good.end()) return "";
-  std::string why = WIFSIGNALED(st) ? (WTERMSIG(st) == SIGALRM ? "hung" : "died of signal " + std::to_string(WTERMSIG(st)))
+  const bool hung = WIFSIGNALED(st) && (WTERMSIG(st) == SIGXCPU || WTERMSIG(st) == SIGALRM);
+  std::string why = WIFSIGNALED(st) ? (hung ? "hung" : "died of signal " + std::to_string(WTERMSIG(st)))
                                     : "exit status " + std::to_string(WEXITSTATUS(st));
   std::string err = ReadFile(log);
   if (err.size() > 3000) err = err.substr(0, 3000) + "...";

@@ -12,6 +12,7 @@ void Harness_Reset() {
   line_no = 0;
   rdest = 0;
   exceptions_pending.store(0);
+  exception_entered_since_wait = false;
   for (int i = 0; i < 32; i++) {
     exceptions_pending_nums[i] = 0;
     exception_handlers[i].store(0);

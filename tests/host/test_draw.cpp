@@ -3,6 +3,7 @@
 // Every call also checks that no register but the service's output and no flag changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -331,6 +332,24 @@ TEST_F(DrawTest, HLineTakesAChunkyAddressAndAFullCount) {
   Snapshot();
   Call(22);
   EXPECT_TRUE(Changed().empty());
+}
+
+// The span fill at every length up to a whole line and every alignment: each store of the
+// short path, and the overlapping last ones, stay inside the run.
+TEST(FillBytes, SetsExactlyTheRunAtEveryLengthAndAlignment) {
+  constexpr size_t kGuard = 64, kMax = 2 * ST_LINE_BYTES;
+  std::vector<uint8_t> buf(kGuard + 32 + kMax + kGuard);
+  for (size_t offset = 0; offset < 32; offset++)
+    for (size_t n = 0; n <= kMax; n++) {
+      std::fill(buf.begin(), buf.end(), uint8_t(0x5A));
+      HostCall_FillBytes(buf.data() + kGuard + offset, n, 0xC3);
+      size_t wrong = 0;
+      for (size_t i = 0; i < buf.size(); i++) {
+        const bool inside = i >= kGuard + offset && i < kGuard + offset + n;
+        wrong += buf[i] != (inside ? 0xC3 : 0x5A);
+      }
+      ASSERT_EQ(wrong, 0u) << "length " << n << " at offset " << offset;
+    }
 }
 
 TEST_F(DrawTest, SpansAreClippedToTheirLineAndToTheScreen) {

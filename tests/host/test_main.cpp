@@ -7,11 +7,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/audio.h"
@@ -165,11 +167,32 @@ TEST_F(Timer, RaisesExceptionZeroOnlyOnceAHandlerIsInstalledAndKeeps20ms) {
   EXPECT_EQ(exceptions_pending_nums[0], 0);
 
   exception_handlers[0].store(0x1234);
-  // Whatever interval SDL passes in, the next call is asked for 20 ms later.
+  // Whatever interval is passed in, the next call is asked for 20 ms later.
   for (Uint32 interval : {20u, 1u, 1000u}) EXPECT_EQ(vbl_callback(interval, nullptr), 20u);
   EXPECT_EQ(exceptions_pending.load(), 1u);
   EXPECT_EQ(exceptions_pending_nums[0], 3);
   for (int i = 1; i < 32; i++) EXPECT_EQ(exceptions_pending_nums[i], 0) << i;
+}
+
+// The thread of the vertical blank raises 500 ticks in 10 s within a tick, counted half a
+// tick after the 500th is due: its deadlines are absolute, so no wake-up's lateness adds up.
+// In a process of its own, since the thread is never stopped.
+TEST(TimerThread, Raises500TicksInTenSeconds) {
+  EXPECT_EXIT(
+      {
+        exception_handlers[0].store(0x1234);
+        const auto start = std::chrono::steady_clock::now();
+        Main_StartVblTimer();
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(10010));
+        int ticks = 0;
+        while (exceptions_pending.load() != 0) {
+          EnterPendingExceptionCore();
+          ticks++;
+        }
+        fprintf(stderr, "%d ticks\n", ticks);
+        exit(ticks >= 499 && ticks <= 501 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "ticks");
 }
 
 // ---- Debug dumps ---------------------------------------------------------------------------

@@ -113,6 +113,7 @@ class ScreenTest : public ::testing::Test {
     VideoRaster = nullptr;
     bScreenContentsChanged = 0;
     bQuitProgram = bFullScreenHold = bGrabMouse = 0;
+    DisplayBitsPerPixel = 16;
     Configuration_SetDefault();
     ConfigureParams.fullScreen = 0;
   }
@@ -121,13 +122,13 @@ class ScreenTest : public ::testing::Test {
     ConfigureParams.screenSize = 0;
   }
 
-  // Opens the display for a size; depths other than 16 through full screen, the one path
-  // that takes the depth from ScreenDraw.
-  void OpenDisplay(int size, int bpp) {
+  // Opens the window for a size on a display of bpp bits (the dummy driver takes any depth),
+  // and from it full screen when asked.
+  void OpenDisplay(int size, int bpp, bool fullScreen = false) {
     ConfigureParams.screenSize = size;
+    DisplayBitsPerPixel = bpp;
     Screen_SetWindowRes();
-    if (bpp != 16) {
-      ScreenDraw.BitDepth = bpp;
+    if (fullScreen) {
       Screen_EnterFullScreen();
       ASSERT_EQ(bInFullScreen, 1);
     }
@@ -471,10 +472,11 @@ TEST(ScalebitTest, OnlyFactorTwoOnBytesIsSupported) {
 struct FrameCase {
   int size;
   int bpp;
+  bool fullScreen = false;
 };
 
 void PrintTo(const FrameCase& c, std::ostream* os) {
-  *os << "size " << c.size << ", " << c.bpp << " bits";
+  *os << "size " << c.size << ", " << c.bpp << " bits" << (c.fullScreen ? ", full screen" : "");
 }
 
 class FrameTest : public ScreenTest, public ::testing::WithParamInterface<FrameCase> {};
@@ -483,7 +485,7 @@ class FrameTest : public ScreenTest, public ::testing::WithParamInterface<FrameC
 // that Scale2x reshapes on both sides of line 168, and panel pixels of 16 and more.
 TEST_P(FrameTest, EveryPixelThroughTheRightPalette) {
   const FrameCase fc = GetParam();
-  OpenDisplay(fc.size, fc.bpp);
+  OpenDisplay(fc.size, fc.bpp, fc.fullScreen);
   SendPalettes();
   uint8_t* src = Source();
   for (int y = 0; y < 200; y++)
@@ -528,11 +530,53 @@ INSTANTIATE_TEST_SUITE_P(SizesAndDepths, FrameTest,
                          ::testing::Values(FrameCase{0, 16}, FrameCase{1, 16}, FrameCase{2, 16},
                                            FrameCase{0, 24}, FrameCase{1, 24}, FrameCase{2, 24},
                                            FrameCase{0, 32}, FrameCase{1, 32},
-                                           FrameCase{2, 32}),
+                                           FrameCase{2, 32}, FrameCase{0, 16, true},
+                                           FrameCase{0, 24, true}, FrameCase{2, 32, true}),
                          [](const auto& info) {
                            return "size" + std::to_string(info.param.size) + "_" +
-                                  std::to_string(info.param.bpp) + "bit";
+                                  std::to_string(info.param.bpp) + "bit" +
+                                  (info.param.fullScreen ? "_full" : "");
                          });
+
+// The window takes the display's own depth, read from SDL before the first mode set; a display
+// of 8 bits or fewer gets 16. Each depth converts with its own function.
+TEST_F(ScreenTest, TheWindowTakesTheDisplaysDepth) {
+  struct Case {
+    int display, size, bpp;
+    ScreenDrawFunc draw;
+  } cases[] = {
+      {8, 0, 16, Draw_320x16Bit},   {16, 0, 16, Draw_320x16Bit},  {16, 2, 16, Draw_Scale2x16Bit},
+      {24, 0, 24, Draw_320x24Bit},  {32, 0, 32, Draw_320x32Bit}, {32, 1, 32, Draw_640x32Bit},
+      {24, 2, 24, Draw_Scale2x24Bit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.display) + " bits, size " + std::to_string(c.size));
+    ConfigureParams.screenSize = c.size;
+    DisplayBitsPerPixel = c.display;
+    Screen_SetWindowRes();
+    ASSERT_NE(sdlscrn, nullptr);
+    EXPECT_EQ(sdlscrn->format->BitsPerPixel, c.bpp);
+    EXPECT_EQ(ScreenDraw.BitDepth, c.bpp);
+    EXPECT_EQ(ScreenDraw.pDrawFunction, c.draw);
+    // Full screen keeps the depth.
+    Screen_EnterFullScreen();
+    ASSERT_EQ(bInFullScreen, 1);
+    EXPECT_EQ(sdlscrn->format->BitsPerPixel, c.bpp);
+    Screen_ReturnFromFullScreen();
+  }
+  // Not known yet: read from the display, which the dummy driver gives as 8 bits until a mode
+  // is set; the depth read stays for the next mode set.
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+  DisplayBitsPerPixel = 0;
+  ConfigureParams.screenSize = 0;
+  Screen_SetWindowRes();
+  EXPECT_EQ(DisplayBitsPerPixel, 8);
+  EXPECT_EQ(sdlscrn->format->BitsPerPixel, 16);
+  ConfigureParams.screenSize = 1;
+  Screen_SetWindowRes();
+  EXPECT_EQ(sdlscrn->format->BitsPerPixel, 16);
+}
 
 TEST_F(ScreenTest, Scale2xKeepsPictureAndPanelApart) {
   OpenDisplay(2, 16);

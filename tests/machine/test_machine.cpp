@@ -285,24 +285,34 @@ bool WaitEndsBeforeTheNextRaise() {
 TEST_F(Machine, IdleWaitBlocksUntilAnExceptionCanBeEntered) {
   struct Case {
     const char* what;
-    bool installed, raisedBefore, inHandler, returnsAtOnce;
+    bool installed, raisedBefore, entered, inHandler, returnsAtOnce;
   } cases[] = {
       // A raise between the program's last test and the wait is not slept through.
-      {"pending", true, true, false, true},
-      {"nothing pending", true, false, false, false},
+      {"pending", true, true, false, false, true},
+      {"nothing pending", true, false, false, false, false},
+      // The raise that ended the last wait, served at the branch back into the waiting loop:
+      // what the loop waits for may have come, so it looks again before sleeping.
+      {"a handler entered since the last wait", true, true, true, false, true},
       // Inside the handler a pending raise waits for its rte: the next tick is worth waiting for.
-      {"pending inside the handler", true, true, true, false},
+      {"pending inside the handler", true, true, false, true, false},
+      {"entered, and the wait inside the handler", true, true, true, true, false},
       // Before the handler is installed the raises are dropped, but each still ends a wait.
-      {"no handler", false, true, false, false},
+      {"no handler", false, true, false, false, false},
   };
   for (const Case& c : cases) {
     Harness_Reset();
     ASSERT_TRUE(Harness_Load(MACHINE_IMAGE));
     if (c.installed) Install();
     if (c.raisedBefore) FlagException(0);
+    if (c.entered) {
+      EnterPendingExceptionCore();
+      ReturnFromExceptionCore();
+    }
     rdest = c.inHandler ? 0x1234 : 0;
     EXPECT_EQ(WaitEndsBeforeTheNextRaise(), c.returnsAtOnce) << c.what;
     rdest = 0;
+    // One entry ends one wait: the next one sleeps until a raise.
+    if (c.entered && c.returnsAtOnce) EXPECT_FALSE(WaitEndsBeforeTheNextRaise()) << c.what << ", the wait after";
   }
 }
 

@@ -76,8 +76,12 @@ void Frame(int kind, const std::function<void()>& before, bool obstructed = fals
   if (MemReadByte(0x148 + eq::viewFlags) & 1) call(FillViewAreaBlue.addr);
   call(RenderDrawTree.addr);
   if (afterDraw) afterDraw();
-  // The frame's palette as the flip would make it current.
+  // The frame's palette as the flip would make it current, and the console's as its pages
+  // stored it.
   for (uint32_t i = 0; i < 16; i++) MemWriteWord(kMainPal + 2 * i, MemReadWord(0x148 + eq::pendingPalettes + 2 * i));
+  if (MemReadByte(0x148 + eq::panelPaletteFlag))
+    for (uint32_t i = 0; i < 16; i++)
+      MemWriteWord(picture::kCtrlPal + 2 * i, MemReadWord(0x148 + eq::panelPalette + 2 * i));
   onRequest = nullptr;
   harness_dispatch_hook = nullptr;
 }

@@ -1,14 +1,16 @@
-; Module 4, PanelConsoleModule: its header. Until the module is written its slots return at once.
+; Module 4, PanelConsoleModule: its header. The console panel under the 3-D view; the code
+; is in console.s (docs/panel.md). Its frame hook draws the scanner and the gauge bars every
+; frame, the clock tick the time, messages 3 and 15 the date box.
 
         ModuleHeader 4,NoHotKey,SubClockTick|SubMessages|SubNewDay,Hooked,NoHook
-        NoSlot  0
+        Slot    0,PanelConsoleInit
         NoSlot  1
-        NoSlot  2
-        NoSlot  3
+        Slot    2,PanelConsoleMessage
+        Slot    3,PanelConsoleFrame
         NoSlot  4
         NoSlot  5
         NoSlot  6
-        NoSlot  7
+        Slot    7,ShowPanelPage
         NoSlot  8
         NoSlot  9
-        NoSlot  10
+        Slot    10,PanelConsoleSeconds

@@ -61,11 +61,12 @@ EquipmentIconTable:
         dc.w    MountHeavyEven-EquipmentIconTable,MountHeavyOdd-EquipmentIconTable
         dc.w    MountTorpedoEven-EquipmentIconTable,MountTorpedoOdd-EquipmentIconTable
         dc.w    MountDecoyEven-EquipmentIconTable,MountDecoyOdd-EquipmentIconTable
-; The centres of the mounts' icons: two rows of four left of the strip, even mounts above,
-; odd below, clear of the view icon at x 0 to 15.
+; The centres of the mounts' icons: one row of eight along the top of the console's lent
+; area (x 80 to 207, lines 168 to 178, their rims on the panel's top edge), their plates
+; dark and blue in turn.
 MountPositionTable:
-        dc.w    24,176, 24,191, 40,176, 40,191
-        dc.w    56,176, 56,191, 72,176, 72,191
-; The caption over the strip: text, colour (white), x, y, no wrapping.
+        dc.w    88,173, 104,173, 120,173, 136,173
+        dc.w    152,173, 168,173, 184,173, 200,173
+; The caption under the mounts, over the strip: text, colour (white), x, y, no wrapping.
 MountCaption:
-        dc.w    txtMountCaption,15,100,172,0
+        dc.w    txtMountCaption,15,80,179,0

@@ -1,11 +1,16 @@
 ; The console panel's part of module 3: the status icon row at line 188 with the gauge page,
-; the equipment panel (a pop-up page: the eight mounts as clickable icons, the fitted
-; devices on the row), and the deploy key. Every bitmap goes into both screens, so the
-; panel is drawn only when what it shows changes.
+; the equipment panel (a pop-up page, drawn in the console's lent area, x 80 to 233: the eight
+; mounts as clickable icons along its top, the caption, the fitted devices on the strip), and
+; the deploy key. Every bitmap goes into both screens, so the panel is drawn only when what
+; it shows changes.
 
 IconRowY                equ     188
 DeviceKindMask          equ     7
-MountZoneHalf           equ     7
+MountZoneHalf           equ     5       ; a mount's zone: 11 x 11 round its icon's centre
+MountIconHalfWidth      equ     8       ; the mounts' icons are 16 x 11
+MountIconHalfHeight     equ     5
+StripX                  equ     80      ; the strip, 144 x 11, under the mounts and the caption
+StripY                  equ     IconRowY
 ScannerBit              equ     18      ; of stateBits: the contract scanner is fitted
 ScanSample              equ     16
 ContractSize            equ     42
@@ -13,12 +18,28 @@ ContractListMax         equ     6       ; the records a6+12926 to a6+13178
 UnitCollect             equ     1       ; module 17's functions
 UnitDeploy              equ     0
 CameraPadX              equ     16
+; The strip's wells, from StripX: the jump trace's read-out, the capsule, the shield, the
+; selected mount's marker (two wells), the target analyser, the scanner (or the unit),
+; the scoop, the two marks.
+StripTracerWell         equ     0
+StripCapsuleWell        equ     16
+StripShieldWell         equ     32
+StripMarkerWell         equ     48
+StripAnalyserWell       equ     80
+StripScannerWell        equ     96
+StripScoopWell          equ     112
+StripMarksWell          equ     128
 
 ; Bitmap \2 at x \1 on the icon row.
 RowIcon macro
         lea     \2,a0
         move.w  #\1,d0
         bsr     BlitIconOnPanelRow
+        endm
+
+; Bitmap \2 in the strip's well at StripX + \1 (the strip stands on the icon row's lines).
+StripIcon macro
+        RowIcon StripX+\1,\2
         endm
 
 DrawShipStatusIcons:
@@ -67,9 +88,9 @@ DrawShipStatusIcons:
 .done:  rts
 
 ; The outside camera's pad: shown with its six zones in the outside view while the equipment
-; panel is closed (the panel's mounts stand there while it is open) and the ship is not lost;
-; taken away otherwise. Whether the zones are up is read from the zone list itself, which the
-; pages of other modules start afresh. Keeps every register.
+; panel is closed (one set of the ship's controls on the console at a time) and the ship is
+; not lost; taken away otherwise. Whether the zones are up is read from the zone list itself,
+; which the pages of other modules start afresh. Keeps every register.
 UpdateCameraPad:
         tst.b   ShipFrameHook(a6)
         bpl     .done
@@ -184,7 +205,8 @@ StateIcon:
 .none:  moveq   #0,d0
         rts
 
-; a0 = a bitmap, d0.w = x: drawn at (x, 188) in both screens. Keeps d6, d7, a0-a2.
+; a0 = a bitmap, d0.w = x: drawn at (x, 188) on the icon row, or in the strip beside it, in
+; both screens. Keeps d6, d7, a0-a2.
 BlitIconOnPanelRow:
         move.w  #IconRowY,d1
         movem.l d6-d7/a0-a2,-(a7)
@@ -232,8 +254,8 @@ ShowEquipmentPanel:
 .even:  add.w   d4,d4
         lea     EquipmentIconTable,a0
         adda.w  0(a0,d4.w),a0
-        subq.w  #8,d0
-        subq.w  #7,d1
+        subq.w  #MountIconHalfWidth,d0
+        subq.w  #MountIconHalfHeight,d1
         move.w  d5,-(a7)
         jsr     svcBlitBitmapBothBuffers(a5)
         move.w  (a7)+,d5
@@ -261,50 +283,50 @@ ShowEquipmentPanel:
         movem.w (a0),d0/d4-d7
         jsr     svcDrawFormattedTextBothBuffers(a5)
         lea     PanelStrip,a0
-        move.w  #96,d0
-        move.w  #186,d1
+        move.w  #StripX,d0
+        move.w  #StripY,d1
         jsr     svcBlitBitmapBothBuffers(a5)
         tst.b   SelectedMount(a6)
         beq     .devices
-        RowIcon 144,SelectedMountMarker
+        StripIcon StripMarkerWell,SelectedMountMarker
 .devices:
         movea.l playerObject(a6),a1
         move.l  stateBits(a1),d7
         btst    #7,d7
         beq     .noShieldB
-        RowIcon 128,DeviceShieldB
+        StripIcon StripShieldWell,DeviceShieldB
         bra     .shieldDone
 .noShieldB:
         btst    #3,d7
         beq     .shieldDone
-        RowIcon 128,DeviceShieldA
+        StripIcon StripShieldWell,DeviceShieldA
 .shieldDone:
         btst    #6,d7
         beq     .b6
-        RowIcon 176,DeviceAnalyser
+        StripIcon StripAnalyserWell,DeviceAnalyser
 .b6:    btst    #11,d7
         beq     .b11
-        RowIcon 112,DeviceCapsule
+        StripIcon StripCapsuleWell,DeviceCapsule
 .b11:   btst    #10,d7
         beq     .b10
-        RowIcon 208,DeviceScoop
+        StripIcon StripScoopWell,DeviceScoop
 .b10:   btst    #8,d7
         beq     .b8
-        RowIcon 96,DeviceTracer
+        StripIcon StripTracerWell,DeviceTracer
 .b8:    btst    #ScannerBit,d7
         beq     .b18
-        RowIcon 192,DeviceScanner
+        StripIcon StripScannerWell,DeviceScanner
 .b18:   tst.w   UndeployedUnits(a6)
         beq     .units
         cmp.b   #StateResting,ShipStateByte(a6)
         bne     .units
-        RowIcon 192,DeviceUnitReady
+        StripIcon StripScannerWell,DeviceUnitReady
 .units: btst    #UnitNearBit,ShipAlertBits(a6)
         beq     .near
-        RowIcon 192,DeviceUnitNear
+        StripIcon StripScannerWell,DeviceUnitNear
 .near:  bset    #EquipmentPanelBit,PanelFlags(a6)
         bne     .shown
-        bsr     UpdateCameraPad         ; the mounts take the pad's place
+        bsr     UpdateCameraPad         ; the pad makes way while the panel is open
         lea     EquipmentPanelZones,a0
         jsr     svcAddClickZones(a5)
 .shown: moveq   #-1,d0

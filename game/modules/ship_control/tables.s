@@ -65,19 +65,22 @@ EquipmentPanelZoneKeys:
         dc.b    $10,$11,$12,$13,$14,$15,$16,$17
         dc.b    'm','e','x','b','r','/','d'
         dc.b    0
-; The equipment panel's zones (x1, y1, x2, y2, key) over the strip's wells at line 187: a
-; click on a device is its command. The selected mount's marker (144 to 175) launches from
-; it; the capsule (112) leaves the ship; the analyser (176) and the trace analyser (96) turn
-; their read-outs on and off; the scanner's well (192) deploys, collects or scans; the last
-; well (224) holds the two marks, 'b' in its upper half and 'e' in its lower.
+; The equipment panel's zones (x1, y1, x2, y2, key) over the strip's wells, lines 188 to
+; 198: a click on a device is its command. The selected mount's marker (two wells) launches
+; from it; the capsule leaves the ship; the analyser and the trace analyser turn their
+; read-outs on and off; the scanner's well deploys, collects or scans; the last well holds
+; the two marks, 'b' in its upper half and 'e' in its lower.
+StripZone macro
+        dc.w    StripX+\1,StripY,StripX+\2,\3,\4
+        endm
 EquipmentPanelZones:
-        dc.w    144,187,175,197,'m'
-        dc.w    224,193,239,197,'e'
-        dc.w    112,187,127,197,'x'
-        dc.w    224,187,239,192,'b'
-        dc.w    176,187,191,197,'r'
-        dc.w    96,187,111,197,'/'
-        dc.w    192,187,207,197,'d'
+        StripZone StripMarkerWell,StripMarkerWell+31,198,'m'
+        dc.w    StripX+StripMarksWell,193,StripX+StripMarksWell+15,198,'e'
+        StripZone StripCapsuleWell,StripCapsuleWell+15,198,'x'
+        StripZone StripMarksWell,StripMarksWell+15,192,'b'
+        StripZone StripAnalyserWell,StripAnalyserWell+15,198,'r'
+        StripZone StripTracerWell,StripTracerWell+15,198,'/'
+        StripZone StripScannerWell,StripScannerWell+15,198,'d'
         dc.w    -1
 
 ; The outside camera's pad at (16, 188), left of F5 and clear of the view icon: six keys of

@@ -1,4 +1,8 @@
 // The vertical blank, frame waits, flips and palettes.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "kernel_fixture.h"
 
 namespace kt {
@@ -111,6 +115,38 @@ TEST_F(Vbl, FrameWaitsWaitOnlyWhenNoBlankHasPassed) {
     EXPECT_EQ(AbsW(kFrameCountdown), c.after) << std::hex << c.routine;
   }
   EXPECT_EQ(AbsL(Entry(59) + 2), zt3_sym::WaitCountdownZero.addr);
+}
+
+// The idle call as the host makes it (it sleeps until a raise can be served), with a blank
+// raised by a second thread only when the wait has not ended on its own within 100 ms.
+int blanksWaitedFor;
+void IdleUntilABlank() {
+  idles++;
+  std::atomic<bool> done{false};
+  std::thread timer([&] {
+    for (int i = 0; i < 10 && !done; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done) return;
+    blanksWaitedFor++;
+    FlagException(0);
+  });
+  WaitForException();
+  done = true;
+  timer.join();
+}
+
+// A frame done before the next blank waits for that blank and no other: the blank that ends
+// the sleep is served at the wait loop's branch back to the idle call, and the idle call then
+// lets the loop see the counted-down timer instead of sleeping through a second blank.
+TEST_F(Vbl, AFrameDoneEarlyWaitsForOneBlank) {
+  hcalls[31] = IdleUntilABlank;
+  for (int frame = 0; frame < 3; frame++) {
+    blanksWaitedFor = draws = 0;
+    MemWriteWord(kFrameCountdown, 1);  // flipped, and no blank since
+    Call(zt3_sym::WaitFrameTimer.addr);
+    EXPECT_EQ(blanksWaitedFor, 1) << "frame " << frame;
+    EXPECT_EQ(draws, 1) << "frame " << frame;
+    EXPECT_EQ(exceptions_pending.load(), 0u) << "frame " << frame << ": no blank left waiting";
+  }
 }
 
 TEST_F(Vbl, FlipShowsTheDrawnBufferAndMakesPendingPalettesActive) {

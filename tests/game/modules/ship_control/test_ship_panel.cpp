@@ -36,12 +36,13 @@ class Panel : public ShipTest {
       if (r.a[0] == bitmap && int16_t(r.d[0]) == x && int16_t(r.d[1]) == y) return true;
     return false;
   }
-  static uint32_t At(int x) {  // the last bitmap drawn at (x, 188)
+  static uint32_t At(int x, int y = 188) {  // the last bitmap drawn at (x, 188) on the icon row
     uint32_t b = 0;
     for (const Request& r : OfService(kBlit))
-      if (int16_t(r.d[0]) == x && int16_t(r.d[1]) == 188) b = r.a[0];
+      if (int16_t(r.d[0]) == x && int16_t(r.d[1]) == y) b = r.a[0];
     return b;
   }
+  static uint32_t OnStrip(int x) { return At(x); }  // in the strip's well at x, beside the row
 };
 
 TEST_F(Panel, StateIconByStateAndFlags) {
@@ -126,16 +127,16 @@ TEST_F(Panel, ZonesOnOpeningOnlyAndRemovedOnHiding) {
   ASSERT_EQ(squares.size(), 2u);
   EXPECT_EQ(squares[0].d[3] & 0xFFFF, 16u + 5);
   EXPECT_EQ(squares[1].d[3] & 0xFFFF, 16u + 0);
-  EXPECT_EQ(squares[0].d[2] & 0xFFFF, 7u);
+  EXPECT_EQ(squares[0].d[2] & 0xFFFF, 5u);
   const uint32_t pos = zt3_sym::MountPositionTable.addr;
   EXPECT_EQ(int16_t(squares[1].d[0]), int16_t(AbsW(pos)));
   ASSERT_EQ(OfService(kZones).size(), 1u);
   EXPECT_EQ(OfService(kZones)[0].a[0], zt3_sym::EquipmentPanelZones.addr);
   // Mount 5 odd, kind 4; mount 0 even, kind 2.
   const uint32_t table = zt3_sym::EquipmentIconTable.addr;
-  EXPECT_TRUE(Blitted(table + int16_t(AbsW(table + 4 * 4 + 2)), int16_t(AbsW(pos + 20)) - 8, int16_t(AbsW(pos + 22)) - 7));
-  EXPECT_TRUE(Blitted(table + int16_t(AbsW(table + 2 * 4)), int16_t(AbsW(pos)) - 8, int16_t(AbsW(pos + 2)) - 7));
-  EXPECT_TRUE(Blitted(zt3_sym::PanelStrip.addr, 96, 186));
+  EXPECT_TRUE(Blitted(table + int16_t(AbsW(table + 4 * 4 + 2)), int16_t(AbsW(pos + 20)) - 8, int16_t(AbsW(pos + 22)) - 5));
+  EXPECT_TRUE(Blitted(table + int16_t(AbsW(table + 2 * 4)), int16_t(AbsW(pos)) - 8, int16_t(AbsW(pos + 2)) - 5));
+  EXPECT_TRUE(Blitted(zt3_sym::PanelStrip.addr, 80, 188));
   EXPECT_EQ(B(eq::PanelFlags) & 8, 8u);
   // A refresh redraws, adds nothing.
   RunIt(zt3_sym::RefreshEquipmentPanel);
@@ -190,16 +191,16 @@ TEST_F(Panel, DeviceIcons) {
     int x;
     uint32_t icon;
   } cases[] = {
-      {1u << 3, 0, 0, 0, 128, zt3_sym::DeviceShieldA.addr},
-      {(1u << 3) | (1u << 7), 0, 0, 0, 128, zt3_sym::DeviceShieldB.addr},
-      {1u << 6, 0, 0, 0, 176, zt3_sym::DeviceAnalyser.addr},
-      {1u << 11, 0, 0, 0, 112, zt3_sym::DeviceCapsule.addr},
-      {1u << 10, 0, 0, 0, 208, zt3_sym::DeviceScoop.addr},
-      {1u << 8, 0, 0, 0, 96, zt3_sym::DeviceTracer.addr},
-      {1u << 18, 0, 0, 0, 192, zt3_sym::DeviceScanner.addr},
-      {1u << 18, 2, 104, 0, 192, zt3_sym::DeviceUnitReady.addr},
-      {1u << 18, 2, 96, 0, 192, zt3_sym::DeviceScanner.addr},
-      {1u << 18, 2, 104, 0x10, 192, zt3_sym::DeviceUnitNear.addr},
+      {1u << 3, 0, 0, 0, 112, zt3_sym::DeviceShieldA.addr},
+      {(1u << 3) | (1u << 7), 0, 0, 0, 112, zt3_sym::DeviceShieldB.addr},
+      {1u << 6, 0, 0, 0, 160, zt3_sym::DeviceAnalyser.addr},
+      {1u << 11, 0, 0, 0, 96, zt3_sym::DeviceCapsule.addr},
+      {1u << 10, 0, 0, 0, 192, zt3_sym::DeviceScoop.addr},
+      {1u << 8, 0, 0, 0, 80, zt3_sym::DeviceTracer.addr},
+      {1u << 18, 0, 0, 0, 176, zt3_sym::DeviceScanner.addr},
+      {1u << 18, 2, 104, 0, 176, zt3_sym::DeviceUnitReady.addr},
+      {1u << 18, 2, 96, 0, 176, zt3_sym::DeviceScanner.addr},
+      {1u << 18, 2, 104, 0x10, 176, zt3_sym::DeviceUnitNear.addr},
   };
   for (const Case& c : cases) {
     MemWriteLong(ship + stateBits, c.bits);
@@ -207,7 +208,7 @@ TEST_F(Panel, DeviceIcons) {
     SetB(eq::ShipStateByte, uint32_t(c.state));
     SetB(eq::ShipAlertBits, uint32_t(c.alert));
     RunIt(zt3_sym::ShowEquipmentPanel);
-    EXPECT_EQ(At(c.x), c.icon) << std::hex << c.bits;
+    EXPECT_EQ(OnStrip(c.x), c.icon) << std::hex << c.bits;
   }
 }
 
