@@ -241,12 +241,14 @@ PickNpcWeaponClass:
 
 WeaponDraws             equ     51
 
-; a1 = a ship, d6.w = a distance mantissa, d7.w = its exponent: a random orientation, and a
-; place along the ship's facing at that distance (mantissa x 2^(exponent - 15)) from its
-; parent, with no turn or thrust pending. Changes d0-d5, d7.
+; a1 = a ship, d6.w = a distance mantissa, d7.w = its exponent: a random orientation (the
+; angles of a random pair: the first long's low word, the second's high word) and a place
+; along the ship's facing at that distance (mantissa x 2^(exponent - 15)) from its parent,
+; with no turn or thrust pending. Changes d0-d5, d7.
 RandomiseNpcShipOrientation:
         jsr     svcNextRandom(a5)
         movem.l d0-d1,-(a7)
+        swap    d1                      ; the placement's B is d1's high word
         jsr     svcAnglesToMatrixA(a5)
         movem.l (a7)+,d0-d1
         jsr     svcPlaceObjectByAngles(a5)
