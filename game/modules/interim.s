@@ -300,13 +300,13 @@ RequestPortPermission:
         cmp.w   d7,d7                   ; Z set
         rts
 
-; d0.b = the asker, d1.w = a text, d7.w = a berth, a1 = the port: the player (alone) sees
-; the text, the port named by its seed and the berth's number (d7 + 1). Keeps every
-; register.
+; a0 = the asker, d1.w = a text, d7.w = a berth, a1 = the port: the player (alone) sees the
+; text, the port named by its seed and the berth's number (d7 + 1). Keeps every register.
 ShowPortMessage:
+        movem.l d0-d7/a0-a4,-(a7)
+        move.b  ownSlot(a0),d0
         cmp.b   playerSlot(a6),d0
         bne     .done
-        movem.l d0-d7/a0-a4,-(a7)
         move.w  d1,d0
         move.w  d7,d2
         ext.l   d2
@@ -315,8 +315,8 @@ ShowPortMessage:
         moveq   #PortMessageWindow,d7
         movea.l a1,a0
         CallModule 12                   ; MenuServiceEntry
-        movem.l (a7)+,d0-d7/a0-a4
-.done:  rts
+.done:  movem.l (a7)+,d0-d7/a0-a4
+        rts
 
 ; d0.w = a ship kind: d1.w = a type (a model number) from its list in InterimShipTypes, a
 ; kind it does not name taking the traders' list; kind 12 by the fraction d4.w, the others at
