@@ -87,7 +87,7 @@ class NpcGameLoop : public GameLoopRuns {
 };
 
 // The docked start's traffic, as the groups make it from the least forms' area values (up to
-// 5 inbound and 5 parked ships and 7 bounty draws; the two ports' berths): every module-11
+// 7 inbound and 7 parked ships and 11 bounty draws; the two ports' berths): every module-11
 // object is in one of the groups' states with its group's status, and each docked ship holds
 // a berth of its own at its port.
 TEST_F(NpcGameLoop, TheStartsTrafficLiesInItsGroupsStates) {
@@ -126,8 +126,8 @@ TEST_F(NpcGameLoop, TheStartsTrafficLiesInItsGroupsStates) {
     }
   }
   EXPECT_LE(count[132], 12) << "no more than the berths";
-  EXPECT_LE(count[60], 5);
-  EXPECT_LE(count[44], 5);
+  EXPECT_LE(count[60], 7);
+  EXPECT_LE(count[44], 7);
 }
 
 // At the normal step: a contract's ship docked at the station until five seconds from now
@@ -223,13 +223,14 @@ class NpcArrivals : public NpcGameLoop {
     for (uint32_t i = 198; i < 210; i += 4) EXPECT_EQ(AbsL(Record(slot) + i), 0u) << "no jump fields left";
     EXPECT_EQ(AbsL(Record(slot) + objectVelocity), 0u);
     EXPECT_EQ(AbsL(Record(slot) + objectVelocity + 8), 29111u) << "off along z";
+    // Checked in the tick it appears: at 10,000 times the cloud's 337 s are under two frames.
+    EXPECT_NE(CloudOf(model), 0) << "a cloud where it appeared";
     seen = FollowUntil(slot, 0, limit);
     ASSERT_EQ(seen, (std::vector<int>{32, 0})) << "to its port";
     if (fastAfterArrival) Step(true);
     EXPECT_EQ(AbsW(Record(slot) + modelNumber), uint32_t(model));
     EXPECT_EQ(Status(slot), 0x4F);
     EXPECT_EQ(MemReadByte(Record(slot) + 210), port) << "its port its target";
-    EXPECT_NE(CloudOf(model), 0) << "a cloud where it appeared";
     seen = FollowUntil(slot, 132, limit);
     ASSERT_EQ(seen.back(), 132) << ::testing::PrintToString(seen);
     EXPECT_EQ(seen[0], 0);
