@@ -440,9 +440,9 @@ LookupAreaRecord:
         rts
 
 InterimDevelopment      equ     176     ; a settled system: a launched ship's quality $b000
-InterimBountyBase       equ     3       ; up to 11 bounty draws on arrival
+InterimBountyBase       equ     2       ; up to 7 bounty draws on arrival
 InterimEnforcement      equ     3
-InterimTrafficBase      equ     8       ; up to 7 inbound and 7 parked ships
+InterimTrafficBase      equ     6       ; up to 5 inbound and 5 parked ships
 InterimAreaValue        equ     5       ; above 3: a place ships come from and go to
 
 ; Module 2, slot 7: d0.w = the function. 1: d1 = a place, d2 = the mode: d0 = a place

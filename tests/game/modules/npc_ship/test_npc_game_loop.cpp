@@ -87,7 +87,7 @@ class NpcGameLoop : public GameLoopRuns {
 };
 
 // The docked start's traffic, as the groups make it from the least forms' area values (up to
-// 7 inbound and 7 parked ships and 11 bounty draws; the two ports' berths): every module-11
+// 5 inbound and 5 parked ships and 7 bounty draws; the two ports' berths): every module-11
 // object is in one of the groups' states with its group's status, and each docked ship holds
 // a berth of its own at its port.
 TEST_F(NpcGameLoop, TheStartsTrafficLiesInItsGroupsStates) {
@@ -126,8 +126,8 @@ TEST_F(NpcGameLoop, TheStartsTrafficLiesInItsGroupsStates) {
     }
   }
   EXPECT_LE(count[132], 12) << "no more than the berths";
-  EXPECT_LE(count[60], 7);
-  EXPECT_LE(count[44], 7);
+  EXPECT_LE(count[60], 5);
+  EXPECT_LE(count[44], 5);
 }
 
 // At the normal step: a contract's ship docked at the station until five seconds from now
@@ -194,7 +194,7 @@ namespace {
 
 class NpcArrivals : public NpcGameLoop {
  protected:
-  bool fastAfterArrival = false;  // the flight to the port at 10,000 times
+  bool fastFromTheBay = false;  // the normal step until the ship lines up with its bay
   // The inbound ship (60) of the start that jumps in first.
   int FirstInbound() {
     int best = 0;
@@ -227,13 +227,17 @@ class NpcArrivals : public NpcGameLoop {
     EXPECT_NE(CloudOf(model), 0) << "a cloud where it appeared";
     seen = FollowUntil(slot, 0, limit);
     ASSERT_EQ(seen, (std::vector<int>{32, 0})) << "to its port";
-    if (fastAfterArrival) Step(true);
     EXPECT_EQ(AbsW(Record(slot) + modelNumber), uint32_t(model));
     EXPECT_EQ(Status(slot), 0x4F);
     EXPECT_EQ(MemReadByte(Record(slot) + 210), port) << "its port its target";
+    if (fastFromTheBay) {
+      seen = FollowUntil(slot, 128, limit);
+      ASSERT_EQ(seen.back(), 128) << "cleared to dock: " << ::testing::PrintToString(seen);
+      Step(true);
+    }
     seen = FollowUntil(slot, 132, limit);
     ASSERT_EQ(seen.back(), 132) << ::testing::PrintToString(seen);
-    EXPECT_EQ(seen[0], 0);
+    EXPECT_EQ(seen[0], fastFromTheBay ? 128 : 0);
     EXPECT_NE(std::find(seen.begin(), seen.end(), 128), seen.end()) << "cleared to dock";
     EXPECT_EQ(Status(slot), port == 95 ? 0x4E : 2);
     const uint64_t lies = Deadline(slot) - Clock(), day = uint64_t(1) << 32;
@@ -260,9 +264,9 @@ TEST_F(NpcArrivals, AtTenThousandTimesAnInboundShipArrivesFliesInAndDocks) {
 // At the normal step: an inbound ship as the jump brings one in near the player (5,000,000
 // units from the station, away from the giant, as message 2 places a cloud near the
 // player's arrival), its time now and its transit short: it jumps in as the cloud at its time,
-// reappears at its arrival speed leaving a cloud behind, and heads for its port; that flight
-// (millions of units at the speed an arrival keeps) is left to 10,000 times, and there it
-// docks and lies docked.
+// reappears at its arrival speed leaving a cloud behind, flies to its port and is cleared to
+// dock; from there at 10,000 times (a ship still at its arrival speed would cross the station
+// in one such frame) it docks at once and lies docked.
 TEST_F(NpcArrivals, AtTheNormalStepAnInboundShipArrivesThenDocksAtTenThousandTimes) {
   Docked();
   int slot = 0;
@@ -274,7 +278,7 @@ TEST_F(NpcArrivals, AtTheNormalStepAnInboundShipArrivesThenDocksAtTenThousandTim
   MemWriteByte(r + parentSlot, MemReadByte(Record(110) + parentSlot));
   SetDeadline(slot, Clock() + 49710);
   MemWriteLong(r + 206, 10);  // 10 x 65,536 clock units: 13 seconds
-  fastAfterArrival = true;
+  fastFromTheBay = true;
   ArriveAndDock(slot, 20000);
 }
 }  // namespace

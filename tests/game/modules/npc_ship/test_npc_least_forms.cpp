@@ -249,8 +249,8 @@ TEST_F(LeastForms, TheAreaThePlacesAndTheJumpFuel) {
   Regs[D1] = 0x1234;
   Run(zt3_sym::LookupAreaRecord);
   EXPECT_EQ(Regs[D0], 176u);
-  EXPECT_EQ(Regs[D3], 3u);
-  EXPECT_EQ(Regs[D5], 8u);
+  EXPECT_EQ(Regs[D3], 2u);
+  EXPECT_EQ(Regs[D5], 6u);
   Regs[D0] = 1;
   Run(zt3_sym::LookupAreaRecord);
   EXPECT_GT(Regs[D0] & 0xFF, 3u) << "a place ships may jump to";
