@@ -74,20 +74,6 @@ SpawnPursuitShip:
 .none:  addq.l  #8,a7
         rts
 
-PursuitDistance,d7
-        bsr     RandomiseNpcShipOrientation
-        move.b  #AiHailing,aiState(a1)
-        move.b  #KindPursuer,kindByte(a1)
-        move.b  d1,aiTargetSlot(a1)
-        move.l  a2,bountyValue(a1)
-        jsr     svcNextRandom(a5)
-        asr.w   #3,d0
-        asr.w   #3,d1
-        move.w  d0,targetOffset(a1)
-        move.w  d1,targetOffset+2(a1)
-        move.w  d0,targetOffset+4(a1)
-.none:  rts
-
 PursuitDistance         equ     49
 
 ; d1.w = the type, d2.b = the dock's slot, d3/d4 = the departure time, d5 = the seed of the
