@@ -84,15 +84,8 @@ StartNpcShipDocking:
 ; falls in those up to 40 (flying, fighting) down to 0. Changes d0, d1.
 StepNpcShipCounters:
         move.l  frameGameTicks(a6),d1
-        tst.w   weaponCooldown(a0)
-        beq     .level
-        cmp.l   #$ffff,d1
-        bhi     .cooled
-        sub.w   d1,weaponCooldown(a0)
-        bcc     .level
-.cooled:
-        clr.w   weaponCooldown(a0)
-.level: lsr.l   #1,d1
+        CoolWeapon
+        lsr.l   #1,d1
         moveq   #0,d0
         move.w  modelLevelWord(a0),d0
         cmp.b   #LevelRisesAbove,aiState(a0)
