@@ -35,6 +35,29 @@ targetClockDay          equ     604
 hiddenObjectSlot        equ     608     ; the object the flight view is seen from (0: none)
 HiddenObjectSlot        equ     hiddenObjectSlot
 serviceWearClock        equ     610     ; seconds left in the service period
+; The body generator's state while it writes a list (module 0, docs/bodies.md); GenerateBodies
+; sets them at every call, and other modules read the counts it leaves.
+bodySeed                equ     620     ; 2 longs: s0, s1 of NextBodyRandom
+bodyBaseName            equ     628     ; long: the place's base name text
+bodyCount               equ     632     ; word: records written
+classifiedBodyCount     equ     634     ; records the classification gave a class with a body
+starLetterCount         equ     635     ; stars named after the base name
+levelZeroCount          equ     636     ; derived names given at level 0
+levelOneCount           equ     637     ; at level 1
+deeperLevelCount        equ     638     ; at level 2 and deeper
+bodyLevel               equ     639     ; the level of the bodies being placed
+classifyingIndex        equ     640     ; word: bodyCount before the body being placed
+parentIndex             equ     642     ; word: the parent's number (1 up) of the records written, 0 none
+starCount               equ     644
+starsToPlace            equ     645
+systemMassSeed          equ     646     ; long: the seed's second long
+bodyListBase            equ     650     ; long: the list's first record
+createMode              equ     654     ; 0: a list written, else objects made
+listId                  equ     656     ; long: the predefined list asked for
+developmentLevel        equ     660     ; word: the place's development, 0 to 255
+templateParentIndex     equ     662     ; word: the body whose class handler runs
+templateCount           equ     664     ; template bodies added (at most 18)
+sizedTemplateCount      equ     665     ; of them, those added singly by their size
 realTimeCounter         equ     666
 ; The ship module's fields (module 3, docs/ship.md), +670 to +1044. Where the objects code
 ; named a field first, its name stays beside the ship module's.
@@ -110,7 +133,7 @@ titleKeyMask            equ     1081
 areaDevelopment         equ     1244    ; word: the place's development (area record byte +5)
 portRecordCount         equ     1248    ; word: the PortRecords at portRecordList, at most 18
 portRecordList          equ     1254
-flaggedPortCount        equ     10414   ; word: the PortRecords with bit 4 of their flags
+flaggedPortCount        equ     10414   ; word: the PortRecords with bit 4 of their flags, the orbital ports
 GameTimeStep            equ     10428   ; the chosen time step: game ticks a vertical blank
 gameTimeStepShift       equ     10432   ; the chosen time step's shift: 0 at the normal step
 TrafficOption           equ     10440   ; the option bytes (until the options menu owns them)

@@ -1,64 +1,95 @@
 ; Least forms of other modules' services that the ship module and the NPC module call
-; (docs/kernel.md), each replaced where its module is written: module 16's ArriveAtPlace
-; builds one fixed place and module 12's text slot gives its texts; the NPC module's block
-; below holds the rest.
+; (docs/kernel.md), each replaced where its module is written: module 16's ArriveAtPlace makes
+; the start place on module 2's least form of its destination, and module 12's text slot
+; gives its texts; the NPC module's block below holds the rest (module 7's port services
+; among them).
 
-; A port's docking fields (module 7's).
-PortHolderSlot          equ     160     ; the ship holding the port's permission
-PortLastBerth           equ     164     ; word: the last index of the berth bytes
-PortTimer               equ     174     ; word: the permission's timer
-
-; Module 16, slot 7: d0.w = the function. 0, ArriveAtPlace: the fixed start place; 2,
-; ComputeJumpFuel (the NPC module's block). The other functions do nothing yet.
+; Module 16, slot 7: d0.w = the function. 0, ArriveAtPlace: the place module 2 gives becomes
+; the current one (the history moves on); its bodies are generated and made into objects in
+; an emptied table (until the jump empties it before an arrival), and the counts the modules
+; read at the place are taken from them. 2, ComputeJumpFuel (the NPC module's block). The
+; other functions do nothing yet.
 Module16Main:
         cmp.w   #2,d0
         beq     ComputeJumpFuel
         tst.w   d0
-        bne   .done
+        bne     .done
         movem.l d0-d7/a0-a4,-(a7)
         movea.l mainObjectAreaBase(a6),a4
         jsr     svcInitObjectSlots(a5)
-        lea     StartPlace,a2
-.next:  moveq   #0,d0
-        move.b  spSlot(a2),d0
-        beq   .placed
-        jsr     svcObjectAddressToA0(a5)
-        movea.l a0,a1
-        move.w  #ObjectRecordSize/2-1,d1
-.clear: clr.w   (a0)+
-        dbf     d1,.clear
-        movea.l a1,a0
-        move.b  spSlot(a2),ownSlot(a0)
-        move.w  #32767,orientationMatrix(a0)
-        move.w  #32767,orientationMatrix+8(a0)
-        move.w  #32767,orientationMatrix+16(a0)
-        move.w  #$8000,screenPosition(a0)
-        move.w  #$8000,screenPosition+2(a0)
-        move.b  #60,renormaliseCountdown(a0)
-        move.b  spParent(a2),parentSlot(a0)
-        move.b  spInParentFrame(a2),inParentFrame(a0)
-        move.b  spController(a2),controllerModule(a0)
-        moveq   #6-1,d1
-        lea     spPosition(a2),a3
-        lea     relativePosition(a0),a1
-.position:
-        move.l  (a3)+,(a1)+
-        dbf     d1,.position
-        movea.l a0,a1
-        move.w  spModel(a2),d1
-        jsr     svcInitObjectFromTemplate(a5)
-        move.b  spFlags(a2),d0
-        or.b    d0,objectFlags(a1)
-        move.l  spSeed(a2),NameSeed(a1)
-        move.w  #$ffff,ShipAnimPosition(a1)     ; a port's doors shut
-        movea.l a1,a0
-        move.b  spStatus(a2),d0
-        jsr     svcSetObjectSlotStatus(a5)
-        lea     spSize(a2),a2
-        bra   .next
-.placed:
+        moveq   #0,d0
+        CallModule 2                    ; GetDestinationBodyParams
+        move.l  gameClock(a6),d4
+        move.l  gameClockDay(a6),d5
+        move.l  PlaceHistory+4(a6),PlaceHistory(a6)
+        move.l  PreviousPlaceId(a6),PlaceHistory+4(a6)
+        move.l  CurrentPlaceId(a6),PreviousPlaceId(a6)
+        move.l  d6,CurrentPlaceId(a6)
+        lea     -BodyListSize(a7),a7
+        movea.l a7,a0
+        movem.l d0-d7/a0/a2-a4,-(a7)
+        moveq   #0,d2                   ; the list
+        movea.l ModuleTable+8*0(a6),a1
+        jsr     SlotService(a1)         ; GenerateBodies
+        moveq   #0,d0
+        move.b  sizedTemplateCount(a6),d0
+        move.w  d0,flaggedPortCount(a6)
+; The chance of the objects module 3 adds near the last slot's body: none from 12 classified
+; bodies up, fewer the fewer the draw's high word gives.
+        moveq   #0,d1
+        moveq   #12,d0
+        sub.b   classifiedBodyCount(a6),d0
+        bls.s   .quota
+        lsl.w   #3,d0                   ; t = (12 - n) x 8
+        move.w  bodySeed(a6),d2
+        mulu    d2,d0
+        swap    d0
+        mulu    d2,d0
+        swap    d0
+        move.w  d0,d1
+.quota: move.b  d1,NearbySpawnLimit(a6)
+        clr.b   HomePortSlot(a6)
+        movem.l (a7)+,d0-d7/a0/a2-a4
+        moveq   #1,d2                   ; the objects
+        movea.l ModuleTable+8*0(a6),a1
+        jsr     SlotService(a1)
+        lea     BodyListSize(a7),a7
         movem.l (a7)+,d0-d7/a0-a4
 .done:  rts
+
+; Module 2, slot 7: d0.w = the function. 0, GetDestinationBodyParams: the start place of the
+; start kind in GameStartWord (StartPlaces): d0:d1 = its seed (0: its predefined list), d3 =
+; its stars, d6 = its place id, d7.b = its development (its area record's), a2 = its name.
+; 1 and 2 the NPC module's (PlaceBeside, PlaceDistance, in its block). Any other function
+; finds no place: d0 = 0, Z set.
+Module2Main:
+        cmp.w   #1,d0
+        beq     PlaceBeside
+        cmp.w   #2,d0
+        beq     PlaceDistance
+        tst.w   d0
+        bne.s   .none
+        moveq   #0,d0
+        move.b  GameStartWord(a6),d0
+        cmp.w   #StartPlaceKinds,d0
+        bcs.s   .kind
+        moveq   #0,d0
+.kind:  lsl.w   #3,d0
+        lea     StartPlaces,a2
+        move.l  0(a2,d0.w),d6
+        movea.l 4(a2,d0.w),a2
+        movem.l d6/a2,-(a7)
+        move.l  d6,d1
+        moveq   #0,d0                   ; the area's values
+        CallModule 6
+        move.l  d0,d7
+        movem.l (a7)+,d6/a2
+        moveq   #0,d0
+        moveq   #0,d1
+        moveq   #0,d3
+        rts
+.none:  moveq   #0,d0
+        rts
 
 ; Module 12, slot 9: d0.w = twice the text's number, a0 = the buffer.
 MenuGetText:
@@ -69,8 +100,7 @@ MenuGetText:
 ; ======== The NPC module's least forms (module 11, docs/npc.md) ========================
 ; What module 11 calls of modules not written yet, each replaced where its module is
 ; written: module 7's port services, its port records (its slot 0) and its ship types,
-; the ports' door phase (module 1's slot 5), module 6's area values, module 2's places and
-; module 16's jump fuel. Their content is the NPC block of modules/tables.s.
+; the ports' door phase (module 1's slot 5), module 2's places and module 16's jump fuel. Their content is the NPC block of modules/tables.s.
 
 PenaltyRefusal          equ     10000   ; the player's penalties from which a port refuses him
 PermissionSeconds       equ     3600
@@ -78,6 +108,7 @@ PortReleased            equ     1
 PortGranted             equ     255
 PortMessageWindow       equ     24      ; module 12's window of a message from the object in a0
 BerthShift              equ     13      ; MatrixTimesVector's rows of eighths to world units
+InterimMostBerths       equ     8       ; PortBerthBytes' bytes
 
 ; Module 7, slot 7: d1.w = the function, d0.b = the asker's slot, a1 = the port. Its berths
 ; (InterimPortBerths by its model, a PortBerthBytes byte each: the slot holding it, 0 free)
@@ -87,7 +118,8 @@ BerthShift              equ     13      ; MatrixTimesVector's rows of eighths to
 ;   already), d7.w = the berth (DockingBay too for the player); none free: Z clear, d6 = 0,
 ;   d7 = -1.
 ; 2 the asker's berth freed, the permission released (1), Z set.
-; 3 the permission held (3) for 3,600 s when the asker holds it, Z clear; else d1 = 0, Z set.
+; 3 the permission held (3) for 3,600 s when the asker holds it, d1 = 0, Z clear; else d1 = 0,
+;   Z set.
 ; 4 the permission cleared (0), Z set.
 ; 5 GrantPortPermission: when free or released, or the asker's, granted (255) to it for
 ;   3,600 s, Z clear, d1 = the state before; else d1 = 0, Z set.
@@ -121,6 +153,7 @@ Module7Main:
         bne     .notHolder
         move.b  #PortHeld,PortPermission(a1)
         move.w  #PermissionSeconds,PortTimer(a1)
+        moveq   #0,d1
         tst.w   PortTimer(a1)           ; Z clear
         rts
 .notHolder:
@@ -147,7 +180,8 @@ Module7Main:
 
 ; a1 = a port: d2.w = its berths and a2 = the first berth that ships other than the
 ; player's may take (a word), then the berths' places (words x, y, z in eighths of world
-; units in its axes), by its model; d2 = 0 for a model the table does not name.
+; units in its axes), by its model. A model the table does not name has the berths its
+; record gives (PortLastBerth + 1, as module 0 makes a port; at most 8), at its centre.
 InterimPortBerths:
         lea     InterimBerthTable,a2
 .find:  move.w  (a2)+,d2
@@ -161,7 +195,13 @@ InterimPortBerths:
         bra     .find
 .found: move.w  (a2)+,d2
         rts
-.none:  moveq   #0,d2
+.none:  move.w  PortLastBerth(a1),d2
+        addq.w  #1,d2
+        cmp.w   #InterimMostBerths,d2
+        bls     .centre
+        moveq   #InterimMostBerths,d2
+.centre:
+        lea     InterimCentreBerths,a2
         rts
 
 ; Function 1. The player's ship takes its own berth, else the lowest free one (berth 0 at the
@@ -420,57 +460,25 @@ UpdateBodyOrbit:
 .store: move.w  d2,ShipAnimPosition(a0)
 .done:  rts
 
-; Module 6, slot 7: d0.b = the mode, d1 = a place. Every place is alike: mode 0 gives its
-; area values (d0 development, d1.w and d2.w its texts, d3 the bounty ships' count base, d4
-; the enforcement, d5 the traffic's count base, d6, d7 the area type); mode 1 its area
-; value, one that ships may jump to.
-LookupAreaRecord:
-        tst.b   d0
-        bne     .value
-        move.l  #InterimDevelopment,d0
-        moveq   #0,d1
-        moveq   #0,d2
-        moveq   #InterimBountyBase,d3
-        moveq   #InterimEnforcement,d4
-        moveq   #InterimTrafficBase,d5
-        moveq   #0,d6
-        moveq   #0,d7
-        rts
-.value: moveq   #InterimAreaValue,d0
-        rts
-
-InterimDevelopment      equ     176     ; a settled system: a launched ship's quality $b000
-InterimBountyBase       equ     2       ; up to 7 bounty draws on arrival
-InterimEnforcement      equ     3
-InterimTrafficBase      equ     6       ; up to 5 inbound and 5 parked ships
-InterimAreaValue        equ     5       ; above 3: a place ships come from and go to
-
-; Module 2, slot 7: d0.w = the function. 1: d1 = a place, d2 = the mode: d0 = a place
-; beside it (mode 1: the place with bit 16 of its id changed) or the place itself (0), Z
-; set for no place (the place 0 itself); 2: d1 = a place: d0.w = its distance, 0 for the
-; current one.
-; Other functions find nothing (d0 = 0, Z set).
-Module2Main:
-        cmp.w   #1,d0
-        beq     .beside
-        cmp.w   #2,d0
-        beq     .distance
-        moveq   #0,d0
-        rts
-.beside:
+; Module 2, slot 7, functions 1 and 2 (Module2Main). 1, PlaceBeside: d1 = a place, d2 = the
+; mode: d0 = a place beside it (mode 1: the place with bit 6 of its id changed, the lowest bit
+; of its x on the map: the system next to it, in the same zone) or the place itself (0), Z
+; set for no place (the place 0 itself). 2, PlaceDistance: d1 = a place: d0.w = its
+; distance, 0 for the current one.
+PlaceBeside:
         move.l  d1,d0
         tst.w   d2
         beq     .none
         eor.l   #InterimNeighbourBit,d0
 .none:  rts
-.distance:
+PlaceDistance:
         moveq   #0,d0
         cmp.l   CurrentPlaceId(a6),d1
         beq     .none
         moveq   #InterimNeighbourDistance,d0
-        rts
+.none:  rts
 
-InterimNeighbourBit     equ     $10000
+InterimNeighbourBit     equ     $40     ; the id's x on the map: bits 6 to 18
 InterimNeighbourDistance equ    12
 
 ; Module 16, function 2, ComputeJumpFuel: a0 = a ship, d1.w = a distance. Its range is the

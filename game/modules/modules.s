@@ -1,5 +1,9 @@
 ; The 18 program modules, each in its own folder (header, code, texts, bitmaps).
 
+; The records that several modules read (equates only).
+        include "modules/body_generator/records.s"
+        include "modules/area_record/records.s"
+
         include "modules/body_generator/header.s"
         include "modules/orbiting_body/header.s"
         include "modules/place_map/header.s"
@@ -21,8 +25,11 @@
 
 ; The modules' code.
         include "modules/ship_control/ship.s"
+        include "modules/body_generator/bodies.s"
+        include "modules/area_record/area.s"
         include "modules/panel_console/console.s"
         include "modules/options_menu/timestep.s"
         include "modules/name_generator/generator.s"
+        include "modules/title_sequence/title.s"
         include "modules/npc_ship/npc.s"
         include "modules/interim.s"

@@ -2,60 +2,25 @@
 
         include "modules/ship_control/tables.s"
         include "modules/ship_control/bitmaps.s"
+        include "modules/body_generator/tables.s"
+        include "modules/area_record/tables.s"
         include "modules/name_generator/tables.s"
         include "modules/npc_ship/tables.s"
-
-; The fixed start place of module 16's least form (modules/interim.s): a gas giant with an
-; orbital station and a moon, and far off a rocky planet with a ground port. One record an
-; object, ended by slot 0. The station orbits outside the giant's turning axes: in them, 90
-; million units out, a turn's 16-bit terms would move it and what lies beside it (a ship
-; in its berth, always out of them there) by some 2,700 units against each other.
-spSlot                  equ     0       ; byte
-spStatus                equ     1       ; byte
-spModel                 equ     2       ; word
-spParent                equ     4       ; byte
-spInParentFrame         equ     5       ; byte
-spFlags                 equ     6       ; byte: objectFlags bits added to the model's
-spController            equ     7       ; byte
-spPosition              equ     8       ; 6 longs: relativePosition, low longs then high
-spSeed                  equ     32      ; long: the object's +118, a body's surface seed
-spSize                  equ     36
-
-; PlaceObject slot,status,model,parent,inParentFrame,flags,controller; then the position's
-; six longs and the seed. A body's seed is what the place's generator
-; would have drawn for it: the body primitive roughens its coastlines by it, so each body
-; keeps its own shores. The ports carry none: their names are fixed.
-PlaceObject macro
-        dc.b    \1,\2
-        dc.w    \3
-        dc.b    \4,\5,\6,\7
-        endm
-
-PortStatus              equ     $4d     ; updated (its doors), collides, drawn: a port is no body
-StationOrbit            equ     -90000000       ; the station's z from the giant's centre
-GroundPortHeight        equ     23552<<9        ; on the rocky planet's surface: its radiusA 23,552 at scale 17
-
-StartPlace:
-        PlaceObject 111,StatusBodyObject,mdlGasGiant,0,0,0,BodyModule
-        dc.l    0,0,0, 0,0,0
-        dc.l    $6B1F43D9
-        PlaceObject 110,PortStatus,mdlOrbitalStation,111,0,1<<PortPermitBit,BodyModule
-        dc.l    0,0,StationOrbit, 0,0,-1
-        dc.l    0
-        PlaceObject 112,StatusBodyObject,mdlGreyMoon,111,255,0,BodyModule
-        dc.l    75000000,0,30000000, 0,0,0      ; beyond the ring
-        dc.l    $2E97C05B
-        PlaceObject 96,StatusBodyObject,mdlRockyPlanet,0,0,0,BodyModule
-        dc.l    0,0,0, 16,0,0           ; 2^36 along x
-        dc.l    $A4D3168E
-        PlaceObject 95,PortStatus,mdlGroundPort,96,255,1<<PortPermitBit|1<<NotOrbitingBit|1<<PortSetDownBit,BodyModule
-        dc.l    0,GroundPortHeight,0, 0,0,0
-        dc.l    0
-        dc.b    0
-        even
-
         include "modules/panel_console/tables.s"
         include "modules/options_menu/tables.s"
+        include "modules/title_sequence/tables.s"
+
+; The start places of module 2's least form (modules/interim.s), by the start kind 0 to 5:
+; each a place id and the place's name. Every start is at Kestrane, the home system, whose
+; list gives the three starts their ports and moon (game/data/bodies/lists.bodies).
+StartPlaceKinds         equ     6
+StartPlaces:
+        rept    StartPlaceKinds
+        dc.l    BodyListIdKestrane,KestraneName
+        endr
+KestraneName:
+        dc.b    "Kestrane",0
+        even
 
 ; ======== The NPC module's least forms' content (modules/interim.s) =====================
 
@@ -94,6 +59,12 @@ InterimBerthTable:
         Berth   GroundPortBerth3X,GroundPortBerth3Y,GroundPortBerth3Z
         Berth   GroundPortBerth4X,GroundPortBerth4Y,GroundPortBerth4Z
         dc.w    0
+; A port of any other model: its berths at its centre, any ship taking any of them.
+InterimCentreBerths:
+        dc.w    0
+        rept    InterimMostBerths
+        Berth   0,0,0
+        endr
 
 ; Module 7's ship types by the NPC module's kinds 0 to 12 (PickRegionalType): a word offset
 ; of each kind's list, then the lists, each its length and its models (NpcShipType checks

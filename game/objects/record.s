@@ -94,6 +94,26 @@ effectTimer             equ     283     ; flashes while non-zero
 rayCheckCountdown       equ     284     ; steering calls before the next obstacle ray
 effectFlags             equ     285     ; 0 shield, 1 mount effect (2-4 the mount), 5, 6 timed
 
+; The fields of a body object and of a port, written by CreateBodyObjects (module 0) and read
+; by the orbit motion (module 1) and the ports (module 7); they share their offsets with the
+; ship fields above. docs/bodies.md has their values.
+orbitRadius             equ     134     ; the orbit's radius: mantissa, exponent at +136 (bias 25)
+orbitStep               equ     138     ; 3 words: the direction of motion along the orbit
+orbitAngle              equ     144     ; 2 longs: the angle, low long first; 2^64 a turn
+orbitRate               equ     152     ; long: orbitAngle's advance a clock unit, in eights; 0 fixed
+orbitTilt               equ     156     ; the orbit plane's angle
+spinCode                equ     158     ; byte: 0 no spin, 1 to 3 one, two or four turns a day
+levelFlags              equ     161     ; byte: the generation level; bit 7 a generated name
+axisTilt                equ     162     ; the spin axis's angle
+responseShips           equ     178     ; of a port: ships it may still send against offenders
+bodyTemperature         equ     182     ; of a body: kelvin
+; A port's docking fields (module 7's).
+PortPermission          equ     159     ; the permission's state
+PortHolderSlot          equ     160     ; the ship holding the port's permission
+PortLastBerth           equ     164     ; word: the last index of the berth bytes
+PortBerthBytes          equ     166     ; the berths, a byte each: the slot holding it, 0 free
+PortTimer               equ     174     ; word: the permission's seconds left
+
 ; objectFlags and effectFlags bits.
 LightSourceBit          equ     3
 ArrivalChildBit         equ     4       ; of a target: a ship arriving on its station becomes its child

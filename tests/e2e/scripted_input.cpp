@@ -5,7 +5,8 @@
 // console; Tab and the keys, which no button gives, go to the key handler as keys of the ST
 // keyboard. "MS state" prints, on the game's own thread, the
 // player's ship as it stands: "state S throttle T distance D up U shots N" (ShipStateByte,
-// ThrottleSetting, the distance to the port it refers to, the ship's forward axis's up
+// ThrottleSetting, the distance to the port it refers to (in their parent's frame or in the
+// port's own), the ship's forward axis's up
 // component, the shots fired), then its view, speed and target slot, the frame-rate figure
 // the game shows (flips in the last second, "fps F"), the clock (the game seconds of the day)
 // and the game-time step in force; and every flip notes a
@@ -13,7 +14,10 @@
 // in slot 60, 8,000 units ahead of it and a little up and to the right; "MS pointer ship"
 // moves the pointer onto that ship where the last frame drew it, "MS pointer X Y" to (X, Y):
 // the game's own pointer, as the stick would move it. "MS name" prints the player's ship's
-// name and seed: "name N seed S" (objectName, NameSeed).
+// name and seed: "name N seed S" (objectName, NameSeed). "MS bodies" prints every object of
+// module 1 (the bodies and ports): "body SLOT model M parent P flags F screen X Y name N"
+// (objectFlags, the screen position the last frame drew it at), then "reference R" (the
+// slot the ship refers to).
 //
 // A service whose routine is not written stops the program in host call 33
 // (game/kernel/stops.s); every one of them is written now. Should one come back to its stop,
@@ -44,12 +48,13 @@ constexpr int kStateEvent = SDL_USEREVENT + 1;
 constexpr int kShipAheadEvent = SDL_USEREVENT + 2;
 constexpr int kPointerEvent = SDL_USEREVENT + 3;
 constexpr int kNameEvent = SDL_USEREVENT + 4;
+constexpr int kBodiesEvent = SDL_USEREVENT + 5;
 constexpr int kAheadSlot = 60;
 
 struct Step {
   int ms;
   int button;  // -1 for Tab or a key, -2 for a state print, -3 a ship ahead, -4 a pointer move,
-               // -5 a name print
+               // -5 a name print, -6 the bodies' print
   bool down;
   int x = -1, y = -1;  // the pointer's place; -1: onto the ship ahead
   int key = SDLK_TAB;
@@ -82,6 +87,8 @@ std::vector<Step> ParseScript(const char* text) {
       steps.push_back({ms, -2, false});
     else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "name") == 0)
       steps.push_back({ms, -5, false});
+    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "bodies") == 0)
+      steps.push_back({ms, -6, false});
     else if (!item.empty())
       fprintf(stderr, "input script: cannot read \"%s\"\n", item.c_str());
   }
@@ -93,9 +100,9 @@ void Play(std::vector<Step> steps) {
   for (const Step& st : steps) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(st.ms));
     SDL_Event e = {};
-    if (st.button == -5) {
-      e.type = kNameEvent;
-      e.user.type = kNameEvent;
+    if (st.button == -5 || st.button == -6) {
+      e.type = st.button == -5 ? kNameEvent : kBodiesEvent;
+      e.user.type = Uint8(e.type);
     } else if (st.button == -2 || st.button == -3 || st.button == -4) {
       e.type = st.button == -2 ? kStateEvent : st.button == -3 ? kShipAheadEvent : kPointerEvent;
       e.user.type = Uint8(e.type);
@@ -157,6 +164,11 @@ void PrintShip(int ms) {
       s += c * c;
     }
     d = sqrt(s);
+  } else if (ship && port && MemReadByte(ship + 68) == MemReadByte(port + 93)) {
+    // In the port's own frame (a port is a body that ships near it orbit).
+    double s = 0;
+    for (int a = 0; a < 3; a++) s += double(pos(ship, a)) * double(pos(ship, a));
+    d = sqrt(s);
   }
   printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d target %d fps %d clock %u step %u\n",
          ms, MemReadByte(G + 704) & 0xFF, MemReadLong(G + 848), d, ship ? int16_t(MemReadWord(ship + 10)) : 0,
@@ -207,6 +219,22 @@ void PrintShipName() {
   std::string name;
   for (uint32_t i = 0; ship && i < 20 && MemReadByte(ship + 246 + i); i++) name += char(MemReadByte(ship + 246 + i));
   printf("name %s seed %u\n", name.c_str(), ship ? uint32_t(MemReadLong(ship + 118)) : 0u);
+  fflush(stdout);
+}
+
+// Every object of module 1 in the main table, from slot 114 down, and the ship's reference.
+void PrintBodies() {
+  const uint32_t table = uint32_t(MemReadLong(kG + 14466));
+  for (uint32_t slot = 114; slot >= 1; slot--) {
+    const uint32_t r = table + 116 + 286 * slot;
+    if (!MemReadByte(table + slot) || MemReadByte(r + 94) != 1) continue;
+    std::string name;
+    for (uint32_t i = 0; i < 20 && MemReadByte(r + 246 + i); i++) name += char(MemReadByte(r + 246 + i));
+    printf("body %u model %d parent %d flags %d screen %d %d name %s\n", slot, MemReadWord(r + 90) & 0xFFFF,
+           MemReadByte(r + 68) & 0xFF, MemReadByte(r + 280) & 0xFF, int16_t(MemReadWord(r + 110)),
+           int16_t(MemReadWord(r + 112)), name.c_str());
+  }
+  printf("reference %d\n", MemReadByte(kG + 672) & 0xFF);
   fflush(stdout);
 }
 
@@ -273,6 +301,9 @@ void Platform_TranslateEvent(SDL_Event* pEvent) {
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kNameEvent) {
     PrintShipName();
+    pEvent->type = SDL_NOEVENT;
+  } else if (pEvent->type == kBodiesEvent) {
+    PrintBodies();
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kPointerEvent) {
     MovePointer(pEvent->user.code);

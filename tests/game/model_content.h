@@ -87,14 +87,17 @@ inline uint32_t Header(const Laid& l, const std::string& name) {
   return 0;
 }
 
-// The content's default table in memory once Put (none when the sources name no default model).
-inline scene::Table DefaultTable(const Laid& l) {
+// The content's table `name` ("default", "title") in memory once Put (none when the sources
+// name no model of it), with the image's text table that is current with it.
+inline scene::Table TableNamed(const Laid& l, const std::string& name) {
   for (size_t k = 0; k < l.compiled.tables.size(); k++)
-    if (l.compiled.tables[k].name == "default") {
+    if (l.compiled.tables[k].name == name) {
       const uint32_t at = scratch::kContent + uint32_t(l.bytes.tableAt[k]);
-      return {at, at + 2 * uint32_t(l.compiled.tables[k].entries.size())};
+      return {at, at + 2 * uint32_t(l.compiled.tables[k].entries.size()),
+              name == "title" ? zt3_sym::titleTextTable.addr : 0u};
     }
   return {};
 }
+inline scene::Table DefaultTable(const Laid& l) { return TableNamed(l, "default"); }
 
 }  // namespace content

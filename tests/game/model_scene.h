@@ -34,7 +34,7 @@ enum : uint32_t {
   fDrawSizeClass = 95,
   fViewStamp = 92, fOwnSlot = 93, fScreen = 110, fParamWords = 114, fName = 246,
   gFrameCounter = 538, gDetail = 540, gLight = 556, gLightRecord = 576, gObjectAreaBase = 14462,
-  gMainObjectArea = 14466, gModelTableBase = 14470,
+  gMainObjectArea = 14466, gModelTableBase = 14470, gTextTableBase = 14474,
 };
 
 inline uint32_t Record(int slot) { return kObjectArea + 116 + uint32_t(kRecordBytes * slot); }
@@ -89,8 +89,13 @@ inline void Orientation(const View& v, int16_t m[9]) {
 // preview laid out with its models from the sources.
 struct Table {
   uint32_t at = 0, end = 0;  // its first word, and the end of its words
+  uint32_t texts = 0;        // the text table current with it (ids $4000 up), 0: DefaultTextTable
 };
 inline Table GameTable() { return {zt3_sym::DefaultModelTable.addr, zt3_sym::DefaultModelTableEnd.addr}; }
+// The title's table, current while the title's scenes are drawn (their children are found there).
+inline Table TitleTable() {
+  return {zt3_sym::titleModelTable.addr, zt3_sym::titleModelTableEnd.addr, zt3_sym::titleTextTable.addr};
+}
 
 // The number of the model at `header` in `table` (in which its children are looked up), or -1.
 inline int DefaultNumber(uint32_t header, const Table& table = GameTable()) {
@@ -117,6 +122,7 @@ inline void SetUp(uint32_t header, const View& v, const Table& table = GameTable
     MemWriteLong(kGvb + gModelTableBase, int(kTable));
     drawn = kModel;
   }
+  MemWriteLong(kGvb + gTextTableBase, int(table.texts ? table.texts : zt3_sym::DefaultTextTable.addr));
   MemWriteLong(kGvb + gObjectAreaBase, int(kObjectArea));
   MemWriteLong(kGvb + gMainObjectArea, int(kObjectArea));
   MemWriteByte(kGvb + gFrameCounter, 3);

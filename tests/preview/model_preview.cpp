@@ -151,10 +151,14 @@ int main(int argc, char** argv) {
   uint32_t header = 0;
   content::Laid laid;
   scene::Table table = scene::GameTable();
+  // A model only the title's table names is drawn from that table, as the title draws it.
   if (!source.empty()) {
     if (!SourceModel(source, name, laid)) return 1;
     header = content::Header(laid, name);
-    table = content::DefaultTable(laid);
+    bool title = false;
+    for (const modelc::Model& m : laid.compiled.models)
+      if (m.name == name) title = !m.placements.empty() && m.placements[0].first == "title";
+    table = content::TableNamed(laid, title ? "title" : "default");
   } else {
     header = preview::ModelHeader(name);
     if (!header) {
@@ -174,6 +178,8 @@ int main(int argc, char** argv) {
   std::string error;
   const bool ok = picture::DrawThroughHost(ZT3_IMAGE, palette, [&] {
     hcalls[18] = [] {};  // the sound opcode plays nothing here
+    if (source.empty() && scene::DefaultNumber(header) < 0 && scene::DefaultNumber(header, scene::TitleTable()) >= 0)
+      table = scene::TitleTable();
     put();
     d = scene::Draw(header, view, Harness_Call, table);
     scene::Show(Harness_Call);

@@ -185,8 +185,9 @@ void CallGame(uint32_t addr) {
   Harness_Call(addr);
 }
 
-// The overlay over the docked start with the gas giant as the target: its squares closing on
-// it and its distance, its name, the gunsight, the speed line;
+// The overlay over the docked start with Halden, the station's world, as the target: its
+// squares closing on it and its distance, its name (the start list's), the gunsight, the
+// speed line;
 // and the equipment panel open with mount 2 selected.
 TEST(ShipImage, TheOverlayWithATargetAndThePanel) {
   afterDraw = [] {
@@ -201,8 +202,6 @@ TEST(ShipImage, TheOverlayWithATargetAndThePanel) {
     harness_dispatch_hook = nullptr;
   };
   Check("ship_overlay", 0, [] {
-    Name(110, "Halden Orbital");
-    Name(111, "Tavor");
     Set(eq::TargetSlot, 1, 111);
     Set(eq::PanelFlags, 1, 0x04);
     Set(eq::TargetSquaresAllOption, 1, 1);
@@ -303,7 +302,6 @@ TEST(ShipImage, AnEdgeLabelPointsAtATargetOffTheView) {
   Check("ship_overlay_edge", 0, [] {
     Set(eq::ViewDirection, 1, 1);
     Set(eq::TargetSlot, 1, 112);
-    Name(112, "Grey moon");
   });
   afterDraw = nullptr;
 }

@@ -371,6 +371,38 @@ TEST(Modelc, TheTablesNameEveryModelAndModelZeroFillsTheGaps) {
   EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << content;
 }
 
+// The title's table comes first: after its words the models only it names; the game's models
+// it shows too come first after the default table's words, within both tables' reach. Each
+// model of the title's table has its number there as a ttl equate, which the scene records name.
+TEST(Modelc, TheTitlesTableComesFirstAndReachesTheModelsItShares) {
+  modelc::Compiled c;
+  std::string err;
+  ASSERT_TRUE(CompileText("model Nothing in default 0, builtin 0\n  radius 0\n  end\n"
+                          "model Own in default 2\n  end\n"
+                          "model Ship in default 6, title 4\n  vertex a 1 2 3\n  line $222 a a'\n  end\n"
+                          "model Blank in title 0\n  end\n"
+                          "model Scene in title 2\n  vertex a 0 0 40\n  child Ship at a\n  end\n",
+                          c, err))
+      << err;
+  ASSERT_EQ(c.tables.size(), 3u);
+  EXPECT_EQ(c.tables[0].label, "titleModelTable");
+  EXPECT_EQ(c.tables[0].entries, (std::vector<int>{3, 4, 2}));
+  EXPECT_EQ(c.tables[1].label, "DefaultModelTable");
+  const std::string content = modelc::ContentAssembly(c);
+  std::vector<size_t> at;
+  for (const char* label : {"\ntitleModelTable:", "\nBlankModel:", "\nSceneModel:", "\nDefaultModelTable:", "\nShipModel:",
+                            "\nOwnModel:", "\nBuiltInModelTable:", "\nNothingModel:"})
+    at.push_back(content.find(label));
+  for (size_t k = 0; k < at.size(); k++) EXPECT_NE(at[k], std::string::npos) << k;
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << content;
+  const std::string ids = modelc::IdsAssembly(c);
+  EXPECT_NE(ids.find("mdlShip equ 6\n"), std::string::npos) << ids;
+  for (const char* want : {"ttlShip equ 4\n", "ttlScene equ 2\n", "ttlBlank equ 0\n"})
+    EXPECT_NE(ids.find(want), std::string::npos) << want << ids;
+  EXPECT_EQ(ids.find("ttlOwn"), std::string::npos) << "only the title's table's models";
+  EXPECT_NE(modelc::ModelReport(c).find("| default 6, title 4 | Ship |"), std::string::npos);
+}
+
 // The report is the table docs/models.md keeps: a row a model, by table and number whatever
 // the order of the sources, with the words of its 'about' line as they stand (a comment after
 // them left out), its bytes, size classes and the distances and sizes its skips test; then

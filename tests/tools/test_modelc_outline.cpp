@@ -258,6 +258,27 @@ TEST(ModelcOutline, ChildrenTheirWordsAndTheirLinkedVertices) {
   EXPECT_TRUE(Compile(Family("", "  child Turret at a link a b c d a\n")).Refused(10, "one to four"));
 }
 
+// A child is looked up in the table current while its parent draws: the title's table for a
+// model of the title, the default table otherwise; a parent in both draws it by one number.
+TEST(ModelcOutline, AChildIsLookedUpInTheTableItsParentDrawsFrom) {
+  const std::string ship =
+      "model Ship in default 6, title 4\n  vertex a 1 2 3\n  line $222 a a'\n  end\n"
+      "model Nothing in default 0, title 0\n  end\n"
+      "model Ground in default 8\n  end\n";
+  const Result r = Compile(ship + "model Scene in title 2\n  vertex a 0 0 40\n  child Ship at a\n  end\n");
+  ASSERT_TRUE(r.ok) << r.Messages();
+  EXPECT_EQ(r.Words("Scene", 11), (std::vector<int>{2 << 5 | Number(Opcode::SubModel), 0})) << "Ship is title 4";
+  const Result same = Compile(ship + "model Both in default 10, title 10\n  vertex a 0 0 40\n  child Nothing at a\n  end\n");
+  EXPECT_TRUE(same.ok) << same.Messages();
+  EXPECT_TRUE(Compile(ship + "model Both in default 10, title 10\n  vertex a 0 0 40\n  child Ship at a\n  end\n")
+                  .Refused(11, "is 6 in the default table and 4 in the title's"));
+  EXPECT_TRUE(Compile(ship + "model Scene in title 2\n  vertex a 0 0 40\n  child Ground at a\n  end\n")
+                  .Refused(11, "no number in the title's table"));
+  EXPECT_TRUE(Compile(ship + "model Far in default 2\n  vertex a 0 0 40\n  child Scene at a\n  end\n"
+                             "model Scene in title 2\n  end\n")
+                  .Refused(11, "no number in the default table"));
+}
+
 // A font: a glyph for every character 32 to 126, each a polygon and its advance.
 std::string Font(const std::string& special, int specialCode = 'A') {
   std::string f =

@@ -92,15 +92,35 @@ int ModelCompiler::Placement(size_t i, const std::vector<std::string>& t, size_t
   return param;
 }
 
+// The number of the child `name` in the table it is looked up in, the current model table:
+// the title's table for a model of the title, the default table for the others. A model in
+// both draws its child by one number, so the child has that number in both.
+int ModelCompiler::ChildNumber(int line, const std::string& name) {
+  bool title = false, other = m_.placements.empty();
+  for (const auto& [table, number] : m_.placements) (table == "title" ? title : other) = true;
+  int number = -1;
+  for (const bool inTitle : {false, true}) {
+    if (!(inTitle ? title : other)) continue;
+    const char* where = inTitle ? "the title's table" : "the default table";
+    const std::map<std::string, int>* numbers = context_ ? (inTitle ? &context_->titleNumbers : &context_->defaultNumbers) : nullptr;
+    if (!numbers || !numbers->count(name))
+      Fail(line, "the child " + name + " has no number in " + where + " (children are looked up there)");
+    const int n = numbers->at(name);
+    if (number >= 0 && n != number)
+      Fail(line, "the child " + name + " is " + std::to_string(number) + " in the default table and " + std::to_string(n) +
+                     " in the title's: a model of both draws its children by one number");
+    number = n;
+  }
+  return number;
+}
+
 // child MODEL at V [orient E] [reverse AXES] [nolight] [colour COLOUR] [scale K | scale var
-// N] [link V...]: MODEL by its name in the default table; up to four linked vertices.
+// N] [link V...]: MODEL by its name in the current model table; up to four linked vertices.
 void ModelCompiler::EncodeChild(size_t i, std::vector<Word>& w) {
   const Stmt& s = m_.program[i];
   const auto& t = s.toks;
   if (t.empty()) Fail(s.line, "child MODEL at V ...");
-  if (!context_ || !context_->defaultNumbers.count(t[0]))
-    Fail(s.line, "the child " + t[0] + " has no number in the default table (children are looked up there)");
-  const int number = context_->defaultNumbers.at(t[0]);
+  const int number = ChildNumber(s.line, t[0]);
   if (number > 4094) Fail(s.line, "a child's model number is at most 4094: " + t[0] + " is " + std::to_string(number));
   size_t at = 1;
   int param = Placement(i, t, at);

@@ -155,7 +155,11 @@ struct TableName {
   const char* name;
   const char* label;
 };
-inline constexpr TableName kTables[] = {{"default", "DefaultModelTable"}, {"builtin", "BuiltInModelTable"}};
+// The title's table comes first in the content: the game's models it shows too lie after the
+// default table's words, the first of the models there, so the title reaches them and the
+// default table's reach does not grow.
+inline constexpr TableName kTables[] = {
+    {"title", "titleModelTable"}, {"default", "DefaultModelTable"}, {"builtin", "BuiltInModelTable"}};
 
 struct StatField {
   const char* name;

@@ -29,9 +29,10 @@ class ModelCompiler {
   bool Run(Model& out);
 
   // What every model is compiled against: the models' numbers in the default table (where
-  // children are looked up) and in the built-in table (where the fonts are).
+  // children are looked up), in the built-in table (where the fonts are) and in the title's
+  // table (where the title's models find their children: it is current while they draw).
   struct Context {
-    std::map<std::string, int> defaultNumbers, builtinNumbers;
+    std::map<std::string, int> defaultNumbers, builtinNumbers, titleNumbers;
     const std::map<std::string, uint16_t>* texts = nullptr;  // the texts' ids, when checked
   };
   void SetContext(const Context* c) { context_ = c; }
@@ -122,6 +123,7 @@ class ModelCompiler {
   int Reversals(size_t i, const std::vector<std::string>& t, size_t& at, int first);
   void EncodeAux(size_t i, std::vector<Word>& w);
   int Placement(size_t i, const std::vector<std::string>& t, size_t& at);
+  int ChildNumber(int line, const std::string& name);
   void EncodeChild(size_t i, std::vector<Word>& w);
   void EncodeText(size_t i, std::vector<Word>& w);
 

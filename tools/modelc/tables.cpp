@@ -108,7 +108,8 @@ bool Compile(const Input& in, Compiled& out, std::vector<Error>& errors) {
   context.texts = in.texts;
   for (const ModelSource& m : models)
     for (const auto& [table, number] : m.placements)
-      (table == "default" ? context.defaultNumbers : context.builtinNumbers).insert({m.name, number});
+      (table == "default" ? context.defaultNumbers : table == "title" ? context.titleNumbers : context.builtinNumbers)
+          .insert({m.name, number});
   for (const ModelSource& m : models) {
     Model compiled;
     ModelCompiler compiler(m, errors);

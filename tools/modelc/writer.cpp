@@ -106,9 +106,16 @@ std::string ContentAssembly(const Compiled& c) {
 
 std::string IdsAssembly(const Compiled& c) {
   std::ostringstream o;
-  o << "; Written by modelc: the number of every model in the first table that names it.\n\n";
+  o << "; Written by modelc: the number of every model in the first table that names it, and of\n"
+       "; every model of the title's table in that table.\n\n";
   for (const Model& m : c.models)
     if (!m.placements.empty()) o << "mdl" << m.name << " equ " << m.placements[0].second << "\n";
+  // The title's scene records name their models by these: a name only the title's table
+  // gives, so a record cannot name a model the table lacks.
+  for (const Model& m : c.models) {
+    const auto title = std::find_if(m.placements.begin(), m.placements.end(), [](const auto& p) { return p.first == "title"; });
+    if (title != m.placements.end()) o << "ttl" << m.name << " equ " << title->second << "\n";
+  }
   // The places of the ports' berths, in world units (a model unit is 2^scale of them): the
   // slot tables are built from them, so that a table and its models cannot disagree.
   for (const Model& m : c.models)
@@ -156,12 +163,14 @@ std::string ModelReport(const Compiled& c) {
   o << "| numbers | model | what it is | bytes | hidden / disc from size class | detail left out |\n";
   o << "|---|---|---|---|---|---|\n";
   auto cls = [](uint16_t v) { return v == kNever ? std::string("never") : std::to_string(v); };
-  // By table, then number: the default table's models first, a model at its first number.
+  // By table, then number: the default table's models first, then the built-in and the
+  // title's, a model at its first number.
   std::vector<const Model*> order;
   for (const Model& m : c.models) order.push_back(&m);
   auto key = [](const Model* m) {
     if (m->placements.empty()) return std::make_pair(2, 0);
-    return std::make_pair(m->placements[0].first == "default" ? 0 : 1, m->placements[0].second);
+    const std::string& t = m->placements[0].first;
+    return std::make_pair(t == "default" ? 0 : t == "builtin" ? 1 : 2, m->placements[0].second);
   };
   std::stable_sort(order.begin(), order.end(), [&](const Model* a, const Model* b) { return key(a) < key(b); });
   long long bytes = 0;

@@ -236,6 +236,11 @@ class Parser {
         t.label = "DefaultTextTable";
         t.base = 0x4000;
         t.maxIndex = 0x3FFF;
+      } else if (args.size() == 2 && args[0] == "loadable" && args[1] == "title") {
+        // The title's own, current only while its scene is drawn: the same ids as the default.
+        t.label = "titleTextTable";
+        t.base = 0x4000;
+        t.maxIndex = 0x3FFF;
       } else if (args.size() == 2 && args[0] == "module" && ParseNumber(args[1], v) && v >= 0 &&
                  v <= kMaxModule) {
         t.label = "ModuleTexts" + std::to_string(v);
@@ -247,8 +252,8 @@ class Parser {
         t.maxIndex = kMaxNamedIndex;
       } else {
         Error(src_.path, n,
-              "expected 'table builtin', 'table loadable', 'table module N' (N 0 to 17) or "
-              "'table named Label'");
+              "expected 'table builtin', 'table loadable', 'table loadable title', 'table module N' (N 0 to 17) "
+              "or 'table named Label'");
         return;
       }
     } else if (word == "records") {

@@ -1,5 +1,6 @@
-; Module 6, AreaRecordModule: its header. Until the module is written its slots return at once,
-; but for the least form in modules/interim.s.
+; Module 6, AreaRecordModule: its header. LookupAreaRecord is its service (slot 7) and
+; Module6GetText gives the areas' descriptions (slot 9); the code is in area.s
+; (docs/bodies.md).
 
         ModuleHeader 6,NoHotKey,NoSubscriptions,NoHook,NoHook
         NoSlot  0
@@ -11,5 +12,5 @@
         NoSlot  6
         Slot    7,LookupAreaRecord
         NoSlot  8
-        NoSlot  9
+        Slot    9,Module6GetText
         NoSlot  10

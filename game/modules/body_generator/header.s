@@ -1,4 +1,5 @@
-; Module 0, BodyGeneratorModule: its header. Until the module is written its slots return at once.
+; Module 0, BodyGeneratorModule: its header. GenerateBodies is its service (slot 7) and
+; Module0GetText its text slot; the code is in bodies.s (docs/bodies.md).
 
         ModuleHeader 0,NoHotKey,NoSubscriptions,NoHook,NoHook
         NoSlot  0
@@ -8,7 +9,7 @@
         NoSlot  4
         NoSlot  5
         NoSlot  6
-        NoSlot  7
+        Slot    7,GenerateBodies
         NoSlot  8
-        NoSlot  9
+        Slot    9,Module0GetText
         NoSlot  10

@@ -55,8 +55,6 @@ PortSetDownBit          equ     6       ; no docking sequence: the ship is set d
 ShipAnimPosition        equ     116     ; a model word: $ffff gear down, 0 raised
 NameSeed                equ     118     ; long: names are made from it
 EquipmentBytes          equ     172     ; a byte a mount, 0 to 7: its device's kind in bits 0-2
-PortPermission          equ     159     ; a port's permission state (module 7)
-PortBerthBytes          equ     166     ; a port's berths, a byte each: the slot holding it
 
 ShipStatus              equ     $4f
 ShipStatusDocked        equ     $4b     ; the ship's status without bit 2 (no collisions)

@@ -230,9 +230,13 @@ TEST_F(Title, AStartWithSpaceHeldWaitsForItsRelease) {
   pollsAtStart = -1;
   Call(zt3_sym::InstallVblHandler.addr);
   SetB(keyStateTable + 0x39, 0xFF);
-  // Vertical blanks one after another, at every taken branch; space is let go at the 200th.
+  // Vertical blanks one after another, at every taken branch; space is let go at the 200th
+  // that comes while the title waits for it (those of the frame's scene before it not counted).
   hcalls[15] = [] { FlagException(0); };
-  hcalls[20] = [] { Regs[0] = ++polls == 200 ? 0xB9 : 0; };
+  hcalls[20] = [] {
+    polls += rdest == zt3_sym::TitleLoop_start.addr;
+    Regs[0] = polls == 200 && rdest == zt3_sym::TitleLoop_start.addr ? 0xB9 : 0;
+  };
   hcalls[18] = [] {
     pollsAtStart = polls;
     CatchStart();

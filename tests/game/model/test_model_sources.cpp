@@ -40,16 +40,18 @@ TEST(ModelSources, TheScratchMemoryLiesBetweenTheImageAndTheDrawBuffer) {
 }
 
 // The game's sources compiled and laid out are, byte for byte, the content the image holds
-// from DefaultModelTable on; and so is every model's own bytes at its label, hit data and all.
+// from its first table on (the title's); and so is every model's own bytes at its label, hit
+// data and all.
 TEST(ModelSources, TheContentInBytesIsTheImagesContent) {
   ASSERT_TRUE(Load());
   content::Laid laid;
   ASSERT_TRUE(content::CompileOver(GAME_MODEL_SOURCES, TEXT_IDS, "", laid)) << laid.error;
   const std::vector<uint8_t>& b = laid.bytes.bytes;
   ASSERT_GT(b.size(), 60000u);
+  ASSERT_EQ(laid.compiled.tables[0].label, "titleModelTable");
   size_t differ = 0, first = 0;
   for (size_t i = 0; i < b.size(); i++)
-    if (uint8_t(MemReadByte(DefaultModelTable.addr + uint32_t(i))) != b[i] && differ++ == 0) first = i;
+    if (uint8_t(MemReadByte(titleModelTable.addr + uint32_t(i))) != b[i] && differ++ == 0) first = i;
   EXPECT_EQ(differ, 0u) << "first at byte " << first << " of " << b.size();
   int withHits = 0;
   auto symbol = [&](const std::string& s, uint16_t& v) {
@@ -85,18 +87,21 @@ class EachSourceAlone : public testing::TestWithParam<std::string> {};
 
 // A source file compiled by itself among the game's sources (as the preview's --source does):
 // every model of it, laid out with the content, draws from three views exactly as the same
-// model of the image draws, its children found in the laid-out table.
+// model of the image draws, its children found in the laid-out table (the title's for a model
+// only the title's table names, as when the title draws it).
 TEST_P(EachSourceAlone, DrawsEachOfItsModelsAsTheImageDoes) {
   ASSERT_TRUE(Load());
   const std::string path = GetParam();
   content::Laid laid;
   ASSERT_TRUE(content::CompileOver(GAME_MODEL_SOURCES, TEXT_IDS, path, laid)) << laid.error;
-  const scene::Table table = content::DefaultTable(laid);
-  ASSERT_NE(table.at, 0u);
   int models = 0;
   for (const modelc::Model& m : laid.compiled.models) {
     if (m.file != path) continue;
     models++;
+    const bool title = !m.placements.empty() && m.placements[0].first == "title";
+    const scene::Table table = content::TableNamed(laid, title ? "title" : "default");
+    const scene::Table gameTable = title ? scene::TitleTable() : scene::GameTable();
+    ASSERT_NE(table.at, 0u) << m.name;
     const uint32_t header = content::Header(laid, m.name);
     uint32_t label = 0;
     for (const Sym& s : all)
@@ -106,7 +111,7 @@ TEST_P(EachSourceAlone, DrawsEachOfItsModelsAsTheImageDoes) {
       scene::View v;
       v.yaw = yaw, v.pitch = pitch;
       // Each draw's tree walked and its colours committed, which frees them for the next.
-      const scene::Drawn game = scene::Draw(label, v, Harness_Call);
+      const scene::Drawn game = scene::Draw(label, v, Harness_Call, gameTable);
       scene::Show(Harness_Call);
       content::Put(laid);
       const scene::Drawn source = scene::Draw(header, v, Harness_Call, table);

@@ -1,84 +1,220 @@
-// The least forms of modules 16 and 7 that the ship module's start needs (docs/kernel.md):
-// ArriveAtPlace's fixed place and the berth a port gives the player (the rest of module 7's
-// least form: tests/game/modules/npc_ship/test_npc_least_forms.cpp).
+// The start of a game as the least forms of modules 16 and 2 make it (docs/kernel.md):
+// ArriveAtPlace on the start place of the start kind, the home system Kestrane, whose list
+// puts the bodies and ports where the ship module's start and the orbit view expect them;
+// and the berth module 7's least form gives the player first (the rest of it:
+// tests/game/modules/npc_ship/test_npc_least_forms.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "ship_fixture.h"
+#include "maths_fixture.h"
+#include "modules/body_generator/generator_fixture.h"
 
-namespace ship {
+namespace gen {
 namespace {
 
-class StartPlace : public ShipTest {};
+constexpr uint32_t kStartLow = 0x80000000, kStartDay = 0x0011d5a0;  // ResetModules: noon, year 3200
 
-TEST_F(StartPlace, ArriveAtPlaceMakesTheFixedPlaceInAnEmptyTable) {
+class StartPlace : public Generator {
+ protected:
+  void Arrive(int kind) {
+    SetL(eq::gameClock, kStartLow);
+    SetL(eq::gameClockDay, kStartDay);
+    SetB(eq::GameStartWord, uint32_t(kind));
+    Regs[D0] = 0;
+    Run(zt3_sym::Module16Main);
+  }
+  static uint32_t Slot(int slot) { return uint32_t(MemReadByte(kObjectArea + uint32_t(slot))) & 0xFF; }
+  // The compiled list of Kestrane: element n (1 up).
+  static uint32_t Element(int n) {
+    uint32_t index = zt3_sym::PredefinedListIndex.addr;
+    while (AbsL(index) != uint32_t(eq::BodyListIdKestrane)) index += 8;
+    return zt3_sym::PredefinedListIndex.addr + AbsL(index + 4) + 64 * uint32_t(n - 1);
+  }
+};
+
+// Every body of the list is an object of module 1 in slot 115 - n, with the list's model and
+// name, its parent's slot, and a port's fields; the start's slots hold what the ship module
+// and the orbit view expect.
+TEST_F(StartPlace, ArriveAtPlaceMakesTheHomeSystemInAnEmptyTable) {
   Object(7, 0x4F, 32);  // an object of an earlier place
-  Regs[D0] = 0;
-  Run(zt3_sym::Module16Main);
-  struct Want {
-    int slot, status, model, parent, inFrame, flags, controller;
-  };
-  const Want want[] = {
-      {95, 0x4D, eq::mdlGroundPort, 96, 255, 0x70, 1},
-      {96, 0x1D, eq::mdlRockyPlanet, 0, 0, 0, 1},
-      {110, 0x4D, eq::mdlOrbitalStation, 111, 0, 0x10, 1},  // orbiting out of the giant's axes
-      {111, 0x1D, eq::mdlGasGiant, 0, 0, 0, 1},
-      {112, 0x1D, eq::mdlGreyMoon, 111, 255, 0, 1},
-  };
+  SetL(eq::CurrentPlaceId, 0x11111111);
+  SetL(eq::PreviousPlaceId, 0x22222222);
+  SetL(eq::PlaceHistory + 4, 0x33333333);
+  SetB(eq::HomePortSlot, 44);
+  Arrive(0);
+  EXPECT_EQ(Slot(7), 0u) << "the table emptied";
+  EXPECT_EQ(L(eq::CurrentPlaceId), uint32_t(eq::BodyListIdKestrane));
+  EXPECT_EQ(L(eq::PreviousPlaceId), 0x11111111u);
+  EXPECT_EQ(L(eq::PlaceHistory + 4), 0x22222222u);
+  EXPECT_EQ(L(eq::PlaceHistory), 0x33333333u);
+  EXPECT_EQ(B(eq::HomePortSlot), 0u);
+  int n = 1;
+  for (; AbsL(Element(n)); n++) {
+    const uint32_t e = Element(n), r = Rec(115 - n);
+    EXPECT_NE(Slot(115 - n), 0u) << n;
+    EXPECT_EQ(RecW(r, modelNumber), AbsW(e + 12)) << n;
+    EXPECT_EQ(RecB(r, controllerModule), 1u) << n;
+    EXPECT_EQ(ObjectName(115 - n), NameAt(e + 34)) << n;
+    EXPECT_EQ(RecL(r, 118), AbsL(e + 4)) << n << ": the seed";
+    const int parent = int(AbsW(e + 8));
+    EXPECT_EQ(RecB(r, parentSlot), parent ? uint32_t(115 - parent) : 0u) << n;
+  }
+  EXPECT_EQ(n - 1, 23);
   int live = 0;
-  for (int slot = 1; slot <= 114; slot++) live += MemReadByte(kObjectArea + uint32_t(slot)) != 0;
-  EXPECT_EQ(live, 5);
+  for (int slot = 1; slot <= 114; slot++) live += Slot(slot) != 0;
+  EXPECT_EQ(live, 23);
+  struct Want {
+    int slot, model, parent, status, flags, lastBerth, inFrame;
+  } want[] = {
+      {112, eq::mdlGreyMoon, 113, 0x1D, 0x00, -1, 0},        // the parked start's moon
+      {111, eq::mdlWorldEarthlike, 114, 0x1D, 0x00, -1, 0},  // the station's world
+      {110, eq::mdlOrbitalStation, 111, 31, 0x10, 7, 0},     // eight berths
+      {96, eq::mdlRockyPlanet, 114, 0x1D, 0x00, -1, 0},      // the ground port's planet
+      {95, eq::mdlGroundPort, 96, 15, 0x70, 3, 255},         // on its surface, its pads
+  };
   for (const Want& w : want) {
     const uint32_t r = Rec(w.slot);
-    EXPECT_EQ(MemReadByte(kObjectArea + uint32_t(w.slot)) & 0xFF, w.status) << w.slot;
-    EXPECT_EQ(RecB(r, ownSlot), uint32_t(w.slot));
     EXPECT_EQ(RecW(r, modelNumber), uint32_t(w.model)) << w.slot;
     EXPECT_EQ(RecB(r, parentSlot), uint32_t(w.parent)) << w.slot;
-    EXPECT_EQ(RecB(r, inParentFrame), uint32_t(w.inFrame)) << w.slot;
+    EXPECT_EQ(Slot(w.slot), uint32_t(w.status)) << w.slot;
     EXPECT_EQ(RecB(r, objectFlags) & 0x70, uint32_t(w.flags)) << w.slot;
-    EXPECT_EQ(RecB(r, controllerModule), uint32_t(w.controller)) << w.slot;
-    EXPECT_EQ(GetMatrix(r), (std::array<int16_t, 9>{32767, 0, 0, 0, 32767, 0, 0, 0, 32767})) << w.slot;
+    EXPECT_EQ(RecB(r, inParentFrame), uint32_t(w.inFrame)) << w.slot;
+    if (w.lastBerth >= 0) {
+      EXPECT_EQ(RecW(r, eq::PortLastBerth), uint32_t(w.lastBerth)) << w.slot;
+      EXPECT_EQ(RecW(r, eq::responseShips), uint32_t(8 * (w.lastBerth + 1))) << w.slot;
+      EXPECT_EQ(RecB(r, eq::PortPermission), 0u);
+      EXPECT_EQ(RecB(r, eq::PortHolderSlot), 0u);
+    }
     // The radii come from the model.
     const uint32_t h = HeaderOf(w.model);
     EXPECT_EQ(RecL(r, radiusA), uint32_t(std::ldexp(double(AbsW(h + 22)), int16_t(AbsW(h + 10)) - 8))) << w.slot;
   }
-  // Each body has a surface seed of its own (its coastlines); the ports have none.
-  const uint32_t giantSeed = RecL(Rec(111), 118), moon = RecL(Rec(112), 118), planet = RecL(Rec(96), 118);
-  EXPECT_NE(giantSeed, 0u);
-  EXPECT_NE(moon, 0u);
-  EXPECT_NE(planet, 0u);
-  EXPECT_TRUE(giantSeed != moon && moon != planet && planet != giantSeed);
-  EXPECT_EQ(RecL(Rec(110), 118), 0u);
-  EXPECT_EQ(RecL(Rec(95), 118), 0u);
-  EXPECT_EQ(Get64(Rec(110) + relativePosition), (V64{0, 0, -90000000}));
-  EXPECT_EQ(Get64(Rec(96) + relativePosition), (V64{int64_t(1) << 36, 0, 0}));
-  // The station's deck and the moon lie outside their parents' surfaces.
-  const double giant = double(RecL(Rec(111), radiusA));
-  EXPECT_GT(90000000.0, giant + double(RecL(Rec(110), radiusA)));
-  EXPECT_GT(std::hypot(75000000.0, 30000000.0), giant + double(RecL(Rec(112), radiusA)));
+  // The bodies keep the surface seeds (their coastlines) the start has always had.
+  EXPECT_EQ(RecL(Rec(113), 118), 0x6B1F43D9u);
+  EXPECT_EQ(RecL(Rec(112), 118), 0x2E97C05Bu);
+  EXPECT_EQ(RecL(Rec(96), 118), 0xA4D3168Eu);
+  // The ground port on Brannock's surface, up its axis, in its axes: at its radius.
+  EXPECT_EQ(Get64(Rec(95) + relativePosition), (V64{0, int64_t(RecL(Rec(96), radiusA)), 0}));
+  EXPECT_EQ(GetMatrix(Rec(95)), (std::array<int16_t, 9>{32767, 0, 0, 0, 32767, 0, 0, 0, 32767}));
+  // The station on Halden's -z side at the start's clock, its pads facing out as the berth
+  // expects (no spin): a ship on them looks at Halden.
+  const V64 s = Get64(Rec(110) + relativePosition);
+  EXPECT_LT(s.z, -30000000);
+  EXPECT_LT(std::abs(double(s.x)), 0.05 * -double(s.z));
+  EXPECT_EQ(s.y, 0);
+  EXPECT_EQ(GetMatrix(Rec(110)), (std::array<int16_t, 9>{32766, 0, 0, 0, 32767, 0, 0, 0, 32767})) << "spin 0: the axes";
+  EXPECT_GT(-double(s.z), double(RecL(Rec(111), radiusA)) + double(RecL(Rec(110), radiusA)));
+  // The grey moon outside its giant.
+  const V64 m = Get64(Rec(112) + relativePosition);
+  EXPECT_GT(std::hypot(double(m.x), double(m.y), double(m.z)), double(RecL(Rec(113), radiusA)) + double(RecL(Rec(112), radiusA)));
+  // What module 16 keeps from the list: the orbital ports, and the chance of the objects module
+  // 3 adds (none from 12 classified bodies up).
+  EXPECT_EQ(W(eq::flaggedPortCount), B(eq::sizedTemplateCount));
+  EXPECT_EQ(B(eq::sizedTemplateCount), 5u) << "the station, the mining post, the relay, the yards, the watch";
 }
 
-// The ground port stands on its planet's surface (its y the planet's radiusA, as the body
-// generator places a surface port), and the player's berth is berth 1 of the four-berth ports.
-TEST_F(StartPlace, TheGroundPortStandsOnItsPlanetWithItsBerthOnPadOne) {
-  Regs[D0] = 0;
-  Run(zt3_sym::Module16Main);
-  const uint32_t port = Rec(95);
-  EXPECT_EQ(Get64(port + relativePosition), (V64{0, int64_t(RecL(Rec(96), radiusA)), 0}));
-  SetB(eq::playerSlot, 114);
-  Regs[D1] = 1, Regs[D0] = 114, Regs[A1] = port;
-  Run(zt3_sym::Module7Main);
-  // The place in eighths of units, turned by the port's matrix (Q15, the doubled products).
-  const auto m = GetMatrix(port);
-  auto word = [](uint32_t i) { return 1024 * int64_t(int16_t(AbsW(zt3_sym::PortSlotsFour.addr + 2 * i))); };
-  auto turned = [&](int r) {
-    return Asr(2 * (int64_t(m[size_t(3 * r)]) * (word(0) / 8) + int64_t(m[size_t(3 * r + 1)]) * (word(1) / 8) +
-                    int64_t(m[size_t(3 * r + 2)]) * (word(2) / 8)),
-               13);
+// The other start kinds arrive at the same place; the kinds past the table take kind 0's.
+TEST_F(StartPlace, EveryStartKindArrivesAtKestrane) {
+  for (int kind : {0, 1, 2, 3, 4, 5, 200}) {
+    Arrive(kind);
+    EXPECT_EQ(L(eq::CurrentPlaceId), uint32_t(eq::BodyListIdKestrane)) << kind;
+    EXPECT_EQ(RecW(Rec(95), modelNumber), uint32_t(eq::mdlGroundPort)) << kind;
+    EXPECT_EQ(RecW(Rec(110), modelNumber), uint32_t(eq::mdlOrbitalStation)) << kind;
+    EXPECT_EQ(RecW(Rec(112), modelNumber), uint32_t(eq::mdlGreyMoon)) << kind;
+  }
+}
+
+// Module 16's counts from a generated place (module 2 a probe giving it): the orbital ports
+// and the quota, t = (12 - n) x 8, t x w / 65,536 twice, from n the classified bodies and w the
+// high word of the generator's first long.
+TEST_F(StartPlace, ArrivalAtAGeneratedPlaceKeepsItsCounts) {
+  Probe(2, 7);
+  uint32_t seed = 0x1234567;
+  const auto chained = onRequest;
+  onRequest = [&](Request& c) {
+    chained(c);
+    if (!c.Is(Request::Module, 2, 7)) return;
+    Regs[D0] = seed, Regs[D1] = seed * 2654435761u, Regs[D3] = seed % 5, Regs[D6] = 0xA0000040 + seed % 64;
+    Regs[D7] = 200, Regs[A2] = kBaseName;
   };
-  EXPECT_EQ(Regs64(), (V64{turned(0), turned(1), turned(2)}));
+  SetBaseName("Vel");
+  int quotas = 0, none = 0;
+  for (int i = 0; i < 60; i++) {
+    seed = 0x9E3779B9u * uint32_t(i + 1) | 1;
+    Arrive(0);
+    const uint32_t n = B(eq::classifiedBodyCount), w = W(eq::bodySeed);
+    uint32_t q = 0;
+    if (n < 12) q = (((12 - n) * 8 * w) >> 16) * w >> 16;
+    EXPECT_EQ(B(eq::NearbySpawnLimit), q) << "n " << n << " w " << w;
+    EXPECT_EQ(W(eq::flaggedPortCount), B(eq::sizedTemplateCount));
+    EXPECT_EQ(L(eq::CurrentPlaceId), 0xA0000040 + seed % 64);
+    quotas += q > 0, none += n >= 12;
+  }
+  EXPECT_GT(quotas, 0);
+  EXPECT_GT(none, 0);
+}
+
+// Module 7's berths: the player's is berth 0 of the station (its lit pad) and of the ground
+// port (the four berths' entry 0), turned by the port's matrix; a port of a model the berths'
+// table does not name has its berths at its centre.
+TEST_F(StartPlace, ThePlayersBerthByThePortsModel) {
+  Arrive(0);
+  const uint32_t port = Rec(110);
+  SetB(eq::playerSlot, 114);
+  SetB(eq::DockingBay, 9);
+  auto ask = [&](int code, int slot, uint32_t at) {
+    Regs[D1] = uint32_t(code);
+    Regs[D0] = uint32_t(slot);
+    Regs[A1] = at;
+    Regs[A0] = 0xA0A0A0A0, Regs[A3] = 0xA3A3A3A3;
+    Run(zt3_sym::Module7Main);
+  };
+  // 1: the berth to the player, its offset from the model's table.
+  ask(1, 114, port);
+  EXPECT_EQ(RecB(port, 166), 114u);
+  EXPECT_EQ(Regs[D7], 0u);
+  EXPECT_EQ(B(eq::DockingBay), 0u);
+  EXPECT_EQ(Regs64(), (V64{0, 2599, 5999})) << "(0, 2600, 6000) turned by the axes' 32767s";
+  EXPECT_EQ(Regs[A1], port);
+  EXPECT_EQ(Regs[A0], 0xA0A0A0A0u);
+  EXPECT_EQ(Regs[A3], 0xA3A3A3A3u);
+  // 7: the berth's holder holds the port; another ship does not.
+  ask(7, 114, port);
+  EXPECT_EQ(Regs[D1], 0xFFFFFFFFu);
+  EXPECT_NE(nZ, 0u);
+  ask(7, 50, port);
+  EXPECT_EQ(Regs[D1], 0u);
+  EXPECT_EQ(nZ, 0u);
+  // Another ship finds the player's berth taken and gets another.
+  ask(1, 50, port);
+  EXPECT_EQ(RecB(port, 166), 114u);
+  EXPECT_NE(Regs[D7], 0u);
+  // 3 holds the permission only for its holder; 4 clears it; 2 frees the berth.
+  MemWriteByte(port + 160, 114);
+  ask(3, 50, port);
+  EXPECT_EQ(RecB(port, 159), 0u);
+  ask(3, 114, port);
+  EXPECT_EQ(RecB(port, 159), 3u);
+  EXPECT_EQ(RecW(port, 174), 3600u);
+  EXPECT_EQ(Regs[D1], 0u);
+  ask(4, 114, port);
+  EXPECT_EQ(RecB(port, 159), 0u);
+  EXPECT_EQ(RecB(port, 160), 0u);
+  EXPECT_EQ(RecW(port, 174), 0u);
+  ask(2, 114, port);
+  EXPECT_EQ(RecB(port, 166), 0u);
+  EXPECT_EQ(RecB(port, 159), 1u);
+  // The ground port's berth 0 is the four-berth ports' entry 0; a port of no model of the
+  // table (the mining post) gives its centre.
+  ask(1, 114, Rec(95));
+  auto word = [](uint32_t i) { return 1024 * int64_t(int16_t(AbsW(zt3_sym::PortSlotsFour.addr + 2 * i))); };
+  auto turned = [](int64_t v) { return kt::Asr(2 * 32767 * (v / 8), 13); };
+  EXPECT_EQ(Regs64(), (V64{turned(word(0)), turned(word(1)), turned(word(2))}));
+  ask(1, 114, Rec(107));
+  EXPECT_EQ(RecW(Rec(107), modelNumber), uint32_t(eq::mdlMiningStation));
+  EXPECT_EQ(Regs64(), (V64{0, 0, 0}));
 }
 
 }  // namespace
-}  // namespace ship
+}  // namespace gen

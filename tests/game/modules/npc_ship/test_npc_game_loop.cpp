@@ -86,12 +86,22 @@ class NpcGameLoop : public GameLoopRuns {
   }
 };
 
-// The docked start's traffic, as the groups make it from the least forms' area values (up to
-// 5 inbound and 5 parked ships and 7 bounty draws; the two ports' berths): every module-11
-// object is in one of the groups' states with its group's status, and each docked ship holds
-// a berth of its own at its port.
+// The docked start's traffic at the home system, as the groups make it from its area record
+// (module 6: fewer inbound and parked ships than its traffic base) and its ports (module 0's
+// objects): every module-11 object is in one of the groups' states with its group's status,
+// each docked ship holds a berth of its own at its port, each parked one has an orbital port
+// for its parent.
 TEST_F(NpcGameLoop, TheStartsTrafficLiesInItsGroupsStates) {
   Docked();
+  auto flags = [](int slot) { return MemReadByte(Record(slot) + objectFlags) & 0xFF; };
+  auto isPort = [&](int slot) { return slot > 0 && slot <= 114 && Status(slot) && (flags(slot) & 0x10); };
+  int berths = 0;
+  for (int s = 1; s <= 114; s++)
+    if (isPort(s)) berths += int(AbsW(Record(s) + eq::PortLastBerth)) + 1;
+  Regs[D0] = 0, Regs[D1] = L(eq::CurrentPlaceId);
+  Harness_Call(zt3_sym::LookupAreaRecord.addr);
+  const int traffic = int(Regs[D5]);
+  ASSERT_GT(traffic, 1) << "the home system has traffic";
   const std::vector<Npc> npcs = Npcs();
   std::map<int, int> count;
   for (const Npc& n : npcs) {
@@ -100,11 +110,16 @@ TEST_F(NpcGameLoop, TheStartsTrafficLiesInItsGroupsStates) {
       case 60:
         EXPECT_EQ(n.status, 2) << n.slot << ": an inbound ship out of the scene";
         EXPECT_EQ(n.kind, 1);
-        EXPECT_TRUE(n.port == 95 || n.port == 110) << n.slot;
+        EXPECT_TRUE(isPort(n.port)) << n.slot << " bound for " << n.port;
         EXPECT_GT(Deadline(n.slot), Clock()) << n.slot;
         break;
       case 132: {
-        EXPECT_EQ(n.status, n.target == 95 ? 0x4E : 2) << n.slot << ": at the ground port in the scene";
+        ASSERT_TRUE(isPort(n.target)) << n.slot;
+        // In the scene (78) when what its berth touches is a surface port's, else out of it.
+        if (flags(n.target) & 0x40)
+          EXPECT_TRUE(n.status == 0x4E || n.status == 2) << n.slot << " at " << n.target;
+        else
+          EXPECT_EQ(n.status, 2) << n.slot << " at " << n.target;
         const uint32_t port = Record(n.target);
         int held = 0;
         for (uint32_t b = 0; b < 8; b++) held += (MemReadByte(port + 166 + b) & 0xFF) == uint32_t(n.slot);
@@ -112,10 +127,12 @@ TEST_F(NpcGameLoop, TheStartsTrafficLiesInItsGroupsStates) {
         EXPECT_GT(Deadline(n.slot), Clock()) << n.slot;
         break;
       }
-      case 44:
+      case 44: {
         EXPECT_EQ(n.status, 0x4F);
-        EXPECT_EQ(MemReadByte(Record(n.slot) + parentSlot), 110) << "parked at the orbital station";
+        const int parent = int(MemReadByte(Record(n.slot) + parentSlot));
+        EXPECT_TRUE(isPort(parent) && !(flags(parent) & 0x40)) << n.slot << ": parked at an orbital port, not " << parent;
         break;
+      }
       case 20:
         EXPECT_EQ(n.kind, 251);
         EXPECT_EQ(n.target, int(B(eq::playerSlot)));
@@ -125,9 +142,10 @@ TEST_F(NpcGameLoop, TheStartsTrafficLiesInItsGroupsStates) {
         ADD_FAILURE() << "slot " << n.slot << " in state " << n.state;
     }
   }
-  EXPECT_LE(count[132], 12) << "no more than the berths";
-  EXPECT_LE(count[60], 5);
-  EXPECT_LE(count[44], 5);
+  EXPECT_GT(count[132], 0) << "ships docked at the start";
+  EXPECT_LE(count[132], berths) << "no more than the berths";
+  EXPECT_LT(count[60], traffic);
+  EXPECT_LT(count[44], traffic);
 }
 
 // At the normal step: a contract's ship docked at the station until five seconds from now
@@ -261,19 +279,18 @@ TEST_F(NpcArrivals, AtTenThousandTimesAnInboundShipArrivesFliesInAndDocks) {
   ArriveAndDock(slot, 8000);
 }
 
-// At the normal step: an inbound ship as the jump brings one in near the player (5,000,000
-// units from the station, away from the giant, as message 2 places a cloud near the
+// At the normal step: an inbound ship bound for the station as the jump brings one in near the
+// player (5,000,000 units from the station, away from the giant, as message 2 places a cloud near the
 // player's arrival), its time now and its transit short: it jumps in as the cloud at its time,
 // reappears at its arrival speed leaving a cloud behind, flies to its port and is cleared to
 // dock; from there at 10,000 times (a ship still at its arrival speed would cross the station
 // in one such frame) it docks at once and lies docked.
 TEST_F(NpcArrivals, AtTheNormalStepAnInboundShipArrivesThenDocksAtTenThousandTimes) {
   Docked();
-  int slot = 0;
-  for (const Npc& n : Npcs())
-    if (n.state == 60 && n.port == 110) slot = n.slot;
-  ASSERT_NE(slot, 0) << "no inbound ship for the station";
+  const int slot = FirstInbound();
+  ASSERT_NE(slot, 0) << "no inbound ship at the start";
   const uint32_t r = Record(slot);
+  MemWriteByte(r + 212, 110);  // bound for the station
   Put64(r + relativePosition, Plus(Get64(Record(110) + relativePosition), {0, 0, -5000000}));
   MemWriteByte(r + parentSlot, MemReadByte(Record(110) + parentSlot));
   SetDeadline(slot, Clock() + 49710);

@@ -240,24 +240,20 @@ TEST_F(LeastForms, ThePortsDoors) {
   EXPECT_EQ(RecW(body, 116), 100u);
 }
 
-// Module 6, module 2 and module 16's least forms: the area values alike for every place; a
-// place beside the current one and its distance; the jump's range, fuel and duration by the
-// drive's rating and the hull rating, refused for a distance of 0, beyond the range or short of
-// fuel (nothing taken).
-TEST_F(LeastForms, TheAreaThePlacesAndTheJumpFuel) {
-  Regs[D0] = 0;
-  Regs[D1] = 0x1234;
+// Module 2 and module 16's least forms: a place beside the current one (the system next to
+// it on the map, in the zone of its area records: for the home system one ships may jump to)
+// and its distance; the jump's range, fuel and duration by the drive's rating and the hull
+// rating, refused for a distance of 0, beyond the range or short of fuel (nothing taken).
+TEST_F(LeastForms, ThePlacesAndTheJumpFuel) {
+  Regs[D0] = 1, Regs[D1] = uint32_t(eq::BodyListIdKestrane), Regs[D2] = 1;
+  Run(zt3_sym::Module2Main);
+  Regs[D1] = Regs[D0], Regs[D0] = 1;
   Run(zt3_sym::LookupAreaRecord);
-  EXPECT_EQ(Regs[D0], 176u);
-  EXPECT_EQ(Regs[D3], 2u);
-  EXPECT_EQ(Regs[D5], 6u);
-  Regs[D0] = 1;
-  Run(zt3_sym::LookupAreaRecord);
-  EXPECT_GT(Regs[D0] & 0xFF, 3u) << "a place ships may jump to";
+  EXPECT_GT(Regs[D0] & 0xFF, 3u) << "beside the home system a place ships may jump to";
   SetL(CurrentPlaceId, 0x1234);
   Regs[D0] = 1, Regs[D1] = 0x1234, Regs[D2] = 1;
   Run(zt3_sym::Module2Main);
-  EXPECT_EQ(Regs[D0], 0x11234u);
+  EXPECT_EQ(Regs[D0], 0x1274u);
   EXPECT_NE(nZ, 0u);
   Regs[D0] = 1, Regs[D1] = 0x1234, Regs[D2] = 0;
   Run(zt3_sym::Module2Main);

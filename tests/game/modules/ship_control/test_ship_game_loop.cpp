@@ -117,11 +117,20 @@ class GroundPortRuns : public GameLoopRuns {
     GameLoopRuns::TearDown();
     startKey = 0x02;
   }
+  // The first frame docked at the ground port, the port's other pads then emptied: these runs
+  // are of the port and the ship alone (the NPC module's traffic, whose docked ships may stand
+  // on the other pads, has its own runs).
   void DockedAtTheGroundPort() {
     const Seen s = Frame();
     ASSERT_EQ(s.state, 96);
     ASSERT_EQ(B(eq::ReferenceSlot), 95u);
     ASSERT_EQ(s.ticks, kTicks);
+    for (int slot = 1; slot <= 114; slot++)
+      if (MemReadByte(kObjectArea + uint32_t(slot)) && MemReadByte(Rec(slot) + controllerModule) == 11) {
+        MemWriteByte(kObjectArea + uint32_t(slot), 0);
+        for (uint32_t b = 0; b < 8; b++)
+          if ((MemReadByte(Port() + 166 + b) & 0xFF) == uint32_t(slot)) MemWriteByte(Port() + 166 + b, 0);
+      }
   }
   // Berth N's place (1 to 4) in the port's axes: the four-berth ports' slot table, in units
   // of 1,024.
