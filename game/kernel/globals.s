@@ -106,6 +106,7 @@ PowerStandings          equ     828     ; two words, the standing with each powe
 PlaceHistory            equ     832     ; three longs, the places last left
 PreviousPlaceId         equ     840
 ThrottleSetting         equ     848
+saveNameUpper           equ     852     ; the save name in capitals (10 bytes)
 ScoopTimer              equ     862
 HullHeat                equ     866
 PlayerStanding          equ     868
@@ -133,10 +134,15 @@ titleKeyMask            equ     1081
 areaDevelopment         equ     1244    ; word: the place's development (area record byte +5)
 portRecordCount         equ     1248    ; word: the PortRecords at portRecordList, at most 18
 portRecordList          equ     1254
-flaggedPortCount        equ     10414   ; word: the PortRecords with bit 4 of their flags, the orbital ports
+flaggedPortCount        equ     10414   ; word: the PortRecords with bit 4 of their flags, the orbital ports (module 11 picks below it)
 GameTimeStep            equ     10428   ; the chosen time step: game ticks a vertical blank
 gameTimeStepShift       equ     10432   ; the chosen time step's shift: 0 at the normal step
-TrafficOption           equ     10440   ; the option bytes (until the options menu owns them)
+; The option bytes (module 10, docs/options.md): 33 bytes, 0 off and $ff on; the first 29
+; are the options page's switches, byte k its zone k.
+optionSettings          equ     10434
+DetailOptions           equ     10434   ; four bytes, one of them on: low to full detail
+ColourOptions           equ     10438   ; two bytes, one of them on: deep or bright blue space
+TrafficOption           equ     10440
 ViewModelOption         equ     10441
 ChaseCameraOption       equ     10442
 PointerXOption          equ     10443   ; 0: the pointer's horizontal sense is turned round
@@ -144,18 +150,49 @@ PointerYInvertOption    equ     10444
 PointerRollOption       equ     10445
 TargetSquaresOption     equ     10446
 TargetSquaresAllOption  equ     10447
+SaveSuffixOption        equ     10448   ; numbered saves: agrees with saveSuffix's first byte
 AlarmOptionA            equ     10449
 ReadoutOption           equ     10450
 rightButtonFires        equ     10451
 AlarmOptionB            equ     10452
 keyClickEnabled         equ     10453
-optionToggleByte        equ     10458
+MusicOptionA            equ     10454   ; the music's switches: no music plays in this system
+MusicOptionB            equ     10455
+PortOption              equ     10456   ; read by nothing
+ShipsOption             equ     10457   ; read by nothing
+optionToggleByte        equ     10458   ; the music on
+MusicTrackOptions       equ     10459   ; four bytes, a track each
+OptionSwitchCount       equ     29
+OptionByteCount         equ     33
 optionsPageState        equ     10469   ; 0 closed, 1 the options page, 2 to 4 the file pages
 npcTickSeconds          equ     10472   ; long: the whole seconds of the NPC module's current tick
 npcModuleFlags          equ     10476   ; bit 0: weekly top-up; bit 1: faster steps refused until the next second
-jumpFollowerList        equ     10478   ; the slots of the ships that follow the player's jump, ended by 0
+jumpFollowerList        equ     10478   ; slot bytes of the ships that follow the player's jump, ended by 0:
+                                        ; 124 bytes to menuItemList, room for the 114 slots and the end byte
+; The menu module's fields (module 12, docs/menus.md). Its two hook bytes are its table
+; entry's: menuPageShown (the frame hook, $ff while a docked page shows) and menuFlags (the
+; overlay hook: bit 0 the flight menu, bit 1 a window up).
+menuPageShown           equ     114
+menuFlags               equ     115
+menuItemList            equ     10602   ; 45 MenuItems of 24 bytes, then a zero long
+menuWindowTimer         equ     11686   ; real-time ticks left for the window on show
 menuWindowRequest       equ     11690   ; module 12's message on show; +2 its text id, 0 none
+flightMenuTimer         equ     11718   ; real-time ticks until the flight menu closes
+menuTopIndex            equ     11722   ; the first item shown
+menuItemCount           equ     11724
+menuTitleText           equ     11726   ; the title of the docked pages
+menuPanelFlags          equ     11728   ; bit 0: another module took the console's middle
+menuClickWord           equ     11730   ; the hold count of the click last seen
+menuPageId              equ     11732   ; the docked page on show (0, 2, ... 16)
+menuPictureCode         equ     11736   ; long: the page's composite picture
+menuPictureFlags        equ     11740
+menuPageContext         equ     11746   ; seven longs: the row that opened a dialogue page
 PenaltyTotal            equ     11774
+menuPictureCountdown    equ     11780   ; game ticks before the picture is drawn
+menuShipChanged         equ     11782   ; a purchase changed the ship (message 18 at the close)
+menuQueueBytes          equ     11792   ; 0, 28, 56, 84 or 112
+menuMessageQueue        equ     11794   ; four waiting MenuMessageRequests of 28 bytes
+savedPage4Top           equ     11906   ; menuTopIndex of page 4 for its next opening
 DeliveryCount           equ     11930
 contractsFlagByte       equ     11959
 ContractCount           equ     12924
@@ -170,7 +207,8 @@ NearbySpawnLimit        equ     13353
 UndeployedUnits         equ     13356
 shipActivateWord        equ     13880   ; also the alarm's option word (negative: on)
 jumpDurationFactor      equ     13882   ; long: the rear jump effect's far distance
-savedNameText           equ     14400
+savedNameText           equ     14400   ; the save name, zero-terminated (28 bytes)
+saveSuffix              equ     14428   ; '.', a letter, two digits, 0; a first byte 0: none
 
 ; Rebuilt part (from +14446): set up at run time, never saved.
 frameGameTicks          equ     14446
@@ -268,6 +306,10 @@ holdCount               equ     16340
 keyStateTable           equ     16342
 pointerFlags            equ     16478
 pointerImagePosition    equ     16736
+currentDirectory        equ     16748   ; the saved games' directory, zero-terminated (50 bytes)
+lastGameName            equ     16798   ; the game last loaded or saved in this run (28 bytes)
+lastGameKind            equ     16826   ; its file-list kind word
+lastGameSize            equ     16828   ; its size, 0 none
 textDrawBuffer          equ     16832
 
 ; The screen: 320 one-byte pixels a line, 200 lines; the 3-D view is lines 0 to 167 and the
@@ -293,13 +335,8 @@ GlobalVariableBlock:
         dc.l    $ffffffff               ; no target
         org     GVB+titleKeyMask
         dc.b    $ff                     ; every key counts at the title
-        ; The option bytes, until the options menu keeps them (docs/ship.md): traffic and
-        ; surface objects on, the stars on, the outside camera fixed in space, the pointer's
-        ; natural senses without roll, the target squares, the alarms and the read-outs on.
         org     GVB+GameTimeStep
         dc.l    994                     ; the normal step, until the options menu sets it
-        org     GVB+TrafficOption
-        dc.b    1,1,0,0,0,0,1,0,0,1,1,0,1,0,0,0         ; +10440 to +10455
         org     GVB+objectAreaBase
         dc.l    ObjectArea,ObjectArea
         org     GVB+savedStackLevel

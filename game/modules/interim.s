@@ -1,8 +1,8 @@
-; Least forms of other modules' services that the ship module and the NPC module call
-; (docs/kernel.md), each replaced where its module is written: module 16's ArriveAtPlace makes
-; the start place on module 2's least form of its destination, and module 12's text slot
-; gives its texts; the NPC module's block below holds the rest (module 7's port services
-; among them).
+; Least forms of other modules' services that the ship module, the menu module and the NPC
+; module call (docs/kernel.md), each replaced where its module is written: module 16's
+; ArriveAtPlace makes the start place on module 2's least form of its destination; the NPC
+; module's block below holds the rest (module 7's port services among them, with the port
+; record the menus look up).
 
 ; Module 16, slot 7: d0.w = the function. 0, ArriveAtPlace: the place module 2 gives becomes
 ; the current one (the history moves on); its bodies are generated and made into objects in
@@ -91,16 +91,11 @@ Module2Main:
 .none:  moveq   #0,d0
         rts
 
-; Module 12, slot 9: d0.w = twice the text's number, a0 = the buffer.
-MenuGetText:
-        and.w   #$3fe,d0
-        lea     ModuleTexts12,a1
-        jmp     svcCopyIndexedString(a5)
-
 ; ======== The NPC module's least forms (module 11, docs/npc.md) ========================
 ; What module 11 calls of modules not written yet, each replaced where its module is
 ; written: module 7's port services, its port records (its slot 0) and its ship types,
-; the ports' door phase (module 1's slot 5), module 2's places and module 16's jump fuel. Their content is the NPC block of modules/tables.s.
+; module 2's places and module 16's jump fuel. Their content is the NPC block of
+; modules/tables.s. The menu module calls module 7's functions 0, 2, 5 and 6.
 
 PenaltyRefusal          equ     10000   ; the player's penalties from which a port refuses him
 PermissionSeconds       equ     3600
@@ -113,6 +108,7 @@ InterimMostBerths       equ     8       ; PortBerthBytes' bytes
 ; Module 7, slot 7: d1.w = the function, d0.b = the asker's slot, a1 = the port. Its berths
 ; (InterimPortBerths by its model, a PortBerthBytes byte each: the slot holding it, 0 free)
 ; and its permission (PortPermission, PortHolderSlot, PortTimer):
+; 0 FindPortRecord: a1 = the PortRecord of the slot in d0.b (FindPortRecord has the rest).
 ; 1 AssignPortSlot: a berth (AssignPortSlot has the order); Z set, d0-d2 / d3-d5
 ;   its place turned by the port's axes (low and high longs), d6 = -1 newly taken (0 held
 ;   already), d7.w = the berth (DockingBay too for the player); none free: Z clear, d6 = 0,
@@ -132,6 +128,8 @@ InterimMostBerths       equ     8       ; PortBerthBytes' bytes
 ;   the others at random); d2-d5, a2 kept.
 ; Other functions do nothing. a0 and a1 are kept.
 Module7Main:
+        tst.w   d1
+        beq     FindPortRecord
         cmp.w   #PortAssign,d1
         beq     AssignPortSlot
         cmp.w   #PortRelease,d1
@@ -176,6 +174,26 @@ Module7Main:
 .test:  dbf     d2,.berth
         movem.l (a7)+,d2/a2-a3
         tst.l   d1
+        rts
+
+; Function 0: d0.b = an object's slot: a1 = the PortRecord whose prSlot is that slot, Z set;
+; none (the place has no records yet): a1 = the first record's place, Z clear. Keeps every
+; other register.
+FindPortRecord:
+        movem.l d1-d2,-(a7)
+        lea     portRecordList(a6),a1
+        move.w  portRecordCount(a6),d2
+        bra     .next
+.find:  cmp.b   prSlot(a1),d0
+        beq     .found
+        lea     PortRecordSize(a1),a1
+.next:  dbf     d2,.find
+        lea     portRecordList(a6),a1
+        moveq   #1,d1                   ; Z clear
+        movem.l (a7)+,d1-d2
+        rts
+.found: movem.l (a7)+,d1-d2
+        cmp.w   d0,d0                   ; Z set
         rts
 
 ; a1 = a port: d2.w = its berths and a2 = the first berth that ships other than the
@@ -428,36 +446,6 @@ Module7Init:
 .counted:
         move.w  d3,portRecordCount(a6)
         move.w  d4,flaggedPortCount(a6)
-.done:  rts
-
-; Module 1, slot 5, for the ports alone (it moves no body yet): a0 = the object. The doors
-; (the word +116) open while the permission is granted (its state negative: down by half
-; the frame's game ticks, then 254) and shut while it is released or held (1 or 3: up to
-; $ffff, then bit 0 of the state cleared, 1 becoming 0 and 3 becoming 2); a free port's
-; stay as they are.
-UpdateBodyOrbit:
-        btst    #PortPermitBit,objectFlags(a0)
-        beq     .done
-        move.b  PortPermission(a0),d0
-        beq     .done
-        move.l  frameGameTicks(a6),d1
-        lsr.l   #1,d1
-        moveq   #0,d2
-        move.w  ShipAnimPosition(a0),d2
-        tst.b   d0
-        bmi     .open
-        add.l   d1,d2
-        cmp.l   #$ffff,d2
-        bcs     .store
-        move.w  #$ffff,ShipAnimPosition(a0)
-        bclr    #0,PortPermission(a0)
-        rts
-.open:  sub.l   d1,d2
-        bhi     .store
-        clr.w   ShipAnimPosition(a0)
-        move.b  #PortOpen,PortPermission(a0)
-        rts
-.store: move.w  d2,ShipAnimPosition(a0)
 .done:  rts
 
 ; Module 2, slot 7, functions 1 and 2 (Module2Main). 1, PlaceBeside: d1 = a place, d2 = the

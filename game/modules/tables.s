@@ -8,6 +8,8 @@
         include "modules/npc_ship/tables.s"
         include "modules/panel_console/tables.s"
         include "modules/options_menu/tables.s"
+        include "modules/menu/tables.s"
+        include "modules/composite_picture/tables.s"
         include "modules/title_sequence/tables.s"
 
 ; The start places of module 2's least form (modules/interim.s), by the start kind 0 to 5:

@@ -9,7 +9,8 @@
 // port's own), the ship's forward axis's up
 // component, the shots fired), then its view, speed and target slot, the frame-rate figure
 // the game shows (flips in the last second, "fps F"), the clock (the game seconds of the day)
-// and the game-time step in force; and every flip notes a
+// the game-time step in force and the options menu's page ("page P", optionsPageState); and
+// every flip notes a
 // change of ShipStateByte ("state A -> B"). "MS ship ahead" puts a copy of the player's ship
 // in slot 60, 8,000 units ahead of it and a little up and to the right; "MS pointer ship"
 // moves the pointer onto that ship where the last frame drew it, "MS pointer X Y" to (X, Y):
@@ -17,12 +18,19 @@
 // the last frame drew it. "MS name" prints the player's ship's name and seed: "name N seed S"
 // (objectName, NameSeed). "MS bodies" prints every object of module 1 (the bodies and ports):
 // "body SLOT model M parent P flags F screen X Y name N" (objectFlags, the screen position the
-// last frame drew it at), then "reference R" (the slot the ship refers to). "MS face parked"
-// turns the player's ship to face the first NPC ship parked at a port (aiState 44), "MS face
-// slot N" to face object N. Once a second of the game loop it prints the player's state and
-// aiState ("npcs at T: state S ai A"), a line for every object of the NPC module ("npc slot S
-// status T state A model M kind K target X") and the berths of each port ("port P permission
-// Q berths B0 ... B7").
+// last frame drew it at) and its motion "orbit SLOT angle A rate R radius M E tilt T position
+// X Y Z last C" (orbitAngle as a signed 64-bit number, orbitRate, the radius pair, orbitTilt,
+// relativePosition in 64 bits, creationTime: the clock of its last update), then "clock C"
+// (gameClock, signed 64 bits) and "reference R" (the slot the ship refers to). "MS menu"
+// prints the menu module's state: "menu page P flags F shown S text T money M penalty X items
+// N first R" (menuPageId, menuFlags, menuPageShown, the text id on show in the window,
+// MoneyBalance, PenaltyTotal, the items of the list and the first one's code), then "code C
+// variant V wait W": the page's picture (menuPictureCode, menuPictureFlags,
+// menuPictureCountdown). "MS face parked" turns the player's ship to face the first NPC ship
+// parked at a port (aiState 44), "MS face slot N" to face object N. Once a second of the game
+// loop it prints the player's state and aiState ("npcs at T: state S ai A"), a line for every
+// object of the NPC module ("npc slot S status T state A model M kind K target X") and the
+// berths of each port ("port P permission Q berths B0 ... B7").
 //
 // A service whose routine is not written stops the program in host call 33
 // (game/kernel/stops.s); every one of them is written now. Should one come back to its stop,
@@ -54,13 +62,15 @@ constexpr int kShipAheadEvent = SDL_USEREVENT + 2;
 constexpr int kPointerEvent = SDL_USEREVENT + 3;
 constexpr int kNameEvent = SDL_USEREVENT + 4;
 constexpr int kBodiesEvent = SDL_USEREVENT + 5;
-constexpr int kFaceEvent = SDL_USEREVENT + 6;
+constexpr int kMenuEvent = SDL_USEREVENT + 6;
+constexpr int kFaceEvent = SDL_USEREVENT + 7;
 constexpr int kAheadSlot = 60;
 
 struct Step {
   int ms;
   int button;  // -1 for Tab or a key, -2 for a state print, -3 a ship ahead, -4 a pointer move,
-               // -5 a name print, -6 the bodies' print, -7 a turn to face an object
+               // -5 a name print, -6 the bodies' print, -7 a menu print, -8 a turn to face an
+               // object
   bool down;
   int x = -1, y = -1;  // the pointer's place; -1: onto the ship ahead
   int key = SDLK_TAB;
@@ -82,9 +92,9 @@ std::vector<Step> ParseScript(const char* text) {
     else if (sscanf(item.c_str(), "%d pointer %d %d", &ms, &x, &y) == 3)
       steps.push_back({ms, -4, false, x, y});
     else if (sscanf(item.c_str(), "%d face slot %d", &ms, &n) == 2)
-      steps.push_back({ms, -7, false, -1, n});
+      steps.push_back({ms, -8, false, -1, n});
     else if (sscanf(item.c_str(), "%d face %7s", &ms, dir) == 2 && strcmp(dir, "parked") == 0)
-      steps.push_back({ms, -7, false, -1, 0});
+      steps.push_back({ms, -8, false, -1, 0});
     else if (sscanf(item.c_str(), "%d pointer %7s", &ms, dir) == 2 && strcmp(dir, "ship") == 0)
       steps.push_back({ms, -4, false, -1, -1});
     else if (sscanf(item.c_str(), "%d ship %7s", &ms, dir) == 2 && strcmp(dir, "ahead") == 0)
@@ -101,6 +111,8 @@ std::vector<Step> ParseScript(const char* text) {
       steps.push_back({ms, -5, false});
     else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "bodies") == 0)
       steps.push_back({ms, -6, false});
+    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "menu") == 0)
+      steps.push_back({ms, -7, false});
     else if (!item.empty())
       fprintf(stderr, "input script: cannot read \"%s\"\n", item.c_str());
   }
@@ -112,10 +124,11 @@ void Play(std::vector<Step> steps) {
   for (const Step& st : steps) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(st.ms));
     SDL_Event e = {};
-    if (st.button == -5 || st.button == -6) {
-      e.type = st.button == -5 ? kNameEvent : kBodiesEvent;
+    if (st.button == -5 || st.button == -6 || st.button == -7) {
+      e.type = st.button == -5 ? kNameEvent : st.button == -6 ? kBodiesEvent : kMenuEvent;
       e.user.type = Uint8(e.type);
-    } else if (st.button == -7) {
+      e.user.code = st.ms;
+    } else if (st.button == -8) {
       e.type = kFaceEvent;
       e.user.type = Uint8(e.type);
       e.user.code = st.y;
@@ -188,11 +201,11 @@ void PrintShip(int ms) {
     for (int a = 0; a < 3; a++) s += double(pos(ship, a)) * double(pos(ship, a));
     d = sqrt(s);
   }
-  printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d target %d fps %d clock %u step %u\n",
+  printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d target %d fps %d clock %u step %u page %u\n",
          ms, MemReadByte(G + 704) & 0xFF, MemReadLong(G + 848), d, ship ? int16_t(MemReadWord(ship + 10)) : 0,
          shotsFired, MemReadByte(G + 706) & 0xFF, MemReadLong(G + 688), MemReadByte(G + 708) & 0xFF,
          MemReadWord(zt3_sym::frameRateFigure.addr) & 0xFFFF, uint32_t(MemReadLong(G + 524)) / 49710u,
-         uint32_t(MemReadLong(G + 14482)));
+         uint32_t(MemReadLong(G + 14482)), MemReadByte(G + 10469) & 0xFFu);
   fflush(stdout);
 }
 
@@ -255,7 +268,18 @@ void PrintBodies() {
     printf("body %u model %d parent %d flags %d screen %d %d name %s\n", slot, MemReadWord(r + 90) & 0xFFFF,
            MemReadByte(r + 68) & 0xFF, MemReadByte(r + 280) & 0xFF, int16_t(MemReadWord(r + 110)),
            int16_t(MemReadWord(r + 112)), name.c_str());
+    auto p64 = [&](uint32_t axis) {
+      return (long long)(int64_t(uint64_t(uint32_t(MemReadLong(r + 56 + 4 * axis))) << 32 |
+                                 uint32_t(MemReadLong(r + 44 + 4 * axis))));
+    };
+    printf("orbit %u angle %lld rate %u radius %d %d tilt %d position %lld %lld %lld last %lld\n", slot,
+           (long long)(int64_t(uint64_t(uint32_t(MemReadLong(r + 148))) << 32 | uint32_t(MemReadLong(r + 144)))),
+           uint32_t(MemReadLong(r + 152)), MemReadWord(r + 134) & 0xFFFF, int16_t(MemReadWord(r + 136)),
+           MemReadWord(r + 156) & 0xFFFF, p64(0), p64(1), p64(2),
+           (long long)(int64_t(uint64_t(uint32_t(MemReadLong(r + 130))) << 32 | uint32_t(MemReadLong(r + 126)))));
   }
+  printf("clock %lld\n",
+         (long long)(int64_t(uint64_t(uint32_t(MemReadLong(kG + 528))) << 32 | uint32_t(MemReadLong(kG + 524)))));
   printf("reference %d\n", MemReadByte(kG + 672) & 0xFF);
   fflush(stdout);
 }
@@ -323,6 +347,17 @@ void FaceObject(int want) {
     return;
   }
   printf("facing: no %s\n", want ? "such object" : "parked ship");
+  fflush(stdout);
+}
+
+// The menu module's state (docs/menus.md): its page, flags, the text on show, the money.
+void PrintMenu(int ms) {
+  printf("at %d: menu page %d flags %d shown %d text %d money %d penalty %d items %d first %d "
+         "code %u variant %d wait %d\n", ms,
+         MemReadWord(kG + 11732) & 0xFFFF, MemReadByte(kG + 115) & 0xFF, MemReadByte(kG + 114) & 0xFF,
+         MemReadWord(kG + 11692) & 0xFFFF, MemReadLong(kG + 734), MemReadLong(kG + 11774),
+         MemReadWord(kG + 11724) & 0xFFFF, MemReadWord(kG + 10604) & 0xFFFF, uint32_t(MemReadLong(kG + 11736)),
+         MemReadWord(kG + 11740) & 0xFFFF, MemReadWord(kG + 11780) & 0xFFFF);
   fflush(stdout);
 }
 
@@ -395,6 +430,9 @@ void Platform_TranslateEvent(SDL_Event* pEvent) {
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kFaceEvent) {
     FaceObject(pEvent->user.code);
+    pEvent->type = SDL_NOEVENT;
+  } else if (pEvent->type == kMenuEvent) {
+    PrintMenu(pEvent->user.code);
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kPointerEvent) {
     MovePointer(pEvent->user.code);

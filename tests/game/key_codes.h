@@ -65,11 +65,14 @@ inline const std::vector<ZoneList>& ZoneLists() {
                                   return c;
                                 }()};
   static const ZoneOwner flightMenu{"module 12: flight menu", Chars("12345")};
-  static const ZoneOwner dockedPages{"module 12: docked pages", {{0x80, 0x9F}, {0xE0, 0xE2}}};
+  // The docked menu's first four rows give the digits that pick them (page 0 puts the row
+  // codes back).
+  static const ZoneOwner dockedPages{"module 12: docked pages", {{0x80, 0x9F}, {0xE0, 0xE2}, {'1', '4'}}};
   static const ZoneOwner contracts{"module 14: contracts panel", {{0x80, 0x99}}};
   static const ZoneOwner options{
       "module 10: options page",
       {{0x81, 0x8E}, {0x91, 0x94}, {0x9A, 0x9C}, {0xA0, 0xA1}, {0xA4, 0xA9}}};
+  static const ZoneOwner question{"module 10: the menu's questions, yes and no", Chars("yn")};
   static const std::vector<ZoneList> lists = {
       {"DefaultClickZones", panel, {}},
       {"TitleClickZones", title, {"title"}},
@@ -81,6 +84,7 @@ inline const std::vector<ZoneList>& ZoneLists() {
       {"DetailPageClickZones", dockedPages, {"docked pages"}},
       {"PanelRowZones", contracts, {"contracts"}},
       {"OptionsPageZones", options, {"options"}},
+      {"QuestionZones", question, {"options"}},
   };
   return lists;
 }

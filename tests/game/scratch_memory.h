@@ -10,18 +10,18 @@ namespace scratch {
 
 constexpr uint32_t kStack = 0xF0000;            // the kernel's stack, the draw buffer below it
 constexpr uint32_t kDrawBuffer = kStack - 65434;  // SetDrawNodeBuffer's buffer (0xE0062)
-constexpr uint32_t kStart = 0x60000;            // the image ends below it
+constexpr uint32_t kStart = 0x68000;            // the image ends below it
 constexpr uint32_t kEnd = 0xE0000;              // below the draw buffer
 
 constexpr bool Holds(uint32_t at, uint32_t bytes) { return at >= kStart && at + bytes <= kEnd; }
 
 // The places in it, each with the bytes it may take.
-constexpr uint32_t kPalettes = 0x60000;  // the palette pair CommitExtPalette fills, the main one first
+constexpr uint32_t kPalettes = 0x68000;  // the palette pair CommitExtPalette fills, the main one first
 constexpr uint32_t kMainPalette = kPalettes, kPanelPalette = kPalettes + 64;  // 16 words each
 constexpr uint32_t kPaletteBytes = 96;
-constexpr uint32_t kBitmap = 0x61000, kBitmapBytes = 0x8000;      // a bitmap to blit
-constexpr uint32_t kTable = 0x70000;                              // a model's private table
-constexpr uint32_t kModel = 0x70100, kModelBytes = 0x8000;        // and the model drawn with it
+constexpr uint32_t kBitmap = 0x69000, kBitmapBytes = 0x8000;      // a bitmap to blit
+constexpr uint32_t kTable = 0x71000;                              // a model's private table
+constexpr uint32_t kModel = 0x71100, kModelBytes = 0x8000;        // and the model drawn with it
 constexpr uint32_t kContent = 0x80000, kContentBytes = 0x40000;   // a compiled content, its tables first
 
 static_assert(kEnd <= kDrawBuffer);

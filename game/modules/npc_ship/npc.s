@@ -60,13 +60,11 @@ StatusDockedInScene     equ     $4e     ; ticked, collides, drawn, screen marks:
 StatusDockedHidden      equ     $02     ; ticked once a second, nothing else
 StatusCloud             equ     $0a     ; ticked and drawn
 
-; Module 7's functions (port services).
+; Module 7's functions (port services); PortRelease (2), PortGrant (5) and PortRequest (6)
+; are the menu module's names (modules/menu/menu.s).
 PortAssign              equ     1
-PortRelease             equ     2
 PortHold                equ     3
 PortClear               equ     4
-PortGrant               equ     5
-PortRequest             equ     6
 PortPickType            equ     8
 ; A port's permission states.
 PortFree                equ     0

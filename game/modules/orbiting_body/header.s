@@ -1,5 +1,6 @@
-; Module 1, OrbitingBodyModule: its header. Until the module is written its slots return at once,
-; but for the least form in modules/interim.s (the ports' doors).
+; Module 1, OrbitingBodyModule: its header. The bodies' motion is its object update (slot 5)
+; and a port's permission timer its object tick (slot 6); the code is in orbit.s
+; (docs/bodies.md).
 
         ModuleHeader 1,NoHotKey,NoSubscriptions,NoHook,NoHook
         NoSlot  0
@@ -8,7 +9,7 @@
         NoSlot  3
         NoSlot  4
         Slot    5,UpdateBodyOrbit
-        NoSlot  6
+        Slot    6,CountDownBodyTimer
         NoSlot  7
         NoSlot  8
         NoSlot  9

@@ -65,14 +65,65 @@ SurfaceHoverStep:
         bra     SurfaceObjectSpawn
 .done:  rts
 
-; Parked at a port: nothing moves; near-body work at a port set down on a body.
+; Parked at a port: the ship keeps its place by an orbiting port; near-body work at a port
+; set down on a body.
 ParkedOnBodyStep:
         clr.l   NearestObjectDistance(a6)
         bsr     ReadAimViewPointer
+        bsr     FollowOrbitingPort
         movea.l ReferenceObject(a6),a1
         btst    #PortSetDownBit,objectFlags(a1)
         bne     NearBodyEffects
         rts
+
+; A port on an orbit (objectFlags bit 4, not bit 5) moves and turns under a ship beside it
+; (its sibling; a port's child, a surface port's and a parked body's ships are carried by their
+; frames). Docked (84, 96) the ship takes the port's axes and its place plus its berth's offset
+; (module 7's AssignPortSlot, which answers a ship holding its berth and changes nothing), as
+; the docked start puts it; launched (108, 112), the place CompleteLaunch gave it by the port.
+FollowOrbitingPort:
+        movea.l ReferenceObject(a6),a1
+        btst    #PortPermitBit,objectFlags(a1)
+        beq     .done
+        btst    #NotOrbitingBit,objectFlags(a1)
+        bne     .done
+        movea.l playerObject(a6),a0
+        move.b  parentSlot(a0),d0
+        cmp.b   parentSlot(a1),d0
+        bne     .done
+        moveq   #0,d0
+        moveq   #0,d1
+        moveq   #0,d2
+        move.b  ShipStateByte(a6),d7
+        cmp.b   #StateLaunchedPad,d7
+        beq     .offset                 ; on the pad: the port's own place
+        cmp.b   #StateLaunched,d7
+        bne     .docked
+        move.l  #LaunchDistance,d2      ; before the bay
+.offset:
+        moveq   #0,d3
+        moveq   #0,d4
+        moveq   #0,d5
+        bra     .place
+.docked:
+        cmp.b   #StateDocked,d7
+        beq     .berth
+        cmp.b   #StateDockedAfter,d7
+        bne     .done
+.berth: moveq   #18/2-1,d0
+        movea.l a1,a2
+        movea.l a0,a3
+.axes:  move.w  (a2)+,(a3)+
+        dbf     d0,.axes
+        move.b  ownSlot(a0),d0
+        moveq   #1,d1                   ; AssignPortSlot: the berth's offset
+        CallModule 7
+        movea.l ReferenceObject(a6),a1
+.place: movea.l playerObject(a6),a0
+        Position64 add,relativePosition,a1
+        movem.l d0-d5,relativePosition(a0)
+        clr.b   worldPositionStamp(a0)  ; its world place made afresh
+.done:  rts
 
 ; Resting against an object: nothing moves; the near-body work by the last contact.
 ParkedNearBodyStep:

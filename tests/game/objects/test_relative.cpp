@@ -284,5 +284,50 @@ TEST_F(Relative, AnOrbitingBodysVelocityAlongItsOrbit) {
   EXPECT_EQ(Ld(Regs[D2]), want[2] - 30);
 }
 
+// The same through the real module 1: the body's velocity is its orbit's, in speed and
+// direction within what its 4,096 chords and Q15 words allow, and the body is left as it was.
+TEST_F(Relative, AnOrbitingBodysVelocityFromItsModule) {
+  const uint32_t body = Object(kBody, StatusBody);
+  MemWriteByte(body + controllerModule, 1);
+  SetModule(1, ModuleHeader1.addr, MemReadLong(ModuleHeader1.addr));
+  const int m = 0x6000, e = 30, tilt = 0x2400;  // the look-ahead's motion within the low longs
+  const uint32_t rate = 0xFFFFFFFF;  // the fastest: the look-ahead passes four sides
+  MemWriteWord(body + equ::orbitRadius, m);
+  MemWriteWord(body + equ::orbitRadius + 2, e);
+  MemWriteLong(body + equ::orbitRate, int(rate));
+  MemWriteWord(body + equ::orbitTilt, tilt);
+  const uint64_t t0 = 0x11D5A012345678ull;
+  // Placed by its module at t0 from a clock about half a turn before.
+  MemWriteLong(body + creationTime, int(uint32_t(t0 - (1ull << 28))));
+  MemWriteLong(body + creationTime + 4, int(uint32_t((t0 - (1ull << 28)) >> 32)));
+  MemWriteLong(body + equ::orbitAngle, 0);
+  MemWriteLong(body + equ::orbitAngle + 4, int(0x9ABC0000u));
+  Regs[A0] = body, Regs[D2] = uint32_t(t0), Regs[D3] = uint32_t(t0 >> 32);
+  Call(ModuleHeader1.addr + 4 + 4 * 5);
+  std::vector<uint8_t> before(286);
+  for (uint32_t i = 0; i < 286; i++) before[i] = uint8_t(MemReadByte(body + i));
+  Regs[A1] = body;
+  Call(GetObjectVelocity.addr);
+  for (uint32_t i = 0; i < 286; i++) ASSERT_EQ(uint8_t(MemReadByte(body + i)), before[i]) << "byte " << i;
+  // The exact displacement over the look-ahead, / 1024.
+  const double radius = m * std::ldexp(1.0, e - 15), a = tilt * (2 * M_PI / 65536);
+  const uint64_t angle = uint64_t(AbsL(body + equ::orbitAngle + 4)) << 32 | AbsL(body + equ::orbitAngle);
+  auto at = [&](uint64_t ang) {
+    const double b = double(ang) * (2 * M_PI / 18446744073709551616.0);
+    return std::array<double, 3>{-radius * std::cos(a) * std::sin(b), radius * std::sin(a) * std::sin(b),
+                                 radius * std::cos(b)};
+  };
+  const auto p0 = at(angle), p1 = at(angle + 0x82c00ull * uint64_t(rate) * 8);
+  const double bound = 2 * (radius * (1 - std::cos(M_PI / 4096)) + radius * 15 / 32768 + 64 * std::ldexp(1.0, e - 30)) / 1024 + 2;
+  double speed = 0, want = 0;
+  for (int i = 0; i < 3; i++) {
+    const double v = (p1[size_t(i)] - p0[size_t(i)]) / 1024;
+    EXPECT_NEAR(double(int32_t(Regs[i])), v, bound) << i;
+    speed += double(int32_t(Regs[i])) * double(int32_t(Regs[i])), want += v * v;
+  }
+  EXPECT_GT(std::sqrt(want), 5 * bound) << "a motion well above the bound";
+  EXPECT_NEAR(std::sqrt(speed), std::sqrt(want), 2 * bound);
+}
+
 }  // namespace
 }  // namespace kt

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "modules/body_generator/generator_fixture.h"
+#include "scratch_memory.h"
 
 namespace gen {
 namespace {
 
 class BodySaveCheck : public Generator {
  protected:
-  static constexpr uint32_t kSaved = 0x60000;  // a saved block read into memory
+  static constexpr uint32_t kSaved = scratch::kStart;  // a saved block read into memory
   uint32_t Check() {
     Regs[A0] = kSaved;
     Regs[D1] = 0xD1D1D1D1;

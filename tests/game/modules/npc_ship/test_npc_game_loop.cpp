@@ -45,6 +45,9 @@ class NpcGameLoop : public GameLoopRuns {
     MemWriteLong(Record(slot) + creationTime, int(uint32_t(t)));
     MemWriteLong(Record(slot) + creationTime + 4, int(uint32_t(t >> 32)));
   }
+  // The player holding 10,000 times: every message of module 12 (the day's berth fee in port
+  // among them) brings the normal step back, and the player picks the fast one again.
+  bool keepFast = false;
   // Module 10's step: the normal one or 10,000 times.
   static void Step(bool fast) {
     SetL(gameTicksPerVbl, fast ? kFastTicks : 994);
@@ -75,6 +78,7 @@ class NpcGameLoop : public GameLoopRuns {
   std::vector<int> FollowUntil(int slot, int state, int limit) {
     std::vector<int> seen;
     for (int i = 0; i < limit; i++) {
+      if (keepFast) Step(true);
       const bool live = Status(slot) && MemReadByte(Record(slot) + controllerModule) == kNpc;
       const int s = live ? int(MemReadByte(Record(slot) + aiState) & 0xFF) : -1;
       if (seen.empty() || seen.back() != s) seen.push_back(s);
@@ -192,6 +196,7 @@ TEST_F(NpcGameLoop, AtTenThousandTimesADockedShipOfTheStartLeavesAndJumpsOut) {
   ASSERT_NE(slot, 0) << "no docked ship at the start";
   const uint64_t leaves = Deadline(slot);
   Step(true);
+  keepFast = true;
   std::vector<int> seen = FollowUntil(slot, 120, 20000);
   ASSERT_EQ(seen, (std::vector<int>{132, 120}));
   EXPECT_GT(Clock(), leaves);
@@ -276,6 +281,7 @@ TEST_F(NpcArrivals, AtTenThousandTimesAnInboundShipArrivesFliesInAndDocks) {
   const int slot = FirstInbound();
   ASSERT_NE(slot, 0) << "no inbound ship at the start";
   Step(true);
+  keepFast = true;
   ArriveAndDock(slot, 8000);
 }
 

@@ -1,6 +1,6 @@
 // The least forms the NPC module calls (game/modules/interim.s, its block): module 7's port
-// services, port records and ship types, the ports' door phase (module 1's slot 5), module
-// 6's area values, module 2's places and module 16's jump fuel.
+// services, port records and ship types, module 6's area values, module 2's places and
+// module 16's jump fuel.
 #include <set>
 
 #include "npc_fixture.h"
@@ -206,38 +206,6 @@ TEST_F(LeastForms, ThePortRecordsOfAPlace) {
   Regs[D0] = 1;
   Run(zt3_sym::Module7Init);
   EXPECT_EQ(W(portRecordCount), 18u) << "at most 18";
-}
-
-// The door phase of a port (module 1's slot 5): granted (255) the doors open by half the
-// frame's ticks, then 254; released or held (1, 3) they shut, then bit 0 cleared (0, 2); free
-// (0) they stay; a body that is no port is left alone.
-TEST_F(LeastForms, ThePortsDoors) {
-  struct Case {
-    int state;
-    uint32_t doors, ticks;
-    int stateAfter;
-    uint32_t doorsAfter;
-  } cases[] = {
-      {255, 0xFFFF, 994, 255, 0xFFFF - 497}, {255, 497, 994, 254, 0},   {255, 400, 994, 254, 0},
-      {1, 0, 994, 1, 497},                    {1, 0xFFFF - 497, 994, 0, 0xFFFF}, {3, 0xFF00, 994, 2, 0xFFFF},
-      {0, 0x1234, 994, 0, 0x1234},            {254, 0, 994, 254, 0},     {2, 0xFFFF, 994, 2, 0xFFFF},
-      {255, 0xFFFF, 9942000, 254, 0},
-  };
-  for (const Case& c : cases) {
-    MemWriteByte(station + portPermission, c.state);
-    MemWriteWord(station + 116, int(c.doors));
-    SetL(frameGameTicks, c.ticks);
-    Regs[A0] = station;
-    Run(zt3_sym::UpdateBodyOrbit);
-    EXPECT_EQ(RecB(station, portPermission), uint32_t(c.stateAfter)) << c.state << " " << c.doors;
-    EXPECT_EQ(RecW(station, 116), c.doorsAfter) << c.state << " " << c.doors;
-  }
-  const uint32_t body = Object(111, 0x1D, 148);
-  MemWriteByte(body + portPermission, 255);
-  MemWriteWord(body + 116, 100);
-  Regs[A0] = body;
-  Run(zt3_sym::UpdateBodyOrbit);
-  EXPECT_EQ(RecW(body, 116), 100u);
 }
 
 // Module 2 and module 16's least forms: a place beside the current one (the system next to

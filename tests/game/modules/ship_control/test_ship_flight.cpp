@@ -773,6 +773,71 @@ TEST_F(Flight, ParkedAtAPortOnlyASetDownPortHeatsTheHull) {
   }
 }
 
+// Parked beside a port that orbits (objectFlags bit 4 without bit 5), the ship keeps its place
+// by it as the port moves and turns: docked (84, 96) on the berth module 7 gives, in the
+// port's axes; launched out of a bay (108) 65,536 before it, on a pad (112) at its place. A
+// surface port, a port's own child, another state leave the ship where it is.
+TEST_F(Flight, ParkedByAMovingPortTheShipKeepsItsPlace) {
+  const uint32_t port = Object(110, 0x1F, eq::mdlOrbitalStation);
+  MemWriteByte(port + parentSlot, 111);
+  MemWriteByte(port + controllerModule, 1);
+  const V64 berth{-3000, 2600, 6000};
+  Probe(7, 7);
+  onRequest = [&](Request& r) {
+    if (!r.Is(Request::Module, 7, 7)) return;
+    EXPECT_EQ(r.d[1] & 0xFFFF, 1u) << "AssignPortSlot";
+    EXPECT_EQ(r.d[0] & 0xFF, RecB(ship, ownSlot));
+    EXPECT_EQ(r.a[1], port);
+    SetRegs64(berth);
+  };
+  struct Case {
+    const char* what;
+    int state, portFlags, shipParent;
+    bool docked;
+    V64 offset;  // from the port's place; none: the ship stays
+    bool moves;
+  } cases[] = {
+      {"docked after the sequence", 84, 0x10, 111, true, berth, true},
+      {"docked", 96, 0x10, 111, true, berth, true},
+      {"out of a bay", 108, 0x10, 111, false, {0, 0, 0x10000}, true},
+      {"off a pad", 112, 0x10, 111, false, {0, 0, 0}, true},
+      {"set down", 92, 0x10, 111, false, {}, false},
+      {"in flight", 0, 0x10, 111, false, {}, false},
+      {"a surface port", 96, 0x30, 111, false, {}, false},
+      {"a body, no port", 84, 0x00, 111, false, {}, false},
+      {"the port's child", 96, 0x10, 110, false, {}, false},
+  };
+  const std::array<int, 9> axes = {0x7000, 0x1000, -0x2000, 0, 0x7F00, 0x300, 0x2000, -0x400, 0x7000};
+  int step = 0;
+  for (const Case& c : cases) {
+    // The port has moved on since the frame before, far out in 64 bits.
+    const V64 at{0x123456789ll + 1000 * step, -0x98765432ll, (int64_t(-5) << 32) + 77 * step};
+    step++;
+    Put64(port + relativePosition, at);
+    PutMatrix(port, axes);
+    MemWriteByte(port + objectFlags, c.portFlags);
+    MemWriteByte(ship + parentSlot, c.shipParent);
+    PutMatrix(ship, {0x7FFF, 0, 0, 0, 0x7FFF, 0, 0, 0, 0x7FFF});
+    Put64(ship + relativePosition, {5, 6, 7});
+    MemWriteByte(ship + worldPositionStamp, 9);
+    SetL(eq::ReferenceObject, port);
+    SetB(eq::ShipStateByte, uint32_t(c.state));
+    requests.clear();
+    Regs[A0] = ship;
+    Run(zt3_sym::ParkedOnBodyStep);
+    EXPECT_EQ(OfModule(7).size(), c.docked ? 1u : 0u) << c.what;
+    if (c.moves) {
+      EXPECT_EQ(Get64(ship + relativePosition), Plus(at, c.offset)) << c.what;
+      EXPECT_EQ(RecB(ship, worldPositionStamp), 0u) << c.what << ": its world place made afresh";
+    } else {
+      EXPECT_EQ(Get64(ship + relativePosition), (V64{5, 6, 7})) << c.what;
+    }
+    const auto m = GetMatrix(ship);
+    for (size_t i = 0; i < 9; i++)
+      EXPECT_EQ(m[i], c.docked ? axes[i] : (i % 4 ? 0 : 0x7FFF)) << c.what << " " << i;
+  }
+}
+
 // Resting against an object: the near-body work when the last contact had a body in range
 // (the heat, then the surface spawn), else the surface spawn alone.
 TEST_F(Flight, RestingNearABodyHeatsTheHullBeforeTheSurfaceSpawn) {

@@ -49,8 +49,8 @@ TEST_F(GameLoopRuns, DockingFromTheBerthsDockingPart) {
 // Departure as module 12 grants it at a port without bit 6: state 52 with 95,536 ticks, the
 // resting flag 1, a berth to release, the port's status 79. The launch sequence 52 to 68, then
 // out of the bay (108) before the port or, for a pad port, on it (112); the ship holds until
-// the port's doors open (module 7, not written yet, never opens them: the test does), then
-// climbs away (76, to free flight out of the berths) or rises (72).
+// the port's doors open (module 1 opens them by the port's state), then climbs away (76, to
+// free flight out of the berths) or rises (72).
 TEST_F(GameLoopRuns, LaunchToTheBayOrThePad) {
   struct Case {
     const char* what;
@@ -94,13 +94,18 @@ TEST_F(GameLoopRuns, LaunchToTheBayOrThePad) {
     }
     EXPECT_EQ(AbsW(port + 116), 0xFFFFu) << c.what << ": the doors shut";
     EXPECT_EQ(MemReadByte(port + 159) & 0xFF, 0xFFu);
-    // The doors stay shut: the ship holds; once the high byte of the port's word comes to 0
-    // it goes on.
-    run = RunUntil(-1, 30);
-    EXPECT_EQ(States(run), std::vector<int>{c.launched}) << c.what;
-    MemWriteWord(port + 116, 0x00FF);
-    run = RunUntil(c.after, 5);
-    EXPECT_EQ(States(run), std::vector<int>{c.after}) << c.what;
+    // The port's own doors open, half a frame's ticks a frame (its state $FF is negative):
+    // the ship holds while the high byte of the port's word is not 0, then goes on, within
+    // seconds, in the frame it comes to 0.
+    int held = 0;
+    for (; held < 200 && B(eq::ShipStateByte) == uint32_t(c.launched); held++) {
+      const uint32_t doors = AbsW(port + 116);
+      run = RunUntil(-1, 1);
+      EXPECT_EQ(AbsW(port + 116), doors > kTicks / 2 ? doors - kTicks / 2 : 0) << c.what << " frame " << held;
+      EXPECT_EQ(States(run), std::vector<int>{AbsW(port + 116) >> 8 ? c.launched : c.after}) << c.what << " " << held;
+    }
+    EXPECT_EQ(held, int((0xFFFF - 0xFF + kTicks / 2 - 1) / (kTicks / 2))) << c.what << ": frames held";
+    EXPECT_EQ(B(eq::ShipStateByte), uint32_t(c.after)) << c.what;
     TearDown();
   }
 }
@@ -251,12 +256,13 @@ TEST_F(GroundPortRuns, APadLaunchFromTheGroundPortRisesAndFliesAway) {
   // a rebound deals at rest.
   EXPECT_EQ(AbsW(Ship() + hullStrength), hull - 10) << "set down, rebounding off the port";
   EXPECT_NE(B(eq::ShipStateByte), 88u);
-  // Held while the doors are shut; then rising, faster each frame, with no throttle.
+  // Held while the doors are shut (the port opens them itself); then rising, faster each
+  // frame, with no throttle.
   run = RunUntil(-1, 10);
   EXPECT_EQ(States(run), std::vector<int>{112});
-  MemWriteWord(Port() + 116, 0x00FF);
-  run = RunUntil(-1, 1);
-  ASSERT_EQ(States(run), std::vector<int>{72}) << "in the frame the doors opened";
+  run = RunUntil(72, 200);
+  ASSERT_EQ(States(run).back(), 72) << "within seconds";
+  EXPECT_EQ(AbsW(Port() + 116) >> 8, 0u) << "in the frame the doors opened";
   RiseAndFlyAway();
 }
 

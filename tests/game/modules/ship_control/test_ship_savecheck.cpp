@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "ship_fixture.h"
+#include "scratch_memory.h"
 
 namespace ship {
 namespace {
 
 class SaveCheck : public ShipTest {
  protected:
-  static constexpr uint32_t kSaved = 0x60000;   // a saved block read into memory
+  static constexpr uint32_t kSaved = scratch::kStart;   // a saved block read into memory
   static constexpr uint32_t kTable = 0x70000;   // and its object table
   uint32_t Check() {
     Regs[A0] = kSaved;
