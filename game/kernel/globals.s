@@ -159,7 +159,7 @@ titleKeyMask            equ     1081
 areaDevelopment         equ     1244    ; word: the place's development (area record byte +5)
 portRecordCount         equ     1248    ; word: the PortRecords at portRecordList, at most 18
 portRecordList          equ     1254
-flaggedPortCount        equ     10414   ; word: the orbital ports a place's arrival left (module 11 picks below it)
+flaggedPortCount        equ     10414   ; word: the PortRecords with bit 4 of their flags, the orbital ports (module 11 picks below it)
 GameTimeStep            equ     10428   ; the chosen time step: game ticks a vertical blank
 gameTimeStepShift       equ     10432   ; the chosen time step's shift: 0 at the normal step
 ; The option bytes (module 10, docs/options.md): 33 bytes, 0 off and $ff on; the first 29
@@ -190,7 +190,10 @@ MusicTrackOptions       equ     10459   ; four bytes, a track each
 OptionSwitchCount       equ     29
 OptionByteCount         equ     33
 optionsPageState        equ     10469   ; 0 closed, 1 the options page, 2 to 4 the file pages
-npcModuleFlags          equ     10476   ; bit 1: faster time steps refused until the next second
+npcTickSeconds          equ     10472   ; long: the whole seconds of the NPC module's current tick
+npcModuleFlags          equ     10476   ; bit 0: weekly top-up; bit 1: faster steps refused until the next second
+jumpFollowerList        equ     10478   ; slot bytes of the ships that follow the player's jump, ended by 0:
+                                        ; 124 bytes to menuItemList, room for the 114 slots and the end byte
 ; The menu module's fields (module 12, docs/menus.md). Its two hook bytes are its table
 ; entry's: menuPageShown (the frame hook, $ff while a docked page shows) and menuFlags (the
 ; overlay hook: bit 0 the flight menu, bit 1 a window up).

@@ -16,7 +16,6 @@
         include "modules/title_sequence/header.s"
         include "modules/name_generator/header.s"
         include "modules/options_menu/header.s"
-        include "modules/npc_ship/header.s"
         include "modules/menu/header.s"
         include "modules/composite_picture/header.s"
         include "modules/contracts/header.s"
@@ -39,3 +38,6 @@
         include "modules/title_sequence/title.s"
         include "modules/composite_picture/picture.s"
         include "modules/interim.s"
+; The NPC module's header stands by its code: the slots' branches reach a word's distance.
+        include "modules/npc_ship/header.s"
+        include "modules/npc_ship/npc.s"

@@ -14,21 +14,25 @@
 // change of ShipStateByte ("state A -> B"). "MS ship ahead" puts a copy of the player's ship
 // in slot 60, 8,000 units ahead of it and a little up and to the right; "MS pointer ship"
 // moves the pointer onto that ship where the last frame drew it, "MS pointer X Y" to (X, Y):
-// the game's own pointer, as the stick would move it. "MS name" prints the player's ship's
-// name and seed: "name N seed S" (objectName, NameSeed). "MS bodies" prints every object of
-// module 1 (the bodies and ports): "body SLOT model M parent P flags F screen X Y name N"
-// (objectFlags, the screen position the last frame drew it at) and its motion "orbit SLOT angle
-// A rate R radius M E tilt T position X Y Z last C" (orbitAngle as a signed 64-bit number,
-// orbitRate, the radius pair, orbitTilt, relativePosition in 64 bits, creationTime: the clock
-// of its last update), then "clock C" (gameClock, signed 64 bits) and "reference R" (the slot
-// the ship refers to). "MS menu" prints the menu module's state: "menu page P flags F
-// shown S text T money M penalty X items N first R" (menuPageId, menuFlags, menuPageShown,
-// the text id on show in the window, MoneyBalance, PenaltyTotal, the items of the list and
-// the first one's code), then "code C variant V wait W": the page's picture
-// (menuPictureCode, menuPictureFlags, menuPictureCountdown). "MS place" prints the map's
-// destination and the current place: "place ID name N distance D current C colour14 V map M"
-// (destinationPlaceId, destinationName, JumpDistance, CurrentPlaceId, colour14Value,
-// MapScreenMode).
+// the game's own pointer, as the stick would move it; "MS pointer slot N" onto object N where
+// the last frame drew it. "MS name" prints the player's ship's name and seed: "name N seed S"
+// (objectName, NameSeed). "MS bodies" prints every object of module 1 (the bodies and ports):
+// "body SLOT model M parent P flags F screen X Y name N" (objectFlags, the screen position the
+// last frame drew it at) and its motion "orbit SLOT angle A rate R radius M E tilt T position
+// X Y Z last C" (orbitAngle as a signed 64-bit number, orbitRate, the radius pair, orbitTilt,
+// relativePosition in 64 bits, creationTime: the clock of its last update), then "clock C"
+// (gameClock, signed 64 bits) and "reference R" (the slot the ship refers to). "MS menu"
+// prints the menu module's state: "menu page P flags F shown S text T money M penalty X items
+// N first R" (menuPageId, menuFlags, menuPageShown, the text id on show in the window,
+// MoneyBalance, PenaltyTotal, the items of the list and the first one's code), then "code C
+// variant V wait W": the page's picture (menuPictureCode, menuPictureFlags,
+// menuPictureCountdown). "MS place" prints the map's destination and the current place:
+// "place ID name N distance D current C colour14 V map M" (destinationPlaceId,
+// destinationName, JumpDistance, CurrentPlaceId, colour14Value, MapScreenMode). "MS face parked" turns the player's ship to face the first NPC ship
+// parked at a port (aiState 44), "MS face slot N" to face object N. Once a second of the game
+// loop it prints the player's state and aiState ("npcs at T: state S ai A"), a line for every
+// object of the NPC module ("npc slot S status T state A model M kind K target X") and the
+// berths of each port ("port P permission Q berths B0 ... B7").
 //
 // A service whose routine is not written stops the program in host call 33
 // (game/kernel/stops.s); every one of them is written now. Should one come back to its stop,
@@ -62,12 +66,14 @@ constexpr int kNameEvent = SDL_USEREVENT + 4;
 constexpr int kBodiesEvent = SDL_USEREVENT + 5;
 constexpr int kMenuEvent = SDL_USEREVENT + 6;
 constexpr int kPlaceEvent = SDL_USEREVENT + 7;
+constexpr int kFaceEvent = SDL_USEREVENT + 8;
 constexpr int kAheadSlot = 60;
 
 struct Step {
   int ms;
   int button;  // -1 for Tab or a key, -2 for a state print, -3 a ship ahead, -4 a pointer move,
-               // -5 a name print, -6 the bodies' print, -7 a menu print, -8 the place's print
+               // -5 a name print, -6 the bodies' print, -7 a menu print, -8 the place's print,
+               // -9 a turn to face an object
   bool down;
   int x = -1, y = -1;  // the pointer's place; -1: onto the ship ahead
   int key = SDLK_TAB;
@@ -84,8 +90,14 @@ std::vector<Step> ParseScript(const char* text) {
     pos = end + 1;
     int ms = 0, n = 0, x = 0, y = 0;
     char what[16] = {}, dir[8] = {}, c = 0;
-    if (sscanf(item.c_str(), "%d pointer %d %d", &ms, &x, &y) == 3)
+    if (sscanf(item.c_str(), "%d pointer slot %d", &ms, &n) == 2)
+      steps.push_back({ms, -4, false, -2, n});
+    else if (sscanf(item.c_str(), "%d pointer %d %d", &ms, &x, &y) == 3)
       steps.push_back({ms, -4, false, x, y});
+    else if (sscanf(item.c_str(), "%d face slot %d", &ms, &n) == 2)
+      steps.push_back({ms, -9, false, -1, n});
+    else if (sscanf(item.c_str(), "%d face %7s", &ms, dir) == 2 && strcmp(dir, "parked") == 0)
+      steps.push_back({ms, -9, false, -1, 0});
     else if (sscanf(item.c_str(), "%d pointer %7s", &ms, dir) == 2 && strcmp(dir, "ship") == 0)
       steps.push_back({ms, -4, false, -1, -1});
     else if (sscanf(item.c_str(), "%d ship %7s", &ms, dir) == 2 && strcmp(dir, "ahead") == 0)
@@ -121,10 +133,14 @@ void Play(std::vector<Step> steps) {
       e.type = st.button == -5 ? kNameEvent : st.button == -6 ? kBodiesEvent : st.button == -7 ? kMenuEvent : kPlaceEvent;
       e.user.type = Uint8(e.type);
       e.user.code = st.ms;
+    } else if (st.button == -9) {
+      e.type = kFaceEvent;
+      e.user.type = Uint8(e.type);
+      e.user.code = st.y;
     } else if (st.button == -2 || st.button == -3 || st.button == -4) {
       e.type = st.button == -2 ? kStateEvent : st.button == -3 ? kShipAheadEvent : kPointerEvent;
       e.user.type = Uint8(e.type);
-      e.user.code = st.button == -4 ? (st.x < 0 ? -1 : st.x << 16 | st.y) : st.ms;
+      e.user.code = st.button == -4 ? (st.x == -2 ? -2 - st.y : st.x < 0 ? -1 : st.x << 16 | st.y) : st.ms;
     } else if (st.button >= 0) {
       e.type = st.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
       e.jbutton.type = e.type;
@@ -141,6 +157,7 @@ void Play(std::vector<Step> steps) {
 }
 
 int shotsFired;
+void PrintNpcs();
 
 HostCall realFlipNotice;
 int lastState = -1;
@@ -154,6 +171,7 @@ void FlipNotice() {
     fflush(stdout);
   }
   lastState = state;
+  PrintNpcs();
   // A shot of the player's ship: the weapon service sets its refire time or writes the shot's
   // range (kept as the record's words +188 and +186).
   static uint32_t lastShip;
@@ -218,12 +236,16 @@ void PlaceShipAhead() {
   }
 }
 
-// The host's pointer to (x, y), or (code -1) onto the ship ahead where the last frame drew it.
+uint32_t SlotRecord(int slot) { return uint32_t(MemReadLong(kG + 14466)) + 116 + 286 * uint32_t(slot); }
+
+// The host's pointer to (x, y), or (code -1) onto the ship ahead where the last frame drew it,
+// or (code -2 - N) onto object N.
 void MovePointer(int code) {
   int x = code >> 16, y = code & 0xFFFF;
   if (code < 0) {
-    x = int16_t(MemReadWord(AheadRecord() + 110));
-    y = int16_t(MemReadWord(AheadRecord() + 112));
+    const uint32_t r = code == -1 ? AheadRecord() : SlotRecord(-2 - code);
+    x = int16_t(MemReadWord(r + 110));
+    y = int16_t(MemReadWord(r + 112));
   }
   printf("pointer %d %d\n", x, y);
   fflush(stdout);
@@ -277,6 +299,72 @@ void PrintBodies() {
   printf("clock %lld\n",
          (long long)(int64_t(uint64_t(uint32_t(MemReadLong(kG + 528))) << 32 | uint32_t(MemReadLong(kG + 524)))));
   printf("reference %d\n", MemReadByte(kG + 672) & 0xFF);
+  fflush(stdout);
+}
+
+// Once a second of real time in the game: the player's state and aiState, every object of the
+// NPC module, each port's permission and berths.
+void PrintNpcs() {
+  static Uint32 last;
+  const uint32_t ship = uint32_t(MemReadLong(kG + 674));
+  if (!ship || SDL_GetTicks() - last < 1000) return;
+  last = SDL_GetTicks();
+  const uint32_t table = uint32_t(MemReadLong(kG + 14466));
+  printf("npcs at %u: state %d ai %d\n", unsigned(last), MemReadByte(kG + 704) & 0xFF, MemReadByte(ship + 211) & 0xFF);
+  for (int slot = 114; slot > 0; slot--) {
+    const int status = MemReadByte(table + uint32_t(slot)) & 0xFF;
+    const uint32_t r = SlotRecord(slot);
+    if (!status) continue;
+    if (MemReadByte(r + 94) == 11)
+      printf("npc slot %d status %d state %d model %d kind %d target %d\n", slot, status, MemReadByte(r + 211) & 0xFF,
+             MemReadWord(r + 90) & 0xFFFF, MemReadByte(r + 236) & 0xFF, MemReadByte(r + 210) & 0xFF);
+    else if (MemReadByte(r + 280) & 0x10) {
+      printf("port %d permission %d berths", slot, MemReadByte(r + 159) & 0xFF);
+      for (uint32_t b = 0; b < 8; b++) printf(" %d", MemReadByte(r + 166 + b) & 0xFF);
+      printf("\n");
+    }
+  }
+  fflush(stdout);
+}
+
+// The player's ship turned to face object `want` (0: the first NPC ship parked at a port,
+// aiState 44). A parked ship's parent is its port, which shares the player's ship's frame: the
+// way there is the port's offset plus the parked ship's less the ship's own. Any other object
+// shares the ship's frame or is its parent.
+void FaceObject(int want) {
+  const uint32_t ship = uint32_t(MemReadLong(kG + 674)), table = uint32_t(MemReadLong(kG + 14466));
+  auto pos = [](uint32_t r, uint32_t axis) {
+    return double(int64_t(uint64_t(uint32_t(MemReadLong(r + 56 + 4 * axis))) << 32 | uint32_t(MemReadLong(r + 44 + 4 * axis))));
+  };
+  for (int slot = 114; ship && slot > 0; slot--) {
+    const uint32_t r = SlotRecord(slot);
+    if (!MemReadByte(table + uint32_t(slot))) continue;
+    const bool parked = MemReadByte(r + 94) == 11 && (MemReadByte(r + 211) & 0xFF) == 44;
+    if (want ? slot != want : !parked) continue;
+    double d[3];
+    for (uint32_t a = 0; a < 3; a++) {
+      if (!want) d[a] = pos(SlotRecord(MemReadByte(r + 68)), a) + pos(r, a) - pos(ship, a);
+      else if (MemReadByte(ship + 68) == slot) d[a] = -pos(ship, a);
+      else d[a] = pos(r, a) - pos(ship, a);
+    }
+    const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (double& c : d) c /= len;
+    // Column 2 the facing; column 0 level (up x facing), column 1 = facing x column 0.
+    double x[3] = {d[2], 0, -d[0]};
+    const double lx = std::sqrt(x[0] * x[0] + x[2] * x[2]);
+    for (double& c : x) c /= lx;
+    const double y[3] = {d[1] * x[2] - d[2] * x[1], d[2] * x[0] - d[0] * x[2], d[0] * x[1] - d[1] * x[0]};
+    for (uint32_t row = 0; row < 3; row++) {
+      MemWriteWord(ship + 6 * row, int(std::lround(32767 * x[row])));
+      MemWriteWord(ship + 6 * row + 2, int(std::lround(32767 * y[row])));
+      MemWriteWord(ship + 6 * row + 4, int(std::lround(32767 * d[row])));
+    }
+    printf("facing %s %d at %.0f (parents %d and %d)\n", want ? "slot" : "npc", slot, len, MemReadByte(ship + 68) & 0xFF,
+           MemReadByte(r + 68) & 0xFF);
+    fflush(stdout);
+    return;
+  }
+  printf("facing: no %s\n", want ? "such object" : "parked ship");
   fflush(stdout);
 }
 
@@ -360,6 +448,9 @@ void Platform_TranslateEvent(SDL_Event* pEvent) {
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kBodiesEvent) {
     PrintBodies();
+    pEvent->type = SDL_NOEVENT;
+  } else if (pEvent->type == kFaceEvent) {
+    FaceObject(pEvent->user.code);
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kMenuEvent) {
     PrintMenu(pEvent->user.code);

@@ -1,8 +1,8 @@
 ; Module 7, PortServicesModule: its header. Until the module is written its slots return at once,
-; but for the least form in modules/interim.s.
+; but for the least forms in modules/interim.s.
 
         ModuleHeader 7,NoHotKey,SubMessages|SubNewDay,NoHook,NoHook
-        NoSlot  0
+        Slot    0,Module7Init
         NoSlot  1
         NoSlot  2
         NoSlot  3

@@ -1,7 +1,8 @@
 // The start of a game as module 2 and the least form of module 16 make it (docs/kernel.md):
 // ArriveAtPlace on module 2's destination, the start place of the start choice, the home
 // system Kestrane, whose list puts the bodies and ports where the ship module's start and the
-// orbit view expect them; and module 7's least form, one berth a port.
+// orbit view expect them; and the berth module 7's least form gives the player first (the
+// rest of it: tests/game/modules/npc_ship/test_npc_least_forms.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -156,9 +157,10 @@ TEST_F(StartPlace, ArrivalAtAGeneratedPlaceKeepsItsCounts) {
   EXPECT_GT(none, 0);
 }
 
-// Module 7's berth: berth 0 of the station (its lit pad) and of the ground port (the four
-// berths' entry 0), turned by the port's matrix; the least form keeps one berth a port.
-TEST_F(StartPlace, APortKeepsOneBerth) {
+// Module 7's berths: the player's is berth 0 of the station (its lit pad) and of the ground
+// port (the four berths' entry 0), turned by the port's matrix; a port of a model the berths'
+// table does not name has its berths at its centre.
+TEST_F(StartPlace, ThePlayersBerthByThePortsModel) {
   Arrive(0);
   const uint32_t port = Rec(110);
   SetB(eq::playerSlot, 114);
@@ -186,9 +188,10 @@ TEST_F(StartPlace, APortKeepsOneBerth) {
   ask(7, 50, port);
   EXPECT_EQ(Regs[D1], 0u);
   EXPECT_EQ(nZ, 0u);
-  // Another ship finds the berth taken.
+  // Another ship finds the player's berth taken and gets another.
   ask(1, 50, port);
   EXPECT_EQ(RecB(port, 166), 114u);
+  EXPECT_NE(Regs[D7], 0u);
   // 3 holds the permission only for its holder; 4 clears it; 2 frees the berth.
   MemWriteByte(port + 160, 114);
   ask(3, 50, port);
