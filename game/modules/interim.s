@@ -423,7 +423,9 @@ Module7Init:
 .done:  rts
 
 ; Module 16, function 2, ComputeJumpFuel: a0 = a ship, d1.w = a distance. Its range is the
-; drive's rating (module 3's DriveRatingTable) x 1,000 over its hull rating (stats +6), the
+; drive's rating (module 3's DriveRatingTable) x 10,000 over its hull rating (stats +6), in
+; the units of module 2's distances (the places beside the home system lie some 300 to 2,000
+; off), the
 ; fuel M x distance / 20,001 + 1 units of spareFuelUnits, the duration 7 x (65,536 x
 ; distance - 1) / range. Out: d0 = 2, d1 = the duration (65,536 clock units), d2 = the
 ; range, the fuel taken; d0 = -1 when the distance is 0 or beyond the range or the fuel is
@@ -481,5 +483,5 @@ ComputeJumpFuel:
         rts
 
 RatedDriveClasses       equ     15
-JumpRangeScale          equ     1000
+JumpRangeScale          equ     10000
 JumpFuelDivisor         equ     20001

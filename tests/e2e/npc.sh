@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The NPC module in the running game. Button 8 starts kind 0, the Wren (it has the autopilot)
-# docked at the station; the test build lists every object of the NPC module once a second.
+# docked at the station; the script lists every object of the NPC module once a second ("npcs").
 # First the start's traffic: the docked ships (132, each in a berth of its own at its port),
 # the parked ones (44, at an orbital port), the bounty ships (20) and the inbound ones (60,
 # out of the scene: status 2). The groups' counts are random draws, so the start is run again (up
@@ -18,6 +18,12 @@ set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/game_run.sh" "$@"
 
+# The script's steps with a listing ("MS npcs") at every second from FROM to TO, in time order.
+with_listings() {
+  local from=$1 to=$2 ms steps=$SCRIPT
+  for ms in $(seq "$from" 1000 "$to"); do steps="$steps;$ms npcs"; done
+  echo "$steps" | tr ';' '\n' | sort -s -n -k1,1 | paste -sd';'
+}
 # The listing at MS (the first one printed after it): its npc lines.
 listing() {
   awk -v t="$1" '/^npcs at /{split($3, a, ":"); on = (a[1] + 0 >= t && !done); if (on) done = 1; next}
@@ -35,6 +41,7 @@ groups_ok() {
 
 SCRIPT="800 button 8 down;1000 button 8 up;1800 state;2000 face parked;2100 pointer 310 194"
 SCRIPT="$SCRIPT;2200 button 15 down;2300 button 15 up;2900 state;3300 tab down"
+SCRIPT=$(with_listings 1000 3000)
 found=0
 for try in $(seq 10); do
   run_scripted
@@ -87,12 +94,13 @@ fi
 # The autopilot run.
 SCRIPT="800 button 8 down;1000 button 8 up;1800 state;2000 button 10 down;2100 button 10 up"
 SCRIPT="$SCRIPT;2600 button 16 down;3800 button 16 up;4000 state;5400 face slot 110"
-SCRIPT="$SCRIPT;5900 pointer slot 110;6100 button 15 down"
+SCRIPT="$SCRIPT;5900 aim slot 110;6100 button 15 down"
 SCRIPT="$SCRIPT;6200 button 15 up;6400 state;6600 button 10 down;6700 button 10 up;7000 button 10 down"
 SCRIPT="$SCRIPT;7100 button 10 up;7400 state;7600 pointer 19 182;7700 button 15 down;7800 button 15 up"
 SCRIPT="$SCRIPT;7900 pointer 300 60;8200 state"
 for ms in $(seq 10000 5000 40000); do SCRIPT="$SCRIPT;$ms state"; done
 SCRIPT="$SCRIPT;41000 tab down"
+SCRIPT=$(with_listings 1000 40000)
 run_scripted
 if [ "$shots" -eq 1 ]; then
   shoot_at 9000 autopilot.png

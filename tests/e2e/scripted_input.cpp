@@ -1,7 +1,8 @@
 // The game executable for end-to-end tests: the real game program and host, with input played
 // from a script instead of the PC keys. KESTRANE_INPUT_SCRIPT holds steps separated by ';',
-// each "MS button N down|up", "MS tab down|up" or "MS key C down|up" (C a digit or a small
-// letter), MS counted from start-up. Buttons arrive as joystick-button events, as on the
+// each "MS button N down|up", "MS tab down|up", "MS key C down|up" (C a digit or a small
+// letter) or a named step "MS word ARGS" (steps.h: the prints and test-build steps, each
+// module's in its own file), MS counted from start-up. Buttons arrive as joystick-button events, as on the
 // console; Tab and the keys, which no button gives, go to the key handler as keys of the ST
 // keyboard. "MS state" prints, on the game's own thread, the
 // player's ship as it stands: "state S throttle T distance D up U shots N" (ShipStateByte,
@@ -14,25 +15,21 @@
 // change of ShipStateByte ("state A -> B"). "MS ship ahead" puts a copy of the player's ship
 // in slot 60, 8,000 units ahead of it and a little up and to the right; "MS pointer ship"
 // moves the pointer onto that ship where the last frame drew it, "MS pointer X Y" to (X, Y):
-// the game's own pointer, as the stick would move it; "MS pointer slot N" onto object N where
-// the last frame drew it. "MS name" prints the player's ship's name and seed: "name N seed S"
-// (objectName, NameSeed). "MS bodies" prints every object of module 1 (the bodies and ports):
-// "body SLOT model M parent P flags F screen X Y name N" (objectFlags, the screen position the
-// last frame drew it at) and its motion "orbit SLOT angle A rate R radius M E tilt T position
-// X Y Z last C" (orbitAngle as a signed 64-bit number, orbitRate, the radius pair, orbitTilt,
-// relativePosition in 64 bits, creationTime: the clock of its last update), then "clock C"
-// (gameClock, signed 64 bits) and "reference R" (the slot the ship refers to). "MS menu"
-// prints the menu module's state: "menu page P flags F shown S text T money M penalty X items
-// N first R" (menuPageId, menuFlags, menuPageShown, the text id on show in the window,
-// MoneyBalance, PenaltyTotal, the items of the list and the first one's code), then "code C
-// variant V wait W": the page's picture (menuPictureCode, menuPictureFlags,
-// menuPictureCountdown). "MS place" prints the map's destination and the current place:
-// "place ID name N distance D current C colour14 V map M" (destinationPlaceId,
-// destinationName, JumpDistance, CurrentPlaceId, colour14Value, MapScreenMode). "MS face parked" turns the player's ship to face the first NPC ship
-// parked at a port (aiState 44), "MS face slot N" to face object N. Once a second of the game
-// loop it prints the player's state and aiState ("npcs at T: state S ai A"), a line for every
-// object of the NPC module ("npc slot S status T state A model M kind K target X") and the
-// berths of each port ("port P permission Q berths B0 ... B7").
+// the game's own pointer, as the stick would move it. "MS name" prints the player's ship's
+// name and seed: "name N seed S" (objectName, NameSeed). "MS bodies" prints every object of
+// module 1 (the bodies and ports): "body SLOT model M parent P flags F screen X Y name N"
+// (objectFlags, the screen position the last frame drew it at) and its motion "orbit SLOT angle
+// A rate R radius M E tilt T position X Y Z last C" (orbitAngle as a signed 64-bit number,
+// orbitRate, the radius pair, orbitTilt, relativePosition in 64 bits, creationTime: the clock
+// of its last update), then "clock C" (gameClock, signed 64 bits) and "reference R" (the slot
+// the ship refers to). "MS menu" prints the menu module's state: "menu page P flags F
+// shown S text T money M penalty X items N first R" (menuPageId, menuFlags, menuPageShown,
+// the text id on show in the window, MoneyBalance, PenaltyTotal, the items of the list and
+// the first one's code), then "code C variant V wait W": the page's picture
+// (menuPictureCode, menuPictureFlags, menuPictureCountdown). "MS place" prints the map's
+// destination and the current place: "place ID name N distance D current C colour14 V map M"
+// (destinationPlaceId, destinationName, JumpDistance, CurrentPlaceId, colour14Value,
+// MapScreenMode).
 //
 // A service whose routine is not written stops the program in host call 33
 // (game/kernel/stops.s); every one of them is written now. Should one come back to its stop,
@@ -54,29 +51,27 @@
 #include "host/keymap.h"
 #include "host/platform.h"
 #include "machine/machine.h"
+#include "tests/e2e/steps.h"
 #include "zt3_symbols.h"
 
 namespace {
 
 constexpr int kTabEvent = SDL_USEREVENT;
-constexpr int kStateEvent = SDL_USEREVENT + 1;
-constexpr int kShipAheadEvent = SDL_USEREVENT + 2;
-constexpr int kPointerEvent = SDL_USEREVENT + 3;
-constexpr int kNameEvent = SDL_USEREVENT + 4;
-constexpr int kBodiesEvent = SDL_USEREVENT + 5;
-constexpr int kMenuEvent = SDL_USEREVENT + 6;
-constexpr int kPlaceEvent = SDL_USEREVENT + 7;
-constexpr int kFaceEvent = SDL_USEREVENT + 8;
-constexpr int kAheadSlot = 60;
+constexpr int kStepEvent = SDL_USEREVENT + 1;  // a named step (steps.h); data1 its PendingStep
 
 struct Step {
   int ms;
-  int button;  // -1 for Tab or a key, -2 for a state print, -3 a ship ahead, -4 a pointer move,
-               // -5 a name print, -6 the bodies' print, -7 a menu print, -8 the place's print,
-               // -9 a turn to face an object
+  int button;  // -1 for Tab or a key, -2 a named step
   bool down;
-  int x = -1, y = -1;  // the pointer's place; -1: onto the ship ahead
   int key = SDLK_TAB;
+  std::string word, args;
+};
+
+// Looked up when it runs: by then every file's steps have registered.
+struct PendingStep {
+  std::string word;
+  int ms;
+  std::string args;
 };
 
 std::vector<Step> ParseScript(const char* text) {
@@ -88,37 +83,19 @@ std::vector<Step> ParseScript(const char* text) {
     if (end == std::string::npos) end = s.size();
     const std::string item = s.substr(pos, end - pos);
     pos = end + 1;
-    int ms = 0, n = 0, x = 0, y = 0;
-    char what[16] = {}, dir[8] = {}, c = 0;
-    if (sscanf(item.c_str(), "%d pointer slot %d", &ms, &n) == 2)
-      steps.push_back({ms, -4, false, -2, n});
-    else if (sscanf(item.c_str(), "%d pointer %d %d", &ms, &x, &y) == 3)
-      steps.push_back({ms, -4, false, x, y});
-    else if (sscanf(item.c_str(), "%d face slot %d", &ms, &n) == 2)
-      steps.push_back({ms, -9, false, -1, n});
-    else if (sscanf(item.c_str(), "%d face %7s", &ms, dir) == 2 && strcmp(dir, "parked") == 0)
-      steps.push_back({ms, -9, false, -1, 0});
-    else if (sscanf(item.c_str(), "%d pointer %7s", &ms, dir) == 2 && strcmp(dir, "ship") == 0)
-      steps.push_back({ms, -4, false, -1, -1});
-    else if (sscanf(item.c_str(), "%d ship %7s", &ms, dir) == 2 && strcmp(dir, "ahead") == 0)
-      steps.push_back({ms, -3, false});
-    else if (sscanf(item.c_str(), "%d button %d %7s", &ms, &n, dir) == 3)
+    int ms = 0, n = 0, used = 0;
+    char what[32] = {}, dir[8] = {}, c = 0;
+    if (sscanf(item.c_str(), "%d button %d %7s", &ms, &n, dir) == 3)
       steps.push_back({ms, n, strcmp(dir, "down") == 0});
     else if (sscanf(item.c_str(), "%d key %c %7s", &ms, &c, dir) == 3 && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
-      steps.push_back({ms, -1, strcmp(dir, "down") == 0, -1, -1, c});
-    else if (sscanf(item.c_str(), "%d %15s %7s", &ms, what, dir) == 3 && strcmp(what, "tab") == 0)
+      steps.push_back({ms, -1, strcmp(dir, "down") == 0, c});
+    else if (sscanf(item.c_str(), "%d tab %7s", &ms, dir) == 2)
       steps.push_back({ms, -1, strcmp(dir, "down") == 0});
-    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "state") == 0)
-      steps.push_back({ms, -2, false});
-    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "name") == 0)
-      steps.push_back({ms, -5, false});
-    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "bodies") == 0)
-      steps.push_back({ms, -6, false});
-    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "menu") == 0)
-      steps.push_back({ms, -7, false});
-    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "place") == 0)
-      steps.push_back({ms, -8, false});
-    else if (!item.empty())
+    else if (sscanf(item.c_str(), "%d %31s %n", &ms, what, &used) >= 2 && used > 0) {
+      std::string args = item.substr(size_t(used));
+      while (!args.empty() && (args.back() == ' ' || args.back() == '\n')) args.pop_back();
+      steps.push_back({ms, -2, false, 0, what, args});
+    } else if (item.find_first_not_of(" \n") != std::string::npos)
       fprintf(stderr, "input script: cannot read \"%s\"\n", item.c_str());
   }
   return steps;
@@ -129,18 +106,11 @@ void Play(std::vector<Step> steps) {
   for (const Step& st : steps) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(st.ms));
     SDL_Event e = {};
-    if (st.button == -5 || st.button == -6 || st.button == -7 || st.button == -8) {
-      e.type = st.button == -5 ? kNameEvent : st.button == -6 ? kBodiesEvent : st.button == -7 ? kMenuEvent : kPlaceEvent;
-      e.user.type = Uint8(e.type);
+    if (st.button == -2) {
+      e.type = kStepEvent;
+      e.user.type = kStepEvent;
       e.user.code = st.ms;
-    } else if (st.button == -9) {
-      e.type = kFaceEvent;
-      e.user.type = Uint8(e.type);
-      e.user.code = st.y;
-    } else if (st.button == -2 || st.button == -3 || st.button == -4) {
-      e.type = st.button == -2 ? kStateEvent : st.button == -3 ? kShipAheadEvent : kPointerEvent;
-      e.user.type = Uint8(e.type);
-      e.user.code = st.button == -4 ? (st.x == -2 ? -2 - st.y : st.x < 0 ? -1 : st.x << 16 | st.y) : st.ms;
+      e.user.data1 = new PendingStep{st.word, st.ms, st.args};
     } else if (st.button >= 0) {
       e.type = st.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
       e.jbutton.type = e.type;
@@ -157,7 +127,6 @@ void Play(std::vector<Step> steps) {
 }
 
 int shotsFired;
-void PrintNpcs();
 
 HostCall realFlipNotice;
 int lastState = -1;
@@ -171,7 +140,6 @@ void FlipNotice() {
     fflush(stdout);
   }
   lastState = state;
-  PrintNpcs();
   // A shot of the player's ship: the weapon service sets its refire time or writes the shot's
   // range (kept as the record's words +188 and +186).
   static uint32_t lastShip;
@@ -214,7 +182,8 @@ void PrintShip(int ms) {
   fflush(stdout);
 }
 
-constexpr uint32_t kG = 0x148;
+using e2e::kG;
+constexpr int kAheadSlot = 60;
 uint32_t AheadRecord() { return uint32_t(MemReadLong(kG + 14466)) + 116 + 286 * kAheadSlot; }
 
 // A copy of the player's ship in slot 60, ahead of it along its own axes (column 2 forward,
@@ -236,16 +205,12 @@ void PlaceShipAhead() {
   }
 }
 
-uint32_t SlotRecord(int slot) { return uint32_t(MemReadLong(kG + 14466)) + 116 + 286 * uint32_t(slot); }
-
-// The host's pointer to (x, y), or (code -1) onto the ship ahead where the last frame drew it,
-// or (code -2 - N) onto object N.
-void MovePointer(int code) {
-  int x = code >> 16, y = code & 0xFFFF;
-  if (code < 0) {
-    const uint32_t r = code == -1 ? AheadRecord() : SlotRecord(-2 - code);
-    x = int16_t(MemReadWord(r + 110));
-    y = int16_t(MemReadWord(r + 112));
+// The host's pointer to "X Y", or ("ship") onto the ship ahead where the last frame drew it.
+void MovePointer(const std::string& args) {
+  int x = 0, y = 0;
+  if (sscanf(args.c_str(), "%d %d", &x, &y) != 2) {
+    x = int16_t(MemReadWord(AheadRecord() + 110));
+    y = int16_t(MemReadWord(AheadRecord() + 112));
   }
   printf("pointer %d %d\n", x, y);
   fflush(stdout);
@@ -299,72 +264,6 @@ void PrintBodies() {
   printf("clock %lld\n",
          (long long)(int64_t(uint64_t(uint32_t(MemReadLong(kG + 528))) << 32 | uint32_t(MemReadLong(kG + 524)))));
   printf("reference %d\n", MemReadByte(kG + 672) & 0xFF);
-  fflush(stdout);
-}
-
-// Once a second of real time in the game: the player's state and aiState, every object of the
-// NPC module, each port's permission and berths.
-void PrintNpcs() {
-  static Uint32 last;
-  const uint32_t ship = uint32_t(MemReadLong(kG + 674));
-  if (!ship || SDL_GetTicks() - last < 1000) return;
-  last = SDL_GetTicks();
-  const uint32_t table = uint32_t(MemReadLong(kG + 14466));
-  printf("npcs at %u: state %d ai %d\n", unsigned(last), MemReadByte(kG + 704) & 0xFF, MemReadByte(ship + 211) & 0xFF);
-  for (int slot = 114; slot > 0; slot--) {
-    const int status = MemReadByte(table + uint32_t(slot)) & 0xFF;
-    const uint32_t r = SlotRecord(slot);
-    if (!status) continue;
-    if (MemReadByte(r + 94) == 11)
-      printf("npc slot %d status %d state %d model %d kind %d target %d\n", slot, status, MemReadByte(r + 211) & 0xFF,
-             MemReadWord(r + 90) & 0xFFFF, MemReadByte(r + 236) & 0xFF, MemReadByte(r + 210) & 0xFF);
-    else if (MemReadByte(r + 280) & 0x10) {
-      printf("port %d permission %d berths", slot, MemReadByte(r + 159) & 0xFF);
-      for (uint32_t b = 0; b < 8; b++) printf(" %d", MemReadByte(r + 166 + b) & 0xFF);
-      printf("\n");
-    }
-  }
-  fflush(stdout);
-}
-
-// The player's ship turned to face object `want` (0: the first NPC ship parked at a port,
-// aiState 44). A parked ship's parent is its port, which shares the player's ship's frame: the
-// way there is the port's offset plus the parked ship's less the ship's own. Any other object
-// shares the ship's frame or is its parent.
-void FaceObject(int want) {
-  const uint32_t ship = uint32_t(MemReadLong(kG + 674)), table = uint32_t(MemReadLong(kG + 14466));
-  auto pos = [](uint32_t r, uint32_t axis) {
-    return double(int64_t(uint64_t(uint32_t(MemReadLong(r + 56 + 4 * axis))) << 32 | uint32_t(MemReadLong(r + 44 + 4 * axis))));
-  };
-  for (int slot = 114; ship && slot > 0; slot--) {
-    const uint32_t r = SlotRecord(slot);
-    if (!MemReadByte(table + uint32_t(slot))) continue;
-    const bool parked = MemReadByte(r + 94) == 11 && (MemReadByte(r + 211) & 0xFF) == 44;
-    if (want ? slot != want : !parked) continue;
-    double d[3];
-    for (uint32_t a = 0; a < 3; a++) {
-      if (!want) d[a] = pos(SlotRecord(MemReadByte(r + 68)), a) + pos(r, a) - pos(ship, a);
-      else if (MemReadByte(ship + 68) == slot) d[a] = -pos(ship, a);
-      else d[a] = pos(r, a) - pos(ship, a);
-    }
-    const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    for (double& c : d) c /= len;
-    // Column 2 the facing; column 0 level (up x facing), column 1 = facing x column 0.
-    double x[3] = {d[2], 0, -d[0]};
-    const double lx = std::sqrt(x[0] * x[0] + x[2] * x[2]);
-    for (double& c : x) c /= lx;
-    const double y[3] = {d[1] * x[2] - d[2] * x[1], d[2] * x[0] - d[0] * x[2], d[0] * x[1] - d[1] * x[0]};
-    for (uint32_t row = 0; row < 3; row++) {
-      MemWriteWord(ship + 6 * row, int(std::lround(32767 * x[row])));
-      MemWriteWord(ship + 6 * row + 2, int(std::lround(32767 * y[row])));
-      MemWriteWord(ship + 6 * row + 4, int(std::lround(32767 * d[row])));
-    }
-    printf("facing %s %d at %.0f (parents %d and %d)\n", want ? "slot" : "npc", slot, len, MemReadByte(ship + 68) & 0xFF,
-           MemReadByte(r + 68) & 0xFF);
-    fflush(stdout);
-    return;
-  }
-  printf("facing: no %s\n", want ? "such object" : "parked ship");
   fflush(stdout);
 }
 
@@ -426,7 +325,47 @@ struct Starter {
   }
 } starter;
 
+// The steps of this file; a module's own steps live in its own file (steps.h).
+E2E_STEP(state, [](int ms, const std::string&) { PrintShip(ms); });
+E2E_STEP(ship, [](int, const std::string& args) {
+  if (args == "ahead") PlaceShipAhead();
+});
+E2E_STEP(pointer, [](int, const std::string& args) { MovePointer(args); });
+E2E_STEP(name, [](int, const std::string&) { PrintShipName(); });
+E2E_STEP(place, [](int, const std::string&) { PrintPlace(); });
+E2E_STEP(bodies, [](int, const std::string&) { PrintBodies(); });
+E2E_STEP(menu, [](int ms, const std::string&) { PrintMenu(ms); });
+
 }  // namespace
+
+namespace e2e {
+
+namespace {
+struct Entry {
+  const char* word;
+  StepFn fn;
+};
+std::vector<Entry>& Registry() {
+  static std::vector<Entry> entries;
+  return entries;
+}
+}  // namespace
+
+StepRegistrar::StepRegistrar(const char* word, StepFn fn) { Registry().push_back({word, fn}); }
+
+StepFn FindStep(const std::string& word) {
+  for (const Entry& e : Registry())
+    if (word == e.word) return e.fn;
+  return nullptr;
+}
+
+std::string ReadText(uint32_t addr, uint32_t max) {
+  std::string t;
+  for (uint32_t i = 0; i < max && MemReadByte(addr + i); i++) t += char(MemReadByte(addr + i));
+  return t;
+}
+
+}  // namespace e2e
 
 // Takes the place of the PC-key stand-in: scripted buttons pass unchanged, Tab and the scripted
 // keys are handed to the key handler on the main thread, and real keys are dropped so that
@@ -434,29 +373,13 @@ struct Starter {
 void Platform_TranslateEvent(SDL_Event* pEvent) {
   hcalls[33] = StandIn;
   if (hcalls[23] != FlipNotice) realFlipNotice = hcalls[23], hcalls[23] = FlipNotice;
-  if (pEvent->type == kStateEvent) {
-    PrintShip(pEvent->user.code);
-    pEvent->type = SDL_NOEVENT;
-  } else if (pEvent->type == kShipAheadEvent) {
-    PlaceShipAhead();
-    pEvent->type = SDL_NOEVENT;
-  } else if (pEvent->type == kNameEvent) {
-    PrintShipName();
-    pEvent->type = SDL_NOEVENT;
-  } else if (pEvent->type == kPlaceEvent) {
-    PrintPlace();
-    pEvent->type = SDL_NOEVENT;
-  } else if (pEvent->type == kBodiesEvent) {
-    PrintBodies();
-    pEvent->type = SDL_NOEVENT;
-  } else if (pEvent->type == kFaceEvent) {
-    FaceObject(pEvent->user.code);
-    pEvent->type = SDL_NOEVENT;
-  } else if (pEvent->type == kMenuEvent) {
-    PrintMenu(pEvent->user.code);
-    pEvent->type = SDL_NOEVENT;
-  } else if (pEvent->type == kPointerEvent) {
-    MovePointer(pEvent->user.code);
+  if (pEvent->type == kStepEvent) {
+    auto* step = static_cast<PendingStep*>(pEvent->user.data1);
+    if (const e2e::StepFn fn = e2e::FindStep(step->word))
+      fn(step->ms, step->args);
+    else
+      fprintf(stderr, "input script: no step \"%s\"\n", step->word.c_str());
+    delete step;
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kTabEvent) {
     SDL_keysym key = {};

@@ -180,6 +180,7 @@ TEST_F(NpcGameLoop, ADockedShipLeavesOnTimeAndJumpsOut) {
   EXPECT_EQ(Status(slot), 10);
   const uint64_t gone = Deadline(slot);
   Step(true);
+  keepFast = true;  // a jump of the days module 2's distances give
   seen = FollowUntil(slot, -1, 5000);
   EXPECT_EQ(seen.back(), -1) << "removed";
   EXPECT_GE(Clock(), gone);
