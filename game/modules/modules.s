@@ -32,4 +32,5 @@
         include "modules/options_menu/timestep.s"
         include "modules/name_generator/generator.s"
         include "modules/title_sequence/title.s"
+        include "modules/port_services/ports.s"
         include "modules/interim.s"
