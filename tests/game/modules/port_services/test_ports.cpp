@@ -578,15 +578,33 @@ TEST_F(PortPlace, TheShipListsAreTheDrawsOfTheReference) {
   }
 }
 
+// What a set-up leaves that means anything: the globals before the records, the records in
+// use to their counts (the bytes past a list's count are stale by design), the rest.
+std::vector<uint8_t> Meaningful() {
+  std::vector<uint8_t> out;
+  auto add = [&](uint32_t from, uint32_t to) {
+    for (uint32_t a = from; a < to; a++) out.push_back(uint8_t(MemReadByte(a)));
+  };
+  add(eq::GVB, eq::GVB + eq::portRecords);
+  for (uint32_t k = 0; k < AbsW(eq::GVB + eq::portCount); k++) {
+    const uint32_t r = RecordAt(int(k));
+    add(r, r + kBulletinCountOff + 2);
+    add(r + kShipListOff, r + kShipListOff + 4 * AbsW(r + kShipCountOff));
+    add(r + kShipCountOff, r + kShipCountOff + 2);
+  }
+  add(eq::GVB + eq::portRecords + 18 * kRecordBytes, eq::GVB + 14446);
+  return out;
+}
+
 TEST_F(PortPlace, TwoSetUpsFromOneStateAreAlike) {
   const Rng start{0x600DF00D, 0x0BADCAFE};
   SetRandom(start);
   Message(2);
-  const auto first = State();
+  const auto first = Meaningful();
   for (int day = 0; day < 5; day++) Message(15);  // the lists turned over, the state moved on
   SetRandom(start);
   Message(2);
-  const auto second = State();
+  const auto second = Meaningful();
   ASSERT_EQ(second.size(), first.size());
   for (size_t i = 0; i < first.size(); i++) ASSERT_EQ(second[i], first[i]) << "byte " << i;
 }
