@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures how long the translated code of a generated 40,000-line program takes to compile on
-# 8 cores, as the game is built (bodies inlined into Start680x0) and with the bodies spread over
-# 16 files, and the peak memory of the largest compiler process.
+# 8 cores, as one file and as 40 source files with a unit each (as the game is built), and the
+# peak memory of the largest compiler process.
 # Usage: bench/compile_stress.sh BUILD_DIR [LINES]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -12,9 +12,14 @@ trap 'rm -rf "$work"' EXIT
 cmake --build "$build" --target xlat >/dev/null
 g++ -O2 -o "$work/stress_gen" "$top/bench/stress_gen.cpp"
 "$work/stress_gen" "$lines" > "$work/stress.s"
-"$build/tools/xlat/xlat" "$work/stress.s" --out "$work/inline" --inline-bodies
-"$build/tools/xlat/xlat" "$work/stress.s" --out "$work/spread" --shards 16
-flags="-std=c++20 -O2 -g -fno-jump-tables -Wno-unused-label -I$top"
+"$build/tools/xlat/xlat" "$work/stress.s" --out "$work/one"
+mkdir "$work/split"
+"$work/stress_gen" "$lines" "$work/split" 40
+for f in "$work"/split/part_*.s; do
+  printf '%s\t%s\n' "$(basename "$f" .s)" "$f"
+done > "$work/split/units"
+"$build/tools/xlat/xlat" "$work/split/main.s" --out "$work/split/out" --units "$work/split/units"
+flags="-std=c++20 -O2 -g1 -Wno-unused-label -I$top"
 measure() {
   local name=$1; shift
   local start end peak
@@ -25,5 +30,5 @@ measure() {
   awk -v n="$name" -v s="$start" -v e="$end" -v p="$peak" \
     'BEGIN { printf "%-28s %7.1f s wall on 8 jobs, peak %6.0f MB\n", n, e - s, p / 1024 }'
 }
-measure "bodies inlined (the game)" "$work/inline.cpp"
-measure "bodies in 16 files" "$work/spread.cpp" "$work"/spread_bodies_*.cpp
+measure "one file" "$work/one.cpp"
+measure "40 files, a unit each" "$work/split/out.cpp" "$work"/split/out_units/*.cpp

@@ -1,12 +1,31 @@
 // Writes a 68000 program of a given number of lines, shaped like the game program: routines
 // of straight-line code with conditional branches, loops, calls, table jumps and returns.
 // Used to measure how long the translated code takes to compile.
+// Usage: stress_gen LINES                (the program on standard output)
+//        stress_gen LINES DIR FILES      (DIR/main.s, which includes DIR/part_K.s, K < FILES)
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 
 int main(int argc, char** argv) {
   long lines = argc > 1 ? atol(argv[1]) : 40000;
+  const char* dir = argc > 3 ? argv[2] : nullptr;
+  int files = argc > 3 ? atoi(argv[3]) : 1;
+  if (files < 1) files = 1;
+  int part = 0;
+  FILE* top = stdout;
+  if (dir) {
+    top = fopen((std::string(dir) + "/main.s").c_str(), "w");
+    if (!top) return 1;
+  }
+  // The routines go to the parts in turn, about as many lines to each.
+  auto nextPart = [&](long n) {
+    if (!dir || part >= files || n < lines * part / files) return;
+    std::string name = "part_" + std::to_string(part++) + ".s";
+    fprintf(top, "\tinclude\t\"%s\"\n", name.c_str());
+    if (!freopen((std::string(dir) + "/" + name).c_str(), "w", stdout)) exit(1);
+  };
   std::mt19937 rng(12345);
   auto r = [&](int n) { return int(rng() % unsigned(n)); };
   const char* body[] = {
@@ -18,9 +37,11 @@ int main(int argc, char** argv) {
   const char* cond[] = {"beq", "bne", "bpl", "bmi", "bcc", "bcs", "bgt", "ble", "bge", "blt", "bhi", "bls"};
   long n = 0;
   int routine = 0;
-  printf("Entry:\tjmp\tR0\n");
+  fprintf(top, "Entry:\tjmp\tR0\n");
   n++;
+  if (dir) fflush(top);
   while (n < lines) {
+    nextPart(n);
     int len = 20 + r(60);
     printf("R%d:\n", routine);
     printf("\tmovem.l\td0-d7/a0-a4,-(a7)\n");

@@ -1,5 +1,5 @@
 #include "machine/machine.h"
-#include "machine/ops.h"
+#include "machine/body.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@ int32_t line_no;
 uint32_t rdest;
 uint8_t m68kram[M68K_RAM_SIZE];
 uint8_t* STRam;
+uint32_t m68k::frames[m68k::kDepthLimit];
 
 void MemFault(uint32_t addr, uint32_t size, int32_t line) {
   fflush(stdout);

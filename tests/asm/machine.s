@@ -223,3 +223,124 @@ Workout:
         addq.b  #1,d5
         dbf     d7,.loop
         rts
+
+; ---------------------------------------------------------------- return addresses
+; The return address replaced: .swap returns to .there, not to its caller.
+ReplaceReturn:
+        bsr     .swap
+        moveq   #-1,d0                  ; skipped
+        rts
+.there: moveq   #7,d0
+        rts
+.swap:  move.l  #.there,(a7)
+        rts
+
+; Back to the caller's caller, two calls down: .inner drops .mid's return address.
+Deep:   bsr     .mid
+        addq.l  #1,d0
+        rts
+.mid:   bsr     .inner
+        moveq   #-1,d0                  ; never reached
+        rts
+.inner: addq.l  #4,a7
+        moveq   #41,d0
+        rts
+
+; A return address pushed by the program: each state returns to the next one it pushed.
+PushedStates:
+        moveq   #0,d0
+        pea     .third
+        pea     .second
+        rts                             ; to .second
+.second:
+        addq.l  #1,d0
+        rts                             ; to .third
+.third: addq.l  #2,d0
+        rts                             ; to the caller
+
+; ---------------------------------------------------------------- a label fallen into
+; Mid is called, and FallInto falls into it: d1 counts the passes through Mid.
+FallInto:
+        moveq   #0,d1
+        bsr     Mid                     ; d1 = 1
+        moveq   #10,d2
+Mid:    addq.l  #1,d1                   ; and here again, falling in: d1 = 2
+        rts
+
+CallMid:
+        moveq   #0,d1
+        moveq   #0,d2
+        bsr     Mid
+        rts
+
+; ---------------------------------------------------------------- calls without returns
+; d0 calls that never return: each callee drops its return address and goes round again,
+; calling the host (slot 2) on each pass. Then back to the caller, through a6.
+Unbounded:
+        movea.l (a7)+,a6
+.loop:  subq.l  #1,d0
+        beq.s   .done
+        bsr     .drop
+        moveq   #-1,d1                  ; never reached
+.drop:  addq.l  #4,a7
+        hcall   2
+        bra     .loop
+.done:  jmp     (a6)
+
+; The same through computed calls, and states that go round through rts.
+UnboundedAt:
+        movea.l (a7)+,a6
+        lea     .drop(pc),a0
+.loop:  subq.l  #1,d0
+        beq.s   .done
+        jsr     (a0)
+        moveq   #-1,d1                  ; never reached
+.drop:  addq.l  #4,a7
+        pea     .loop
+        hcall   2
+        rts                             ; to .loop
+.done:  jmp     (a6)
+
+; ---------------------------------------------------------------- computed transfers
+; Every kind of label as the target of a computed jump or call: each sets d7 and returns.
+; JumpVia jumps through a0; CallVia calls through it and adds 100.
+CallVia:
+        jsr     (a0)
+        add.l   #100,d7
+        rts
+
+KindStart:                              ; a routine's start
+        moveq   #1,d7
+        rts
+        moveq   #2,d7                   ; after a return, unnamed: KindStart+4
+        rts
+.local: moveq   #3,d7                   ; a local label
+        rts
+KindCaller:
+        bsr     KindStart
+.back:  moveq   #4,d7                   ; a return point: KindCaller.back
+        rts
+KindFallen:
+        moveq   #0,d7
+KindEntry:                              ; named and fallen into: another entry of KindFallen
+        addq.l  #5,d7
+        rts
+
+; Computed jumps to the routine's own labels: each target is fallen into (from a nop that
+; never runs), so it stays in JumpInside's function. d7 = (0 + 1) * 2.
+JumpInside:
+        moveq   #0,d7
+        lea     .two(pc),a1
+        lea     .one(pc),a0
+        jmp     (a0)
+        nop
+.one:   addq.l  #1,d7
+        movea.l a1,a0
+        lea     .end(pc),a1
+        jmp     (a0)
+        nop
+.two:   add.l   d7,d7
+        movea.l a1,a0
+        jmp     (a0)
+        nop
+.end:   rts

@@ -56,24 +56,9 @@ flags() { sed -n "s/^body $1 .* flags \([0-9]*\) .*/\1/p" out.txt; }
 
 if [ "$shots" -eq 1 ]; then
   # Each body on the screen is drawn where the print puts it: its pixel is not the sky's.
-  convert docked_bodies.png -crop 320x168+0+0 +repage view.png
-  sky=$(convert view.png -format '%[pixel:p{2,2}]' info:)
-  seen=0
-  while read -r _ slot _ _ _ _ _ _ _ x y _; do
-    if [ "$x" -ge 0 ] && [ "$x" -lt 320 ] && [ "$y" -ge 0 ] && [ "$y" -lt 168 ]; then
-      seen=$((seen + 1))
-      found=0
-      for dx in -1 0 1; do
-        for dy in -1 0 1; do
-          px=$(convert view.png -format "%[pixel:p{$((x + dx)),$((y + dy))}]" info:)
-          [ "$px" != "$sky" ] && found=1
-        done
-      done
-      [ "$found" = 1 ] || fail "body $slot printed at ($x, $y) is not drawn there"
-    fi
-  done < <(grep '^body ' out.txt)
-  [ "$seen" -gt 0 ] || fail "no body on the screen"
-  echo "$seen bodies on the screen"
+  drawn_at docked_bodies.png < <(grep '^body ' out.txt)
+  [ "$SEEN" -gt 0 ] || fail "no body on the screen"
+  echo "$SEEN bodies on the screen"
   [ -n "${KESTRANE_KEEP_SHOTS:-}" ] && cp docked_bodies.png "$KESTRANE_KEEP_SHOTS"/
 else
   echo "shots skipped: no X server"

@@ -69,3 +69,26 @@ wait_scripted() {
   grep -q "^Game program stopped at line $((halt + 1))\.$" err.txt || fail "not stopped at HaltForever [$(cat err.txt)]"
 }
 field() { sed -n "s/^at $1: .*$2 \(-\?[0-9]*\).*/\1/p" out.txt; }
+# drawn_at PNG: each "body SLOT model M parent P flags F screen X Y ..." line of the standard
+# input whose place lies in the 3-D view (320 x 168) must be drawn there in the shot PNG: a
+# pixel of the 3 x 3 about it that is not the sky's (the view's corner). Leaves SEEN, the
+# bodies in the view.
+drawn_at() {
+  local sky slot x y dx dy px found
+  convert "$1" -crop 320x168+0+0 +repage view.png
+  sky=$(convert view.png -format '%[pixel:p{2,2}]' info:)
+  SEEN=0
+  while read -r _ slot _ _ _ _ _ _ _ x y _; do
+    if [ "$x" -ge 0 ] && [ "$x" -lt 320 ] && [ "$y" -ge 0 ] && [ "$y" -lt 168 ]; then
+      SEEN=$((SEEN + 1))
+      found=0
+      for dx in -1 0 1; do
+        for dy in -1 0 1; do
+          px=$(convert view.png -format "%[pixel:p{$((x + dx)),$((y + dy))}]" info:)
+          [ "$px" != "$sky" ] && found=1
+        done
+      done
+      [ "$found" = 1 ] || fail "$1: body $slot printed at ($x, $y) is not drawn there"
+    fi
+  done
+}

@@ -70,24 +70,9 @@ if [ "$shots" -eq 1 ]; then
   for n in 0 1; do
     png=orbits_0.png
     [ "$n" = 1 ] && png=orbits_30.png
-    convert "$png" -crop 320x168+0+0 +repage view.png
-    sky=$(convert view.png -format '%[pixel:p{2,2}]' info:)
-    seen=0
-    while read -r _ _ slot _ _ _ _ _ _ _ x y _; do
-      if [ "$x" -ge 0 ] && [ "$x" -lt 320 ] && [ "$y" -ge 0 ] && [ "$y" -lt 168 ]; then
-        seen=$((seen + 1))
-        found=0
-        for dx in -1 0 1; do
-          for dy in -1 0 1; do
-            px=$(convert view.png -format "%[pixel:p{$((x + dx)),$((y + dy))}]" info:)
-            [ "$px" != "$sky" ] && found=1
-          done
-        done
-        [ "$found" = 1 ] || fail "print $n: body $slot at ($x, $y) is not drawn there"
-      fi
-    done < <(grep "^$n body " prints.txt)
-    [ "$seen" -gt 0 ] || fail "print $n: no body on the screen"
-    echo "print $n: $seen bodies on the screen"
+    drawn_at "$png" < <(grep "^$n body " prints.txt | cut -d' ' -f2-)
+    [ "$SEEN" -gt 0 ] || fail "print $n: no body on the screen"
+    echo "print $n: $SEEN bodies on the screen"
   done
   [ -n "${KESTRANE_KEEP_SHOTS:-}" ] && cp orbits_0.png orbits_30.png "$KESTRANE_KEEP_SHOTS"/
 else

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "harness.h"
+#include "machine/body.h"
 #include "machine_symbols.h"
 
 namespace sym = machine_sym;
@@ -67,22 +70,23 @@ TEST_F(Machine, DroppedReturnAddressReturnsToTheCallersCaller) {
   EXPECT_EQ(Regs[15], 0xF0000u);
 }
 
-// Every miss is reported with the line of the transfer and aborts.
+// Every miss of a computed jump or call is reported with the line of the transfer and aborts:
+// the middle of an instruction, an odd address, past the code, beyond the memory, nothing.
 TEST_F(Machine, BadJumpTargetsAreReportedAndAbort) {
-  const int line = sym::JumpVia.line + 1;
   const uint32_t targets[] = {0x1e, 0x1d, sym::codeEnd + 2, 0x80000000u, 0x8000001cu, 0x0100001cu, 0};
-  for (uint32_t t : targets) {
-    char re[128];
-    snprintf(re, sizeof re, "Bad jump target at line %d: \\$%x \\(rdest=\\$0\\)\\.", line, t);
-    EXPECT_DEATH(
-        {
-          dup2(2, 1);  // the report goes to standard output
-          Regs[8] = t;
-          Harness_Call(sym::JumpVia.addr);
-        },
-        re)
-        << std::hex << t;
-  }
+  for (const machine_sym::Sym* via : {&sym::JumpVia, &sym::CallVia})
+    for (uint32_t t : targets) {
+      char re[128];
+      snprintf(re, sizeof re, "Bad jump target at line %d: \\$%x \\(rdest=\\$0\\)\\.", via->line + 1, t);
+      EXPECT_DEATH(
+          {
+            dup2(2, 1);  // the report goes to standard output
+            Regs[8] = t;
+            Harness_Call(via->addr);
+          },
+          re)
+          << via->name << " " << std::hex << t;
+    }
 }
 
 TEST_F(Machine, DispatchToAnyLabelSucceeds) {
@@ -91,6 +95,115 @@ TEST_F(Machine, DispatchToAnyLabelSucceeds) {
   Regs[0] = 5;
   Harness_Call(sym::JumpVia.addr);  // a jump, so Double returns to the sentinel
   EXPECT_EQ(Regs[0], 10u);
+}
+
+// Every kind of label is a target of a computed jump (JumpVia) and call (CallVia, which adds
+// 100 after the return).
+TEST_F(Machine, ComputedTransfersReachEveryKindOfLabel) {
+  struct {
+    const char* what;
+    uint32_t target, d7;
+  } cases[] = {
+      {"a routine's start", sym::KindStart.addr, 1},
+      {"code after a return", sym::KindStart.addr + 4, 2},
+      {"a local label", sym::KindStart_local.addr, 3},
+      {"a return point", sym::KindCaller_back.addr, 4},
+      {"a label fallen into", sym::KindEntry.addr, 5},
+      {"the routine that falls into it", sym::KindFallen.addr, 5},
+  };
+  for (auto& c : cases)
+    for (uint32_t via : {sym::JumpVia.addr, sym::CallVia.addr}) {
+      Regs[7] = 0;
+      Regs[8] = c.target;
+      Harness_Call(via);
+      EXPECT_EQ(Regs[7], c.d7 + (via == sym::CallVia.addr ? 100 : 0)) << c.what;
+      EXPECT_EQ(Regs[15], 0xF0000u) << c.what;
+    }
+  // Computed jumps to the routine's own labels.
+  Harness_Call(sym::JumpInside.addr);
+  EXPECT_EQ(Regs[7], 2u);
+}
+
+// What a program does with its return addresses runs as on a 68000: replaced, dropped two
+// calls down (back to the caller's caller), pushed as the states of a chain of returns.
+TEST_F(Machine, ReturnAddressesThatTheProgramChangesRunAsOnA68000) {
+  struct {
+    const char* what;
+    uint32_t routine, d0;
+  } cases[] = {
+      {"replaced", sym::ReplaceReturn.addr, 7},
+      {"dropped", sym::Outer.addr, 42},
+      {"dropped two calls down", sym::Deep.addr, 42},
+      {"pushed", sym::PushedStates.addr, 3},
+  };
+  for (auto& c : cases) {
+    Regs[0] = 0;
+    Harness_Call(c.routine);
+    EXPECT_EQ(Regs[0], c.d0) << c.what;
+    EXPECT_EQ(Regs[15], 0xF0000u) << c.what;
+  }
+}
+
+std::vector<uint32_t> seen;  // the targets that went through the label table
+
+// Calls that name their routine, and returns to the address the call pushed, go on natively:
+// the label table sees only the computed transfers. A return past a frame goes down to it.
+TEST_F(Machine, OnlyComputedTransfersGoThroughTheTable) {
+  harness_dispatch_hook = [](uint32_t t) {
+    seen.push_back(t);
+    return t;
+  };
+  const uint32_t base = sym::AddOne.addr;  // CallForms's computed calls: AddOne twice, AddTen
+  struct {
+    uint32_t routine;
+    std::vector<uint32_t> want;
+  } cases[] = {
+      {sym::Deep.addr, {sym::Deep.addr, HARNESS_SENTINEL}},
+      {sym::CallForms.addr, {sym::CallForms.addr, base, base, sym::AddTen.addr, HARNESS_SENTINEL}},
+      {sym::FallInto.addr, {sym::FallInto.addr, HARNESS_SENTINEL}},
+  };
+  for (auto& c : cases) {
+    seen.clear();
+    Harness_Call(c.routine);
+    EXPECT_EQ(seen, c.want) << std::hex << c.routine;
+  }
+  harness_dispatch_hook = nullptr;
+}
+
+// A label that is called and fallen into: the call starts there, the fall-through goes on.
+TEST_F(Machine, ACallIntoALabelThatIsFallenInto) {
+  Harness_Call(sym::FallInto.addr);
+  EXPECT_EQ(Regs[1], 2u);  // once called, once fallen into
+  EXPECT_EQ(Regs[2], 10u);
+  Harness_Call(sym::CallMid.addr);
+  EXPECT_EQ(Regs[1], 1u);
+  EXPECT_EQ(Regs[2], 0u);
+  EXPECT_EQ(Regs[15], 0xF0000u);
+}
+
+// Millions of calls that never return, and states that go round through rts, in a bounded
+// host stack: no 68000 program can overflow it.
+TEST_F(Machine, CallsThatNeverReturnKeepTheHostStackBounded) {
+  static uintptr_t first, deepest;
+  static uint32_t passes;
+  hcalls[2] = [] {
+    char here;
+    const uintptr_t sp = uintptr_t(&here);
+    if (!first) first = sp;
+    deepest = std::min(deepest, sp);
+    passes++;
+  };
+  for (uint32_t routine : {sym::Unbounded.addr, sym::UnboundedAt.addr}) {
+    first = 0;
+    deepest = UINTPTR_MAX;
+    passes = 0;
+    Regs[0] = 2000000;
+    Harness_Call(routine);
+    EXPECT_EQ(passes, 1999999u);
+    EXPECT_EQ(Regs[0], 0u);
+    EXPECT_EQ(Regs[15], 0xF0000u);
+    EXPECT_LT(first - deepest, size_t(2) << 20) << "host stack bytes";
+  }
 }
 
 TEST_F(Machine, MemoryOutsideTheImageStopsTheProcess) {

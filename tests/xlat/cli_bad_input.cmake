@@ -1,7 +1,16 @@
-# xlat on malformed source: non-zero exit, one line per fault, and no file written.
+# xlat on malformed source or a malformed unit list: non-zero exit, a line per fault, and no
+# file written.
+# Stops the test when the failed run left a file in OUT.
+function(expect_nothing_written what)
+  file(GLOB_RECURSE written ${OUT}/*)
+  if(written)
+    message(FATAL_ERROR "files written for ${what}: ${written}")
+  endif()
+endfunction()
+
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
-execute_process(COMMAND ${XLAT} ${SRC} --out ${OUT}/prog --shards 2
+execute_process(COMMAND ${XLAT} ${SRC} --out ${OUT}/prog
                 RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
 if(rc EQUAL 0)
   message(FATAL_ERROR "xlat accepted malformed source")
@@ -22,7 +31,19 @@ list(LENGTH lines n)
 if(NOT n EQUAL 6)
   message(FATAL_ERROR "expected 6 error lines, got ${n}:\n${err}")
 endif()
-file(GLOB written ${OUT}/*)
-if(written)
-  message(FATAL_ERROR "files written despite errors: ${written}")
-endif()
+expect_nothing_written("a malformed source")
+
+# A unit list whose units would leave PREFIX_units/, or name one twice, is refused, and
+# nothing is written.
+foreach(bad "../outside\t${SRC}" "/abs\t${SRC}" "a//b\t${SRC}" "a\t${SRC}\na\t${SRC}" "no-tab")
+  file(REMOVE_RECURSE ${OUT})
+  file(MAKE_DIRECTORY ${OUT})
+  string(REPLACE "\\t" "\t" bad "${bad}")
+  file(WRITE ${OUT}/../units.txt "${bad}\n")
+  execute_process(COMMAND ${XLAT} ${GOOD} --out ${OUT}/prog --units ${OUT}/../units.txt
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(rc EQUAL 0 OR NOT err MATCHES "bad or repeated unit")
+    message(FATAL_ERROR "xlat took the unit list \"${bad}\": ${rc} ${err}")
+  endif()
+  expect_nothing_written("a bad unit list")
+endforeach()

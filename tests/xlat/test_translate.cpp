@@ -1,5 +1,5 @@
-// The translator: the analysis (label set, flags per statement), the dispatcher, the line
-// code, the bodies and their shards, and the symbols.
+// The translator: the analysis (label set, flags per statement, routines and routes), the
+// line code, the bodies, the units, and the symbols.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <algorithm>
 
 #include "machine/names.h"
 #include "xlat.h"
@@ -23,14 +24,13 @@ struct Out {
   xlat::GenOutput gen;
 };
 
-Out Translate(const std::string& text, bool allFlags = false, int shards = 1) {
+Out Translate(const std::string& text, bool allFlags = false) {
   Out o;
   o.prog.src = xlat::PreprocessText(text, "t.s", o.diags);
   xlat::AsmOptions opt;
   if (!o.diags.failed()) xlat::Assemble(o.prog, opt, o.diags);
   xlat::GenOptions g;
   g.allFlags = allFlags;
-  g.shards = shards;
   if (!o.diags.failed() && xlat::Analyze(o.prog, allFlags, o.an, o.diags))
     xlat::Translate(o.prog, g, o.gen, o.diags);
   return o;
@@ -48,24 +48,6 @@ size_t Count(const std::string& s, const std::string& what) {
   size_t n = 0;
   for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) n++;
   return n;
-}
-
-TEST(Dispatcher, BalancedTreeStaysWithinTwentyFiveComparisons) {
-  for (size_t n : {1u, 2u, 3u, 4u, 5u, 100u, 1000u, 7312u, 8191u}) {
-    std::vector<uint32_t> l;
-    for (size_t i = 0; i < n; i++) l.push_back(0x1c + 2 * uint32_t(i) * 3);
-    xlat::DispatchTree t = xlat::BuildDispatcher(l, "miss");
-    EXPECT_LE(t.maxCompares, 25) << n;
-    // Every label is reached from exactly one equality test, of its own address.
-    std::map<std::string, int> tests;
-    std::regex re(R"(== 0x([0-9a-f]+)u\) goto L([0-9a-f]+);)");
-    for (auto it = std::sregex_iterator(t.code.begin(), t.code.end(), re); it != std::sregex_iterator(); ++it) {
-      EXPECT_EQ((*it)[1], (*it)[2]);
-      tests[(*it)[1]]++;
-    }
-    EXPECT_EQ(tests.size(), n);
-    for (uint32_t a : l) EXPECT_EQ(tests[xlat::Hex(a)], 1) << a;
-  }
 }
 
 TEST(Analysis, LabelSetHasEveryOrigin) {
@@ -91,13 +73,10 @@ TEST(Analysis, LabelSetHasEveryOrigin) {
   ASSERT_FALSE(o.diags.failed());
   std::set<uint32_t> want = {0x1c, 0x1e, 0x28, 0x2e, 0x32, 0x34, 0x36, 0x38, 0x40};
   EXPECT_EQ(o.an.labels, want);
-  // The line code has a label exactly there.
-  std::set<std::string> inCode;
-  std::regex re("\n L([0-9a-f]+):");
+  // The line code has a label exactly there, and the table an entry for each.
   const std::string& m = o.gen.native.main;
-  for (auto it = std::sregex_iterator(m.begin(), m.end(), re); it != std::sregex_iterator(); ++it)
-    inCode.insert((*it)[1]);
-  EXPECT_EQ(inCode.size(), want.size());
+  EXPECT_EQ(Count(m, ":\n  // "), want.size()) << m;
+  for (uint32_t a : want) EXPECT_EQ(Count(m, "    0x" + xlat::Hex(a) + "u,\n"), 1u) << std::hex << a;
 }
 
 TEST(Analysis, FlagsFollowTheNextInstruction) {
@@ -152,8 +131,10 @@ TEST(LineCode, EveryLineStoresItsNumberAndCallsItsBody) {
   Out o = Translate(" moveq #1,d0\n add.l d0,d1\n move.w (a0)+,2(a1)\n rts\n");
   ASSERT_FALSE(o.diags.failed());
   const std::string& m = o.gen.native.main;
+  // The lines count from the routine's first, which its place holds.
   for (int line = 1; line <= 4; line++)
-    EXPECT_EQ(Count(m, "M68K_LINE(" + std::to_string(line) + ");"), 1u) << line;
+    EXPECT_EQ(Count(m, "M68K_LINE(" + std::to_string(line - 1) + ");"), 1u) << line;
+  EXPECT_NE(m.find("Place_t_0 = {0x1cu, 1};"), std::string::npos) << m;
   std::regex call("\n  (__F[0-9a-f]+)\\(\\);");
   std::set<std::string> called;
   for (auto it = std::sregex_iterator(m.begin(), m.end(), call); it != std::sregex_iterator(); ++it)
@@ -167,7 +148,7 @@ TEST(LineCode, InstructionsWithTheSameCodeShareABody) {
   Out o = Translate(" moveq #1,d0\n nop\n moveq #1,d0\n nop\n moveq #2,d0\n nop\n rts\n");
   ASSERT_FALSE(o.diags.failed());
   EXPECT_EQ(o.gen.native.bodies, 2);
-  EXPECT_EQ(Count(o.gen.native.shards[0], "void __F"), 2u);
+  EXPECT_EQ(Count(o.gen.native.main, "void __F"), 2u);
 }
 
 TEST(LineCode, InlineOperationsAndControlFlowHaveNoBody) {
@@ -177,7 +158,8 @@ TEST(LineCode, InlineOperationsAndControlFlowHaveNoBody) {
   ASSERT_FALSE(o.diags.failed());
   EXPECT_EQ(o.gen.native.bodies, 0);
   EXPECT_NE(o.gen.native.main.find("Machine_Halted();"), std::string::npos);
-  EXPECT_NE(o.gen.native.main.find("dispatchTarget = (Regs[A5] + 0x6u);"), std::string::npos);
+  EXPECT_NE(o.gen.native.main.find("M68K_JUMP((Regs[A5] + 0x6u), Routine_t_0);"), std::string::npos)
+      << o.gen.native.main;
 }
 
 // What a person reads: the source line over its code, registers and flag groups by name,
@@ -192,9 +174,10 @@ TEST(LineCode, NamesRegistersFlagsAndSourceLines) {
       " rts\n");
   ASSERT_FALSE(o.diags.failed());
   const std::string& m = o.gen.native.main;
-  const std::string& b = o.gen.native.shards[0];
-  EXPECT_NE(m.find("  // 1: moveq #31,d0\n"), std::string::npos) << m;
-  EXPECT_NE(m.find("  // 3: dbra d0,Loop\n"), std::string::npos);
+  const std::string& b = m;
+  EXPECT_NE(m.find("uint32_t Routine_Loop(unsigned entry, unsigned depth) {"), std::string::npos) << m;
+  EXPECT_NE(m.find(" L_Loop:\n  // moveq #31,d0\n  M68K_LINE(0);\n"), std::string::npos) << m;
+  EXPECT_NE(m.find("  // dbra d0,Loop\n  M68K_LINE(2);\n"), std::string::npos);
   EXPECT_EQ(m.find("a comment"), std::string::npos);
   EXPECT_NE(b.find("// move.w d0,(a6)\n"), std::string::npos) << b;
   EXPECT_NE(b.find("Regs[A6]"), std::string::npos);
@@ -210,10 +193,142 @@ TEST(LineCode, NamesRegistersFlagsAndSourceLines) {
   }
 }
 
-// A program of 40 source files over more than the shards' ranges, each instruction with its
-// own code, and each file using a table after the code (whose address moves with any
-// insertion). Returns the main file's path.
-std::string WriteRoutines(const std::string& dir, int insertAt) {
+// ------------------------------------------------------------------ routines
+
+// The routine of the instruction on a source line, and its name.
+const xlat::Routine* RoutineOfLine(const Out& o, int line) {
+  for (size_t i = 0; i < o.prog.stmts.size(); i++)
+    if (o.prog.stmts[i].line == line && o.an.routineOf[i] >= 0) return &o.an.routines[size_t(o.an.routineOf[i])];
+  ADD_FAILURE() << "no instruction on line " << line;
+  return nullptr;
+}
+xlat::Route RouteOfLine(const Out& o, int line) {
+  for (size_t i = 0; i < o.prog.stmts.size(); i++)
+    if (o.prog.stmts[i].line == line && o.prog.stmts[i].kind == xlat::Kind::Instr) return o.an.route[i];
+  ADD_FAILURE() << "no instruction on line " << line;
+  return xlat::Route::None;
+}
+std::vector<std::string> RoutineNames(const Out& o) {
+  std::vector<std::string> n;
+  for (const xlat::Routine& r : o.an.routines) n.push_back(r.name);
+  return n;
+}
+
+// Each way of starting a routine, and each way of not starting one.
+TEST(Routines, StartAtCallsTablesAndNamedCodeThatNothingFallsInto) {
+  Out o = Translate(
+      "Main: bsr Called\n"            // 1  the program's entry
+      " lea Handler,a0\n"             // 2  names code: an entry
+      " jsr Fallen\n"                 // 3
+      " move.w .t(pc,d0.w),d0\n"      // 4
+      " jmp .t(pc,d0.w)\n"            // 5  computed
+      ".t: dc.w .h0-.t,.h1-.t\n"      // 6  label differences name .h0 and .h1
+      ".h0: moveq #0,d0\n"            // 7  after data: a routine
+      " bra .join\n"                  // 8  into the next routine: a tail transfer
+      ".h1: moveq #1,d0\n"            // 9  after a bra: a routine
+      ".join: rts\n"                  // 10 only branched to: the routine above's
+      "Called: moveq #2,d1\n"         // 11 called
+      " beq .skip\n"                  // 12 inside: a local branch
+      " addq.l #1,d1\n"               // 13
+      ".skip: moveq #3,d2\n"          // 14 only branched to
+      "Fallen: addq.l #1,d2\n"        // 15 called and fallen into: an entry of Called
+      " rts\n"                        // 16
+      "Handler: rte\n"                // 17 named by an operand
+      "Table: dc.l Far\n"             // 18 a table of addresses
+      "Far: jmp Tail\n"               // 19 named by the table; a jump to Tail
+      " nop\n"                        // 20 after a jump, unnamed: Far's
+      "Tail: rts\n");                 // 21 jumped to, but fallen into: Far's
+  ASSERT_FALSE(o.diags.failed());
+  EXPECT_EQ(RoutineNames(o),
+            (std::vector<std::string>{"Routine_Main", "Routine_Main_h0", "Routine_Main_h1", "Routine_Called",
+                                      "Routine_Handler", "Routine_Far"}));
+  EXPECT_EQ(RoutineOfLine(o, 10)->name, "Routine_Main_h1");
+  EXPECT_EQ(RoutineOfLine(o, 14)->name, "Routine_Called");
+  EXPECT_EQ(RoutineOfLine(o, 15)->name, "Routine_Called");
+  EXPECT_EQ(RoutineOfLine(o, 21)->name, "Routine_Far");
+  // Every entry of a routine is a label, its start first.
+  const xlat::Routine& called = *RoutineOfLine(o, 11);
+  ASSERT_GE(called.entries.size(), 3u);
+  EXPECT_EQ(called.entries[0], called.start);
+  EXPECT_EQ(called.entries, std::vector<uint32_t>(o.an.labels.lower_bound(called.start),
+                                                  o.an.labels.lower_bound(called.limit)));
+  struct {
+    int line;
+    xlat::Route route;
+  } routes[] = {
+      {1, xlat::Route::Call},  {3, xlat::Route::Call},   {5, xlat::Route::Table},
+      {8, xlat::Route::Tail},  {10, xlat::Route::Return}, {12, xlat::Route::Local},
+      {17, xlat::Route::ExceptionReturn}, {19, xlat::Route::Local},
+  };
+  for (auto& r : routes) EXPECT_EQ(int(RouteOfLine(o, r.line)), int(r.route)) << "line " << r.line;
+  // The call into a label that is fallen into enters Called's function at that label.
+  const std::string& m = o.gen.native.main;
+  EXPECT_NE(m.find("M68K_CALL(Routine_Called, " + std::to_string(o.an.EntryIndex(3, o.prog.symbols["Fallen"].val.v))),
+            std::string::npos)
+      << m;
+  // The fall-through into Fallen stays in the function: no transfer is written for it.
+  size_t from = m.find("uint32_t Routine_Called(unsigned entry, unsigned depth) {"), fallen = m.find(" L_Fallen:");
+  ASSERT_LT(from, fallen);
+  EXPECT_EQ(m.substr(from, fallen - from).find("M68K_GO"), std::string::npos);
+}
+
+TEST(Routines, CallsKnowTheirReturnSites) {
+  Out o = Translate(
+      "A: bsr B\n"      // 1
+      " tst.w d0\n"     // 2  the return site
+      " jsr (a0)\n"     // 3  computed
+      " bsr B\n"        // 4
+      " rts\n"          // 5
+      "B: moveq #1,d0\n"
+      " rts\n");
+  ASSERT_FALSE(o.diags.failed());
+  ASSERT_EQ(o.an.calls.size(), 3u);
+  const xlat::Routine& b = *RoutineOfLine(o, 6);
+  EXPECT_EQ(b.callers, (std::vector<int>{0, 2}));
+  ASSERT_EQ(b.returns.size(), 1u);
+  EXPECT_EQ(o.prog.stmts[b.returns[0]].line, 7);
+  for (const xlat::CallSite& c : o.an.calls) {
+    EXPECT_EQ(o.prog.stmts[c.returnStmt].addr, c.returnAddr);
+    EXPECT_EQ(c.returnAddr, o.prog.stmts[c.stmt].addr + o.prog.stmts[c.stmt].len);
+  }
+  EXPECT_EQ(o.prog.stmts[o.an.calls[0].returnStmt].line, 2);
+  EXPECT_EQ(o.an.calls[0].callee, 1);
+  EXPECT_EQ(o.an.calls[1].callee, -1);  // through the table
+  EXPECT_EQ(int(o.an.route[o.an.calls[1].stmt]), int(xlat::Route::Table));
+}
+
+// A run of statements from one file is never shared by two routines' code, and the code
+// of a file that nothing calls still starts its own routine.
+TEST(Routines, EveryFileStartsARoutine) {
+  std::string dir = std::filesystem::temp_directory_path() / ("xlat-runs-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/main.s") << "Start: moveq #1,d0\n include \"b.s\"\n rts\n";
+  std::ofstream(dir + "/b.s") << " addq.l #1,d0\n";
+  Out o;
+  o.prog.src = xlat::Preprocess(dir + "/main.s", {}, o.diags, nullptr);
+  xlat::Assemble(o.prog, xlat::AsmOptions{}, o.diags);
+  xlat::GenOptions g;
+  g.units = {{dir + "/b.s", "b"}};
+  ASSERT_TRUE(xlat::Analyze(o.prog, false, o.an, o.diags, g.units));
+  xlat::Translate(o.prog, g, o.gen, o.diags);
+  std::filesystem::remove_all(dir);
+  ASSERT_FALSE(o.diags.failed());
+  // Unnamed code is named after its file and its place there.
+  EXPECT_EQ(RoutineNames(o), (std::vector<std::string>{"Routine_Start", "Routine_b_0", "Routine_main_0"}));
+  // Each falls on into the next through a transfer, at the end of its own run.
+  ASSERT_EQ(o.gen.native.units.size(), 1u);
+  EXPECT_NE(o.gen.native.main.find("M68K_GO(Routine_b_0, 0, at + 0x2u);"), std::string::npos)
+      << o.gen.native.main;
+  EXPECT_NE(o.gen.native.units[0].second.find("M68K_GO(Routine_main_0, 0, at + 0x2u);"), std::string::npos)
+      << o.gen.native.units[0].second;
+}
+
+// ------------------------------------------------------------------ units
+
+// A program of 40 source files, each instruction with its own code, each file using a table
+// after the code (whose address moves with any insertion) and calling the routine of the
+// file before. Returns the main file's path.
+std::string WriteRoutines(const std::string& dir, int insertAt, const char* insert = " addi.l #999999,d1\n") {
   std::filesystem::create_directories(dir);
   std::ofstream main(dir + "/main.s");
   for (int r = 0; r < 40; r++) {
@@ -223,51 +338,72 @@ std::string WriteRoutines(const std::string& dir, int insertAt) {
     f << "Routine" << r << ":\n";
     f << " move.w Table+" << 2 * r << ",d" << r % 8 << "\n";
     f << " move.l #Table+" << 2 * r << ",Table\n";
+    if (r > 0) f << " bsr Routine" << r - 1 << "\n";
     for (int i = 0; i < 200; i++) {
       f << " addi.l #" << r * 1000 + i << ",d" << i % 8 << "\n";
-      if (r == insertAt && i == 100) f << " addi.l #999999,d1\n";
+      if (r == insertAt && i == 100) f << insert;
     }
-    f << " rts\n";
+    f << ".loop: dbra d0,.loop\n rts\n";
   }
   main << "Table: dcb.w 40,0\n";
   return dir + "/main.s";
 }
 
-Out TranslateFile(const std::string& path, int shards) {
+Out TranslateFile(const std::string& dir, const std::string& path) {
   Out o;
   o.prog.src = xlat::Preprocess(path, {}, o.diags, nullptr);
   xlat::AsmOptions opt;
   if (!o.diags.failed()) xlat::Assemble(o.prog, opt, o.diags);
   xlat::GenOptions g;
-  g.shards = shards;
+  for (int r = 0; r < 40; r++) g.units[dir + "/r" + std::to_string(r) + ".s"] = "r" + std::to_string(r);
   if (!o.diags.failed()) xlat::Translate(o.prog, g, o.gen, o.diags);
   return o;
 }
 
-TEST(Shards, OneInsertedInstructionChangesOneShard) {
-  std::string dir = std::filesystem::temp_directory_path() / ("xlat-shards-" + std::to_string(getpid()));
-  Out a = TranslateFile(WriteRoutines(dir + "/a", -1), 8);
-  Out b = TranslateFile(WriteRoutines(dir + "/b", 17), 8);
-  std::filesystem::remove_all(dir);
+// The units that differ between two translations.
+std::vector<std::string> Differing(const Out& a, const Out& b) {
+  std::vector<std::string> d;
+  EXPECT_EQ(a.gen.native.units.size(), b.gen.native.units.size());
+  for (size_t k = 0; k < a.gen.native.units.size() && k < b.gen.native.units.size(); k++)
+    if (a.gen.native.units[k] != b.gen.native.units[k]) d.push_back(a.gen.native.units[k].first);
+  return d;
+}
+
+TEST(Units, AnEditChangesItsOwnFilesUnitAndNoOther) {
+  std::string dir = std::filesystem::temp_directory_path() / ("xlat-units-" + std::to_string(getpid()));
+  struct {
+    const char* what;
+    int at;
+    const char* insert;
+  } edits[] = {
+      {"an instruction", 17, " addi.l #999999,d1\n"},
+      {"an instruction in the first file", 0, " addi.l #999999,d1\n"},
+      {"a label", 17, ".new: addi.l #999999,d1\n"},
+      {"a routine", 17, " rts\nRoutineNew: addi.l #999999,d1\n"},
+  };
+  Out a = TranslateFile(dir + "/a", WriteRoutines(dir + "/a", -1));
   ASSERT_FALSE(a.diags.failed());
-  ASSERT_FALSE(b.diags.failed());
-  ASSERT_EQ(a.gen.native.shards.size(), 8u);
-  ASSERT_EQ(b.gen.native.shards.size(), 8u);
-  int differ = 0, used = 0;
-  for (size_t k = 0; k < 8; k++) {
-    differ += a.gen.native.shards[k] != b.gen.native.shards[k];
-    used += a.gen.native.shards[k].find("void __F") != std::string::npos;
+  ASSERT_EQ(a.gen.native.units.size(), 40u);
+  for (auto& e : edits) {
+    std::string d = dir + "/" + std::to_string(&e - edits);
+    Out b = TranslateFile(d, WriteRoutines(d, e.at, e.insert));
+    ASSERT_FALSE(b.diags.failed()) << e.what;
+    EXPECT_EQ(Differing(a, b), (std::vector<std::string>{"r" + std::to_string(e.at)})) << e.what;
+    EXPECT_NE(a.gen.native.main, b.gen.native.main) << e.what;  // the places and the table
   }
-  EXPECT_EQ(differ, 1);
-  EXPECT_GT(used, 4);  // the bodies are spread, not all in one file
-  // Every body is defined once over all the shards.
-  std::string all;
-  for (auto& s : b.gen.native.shards) all += s;
-  EXPECT_EQ(int(Count(all, "\nvoid __F")), b.gen.native.bodies);
-  // The table's users share one body each: the address is the body's argument.
-  EXPECT_EQ(b.gen.native.bodies, 40 * 200 + 1 + 8 + 1);  // rts has no body
-  EXPECT_NE(b.gen.native.main.find("(0x" + xlat::Hex(b.prog.symbols["Table"].val.v) + "u, 0x"),
-            std::string::npos);
+  // A comment changes nothing at all.
+  Out c = TranslateFile(dir + "/c", WriteRoutines(dir + "/c", 17, "; a comment\n"));
+  std::filesystem::remove_all(dir);
+  EXPECT_TRUE(Differing(a, c).empty());
+  EXPECT_EQ(a.gen.native.main, c.gen.native.main);
+  // The table's users share one body each in their unit: the address is the body's argument.
+  const std::string& r5 = a.gen.native.units[size_t(std::find_if(a.gen.native.units.begin(), a.gen.native.units.end(),
+                                                                 [](auto& u) { return u.first == "r5"; }) -
+                                                    a.gen.native.units.begin())]
+                              .second;
+  EXPECT_NE(r5.find("(Addr_Table + 0xau);"), std::string::npos) << r5.substr(0, 3000);
+  EXPECT_NE(r5.find("M68K_CALL(Routine_Routine4, 0, Addr_Routine4, at + "), std::string::npos);
+  EXPECT_EQ(r5.find("0x1c"), std::string::npos);  // no address of the program
 }
 
 TEST(Symbols, TheHeaderDeclaresAndTheSourceHoldsTheValues) {

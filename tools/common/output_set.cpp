@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace tools {
 
@@ -42,6 +43,14 @@ bool WriteAll(const std::string& path, const std::string& s) {
   return close(fd) == 0;
 }
 
+// Makes the folders of `path` that are missing, outermost first, and notes them in `made`.
+void MakeFolders(const std::string& path, std::vector<std::string>& made) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    std::string dir = path.substr(0, slash);
+    if (mkdir(dir.c_str(), 0777) == 0) made.push_back(dir);
+  }
+}
+
 }  // namespace
 
 void OutputSet::Add(std::string path, std::string contents, bool unlessSame) {
@@ -57,6 +66,8 @@ bool OutputSet::Commit() {
   std::vector<const File*> changed;
   for (const File& f : files_)
     if (!f.unlessSame || !SameContents(f.path, f.contents)) changed.push_back(&f);
+  std::vector<std::string> made;
+  for (const File* f : changed) MakeFolders(f->path, made);
   bool ok = true;
   for (size_t k = 0; ok && k < changed.size(); k++)
     if (!WriteAll(changed[k]->path + ".tmp", changed[k]->contents)) {
@@ -78,6 +89,8 @@ bool OutputSet::Commit() {
         unlink(f.path.c_str());
       }
   }
+  if (!ok)  // innermost first; a folder that holds anything else stays
+    for (size_t k = made.size(); k-- > 0;) rmdir(made[k].c_str());
   sigaction(SIGXFSZ, &old, nullptr);
   files_.clear();
   return ok;

@@ -2,7 +2,8 @@
 // temporary beside it, and only when all are complete are they renamed into place. A write
 // that fails part way (a full disk, a file-size limit) leaves the previous outputs as they
 // were and removes the temporaries; a rename that fails part way removes every output of
-// the set, so that a later build never takes new files beside old ones.
+// the set, so that a later build never takes new files beside old ones. Folders that the
+// paths need are made, and removed again when the set fails.
 #pragma once
 #include <string>
 #include <vector>

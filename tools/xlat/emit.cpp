@@ -108,8 +108,6 @@ std::string Index(const Operand& op) {
 // Bytes an (An)+ or -(An) moves: a byte on a7 still keeps the stack even.
 int Step(const Operand& op, int bytes) { return (bytes == 1 && op.reg == 7) ? 2 : bytes; }
 
-std::string Label(uint32_t addr) { return "L" + Hex(addr); }
-
 // The code of one statement: C++ statements, temporaries t0, t1, ... With `args`, the
 // addresses that labels give (which move when code is inserted before them) become the
 // parameters k0, k1, ... of the body and their values go to args, so that the body's code
@@ -117,18 +115,25 @@ std::string Label(uint32_t addr) { return "L" + Hex(addr); }
 struct Code {
   std::ostringstream o;
   Diagnostics& diags;
-  std::vector<uint32_t>* args;
+  std::vector<BodyArg>* args;
+  const Emitter::AddressWriter* place;
   int tmp = 0;
-  Code(Diagnostics& d, std::vector<uint32_t>* a = nullptr) : diags(d), args(a) {}
+  Code(Diagnostics& d, std::vector<BodyArg>* a = nullptr, const Emitter::AddressWriter* p = nullptr)
+      : diags(d), args(a), place(p) {}
 
   std::string var() { return "t" + std::to_string(tmp++); }
 
-  // A constant of an operand: a parameter when it is an address from a label.
+  // A constant of an operand: a parameter when it is an address from a label (or an
+  // expression of the routine's place in the line code).
   std::string Const(const Operand& op, uint64_t v) {
     bool address = op.val.reloc || op.mode == Mode::PCD || op.mode == Mode::PCX;
-    if (!args || !address) return U(v);
-    args->push_back(uint32_t(v));
-    return "k" + std::to_string(args->size() - 1);
+    if (!address) return U(v);
+    if (args) {
+      args->push_back({uint32_t(v), &op});
+      return "k" + std::to_string(args->size() - 1);
+    }
+    if (place && *place) return "(" + (*place)(op, uint32_t(v)) + ")";
+    return U(v);
   }
 
   // Address of a memory operand, with the step of (An)+ and -(An) applied once.
@@ -424,7 +429,7 @@ void EmitUnlk(Code& c, const Stmt& st) {
 
 }  // namespace
 
-std::string Emitter::Body(const Stmt& st, unsigned flags, std::vector<uint32_t>* args) {
+std::string Emitter::Body(const Stmt& st, unsigned flags, std::vector<BodyArg>* args) {
   Code c(diags_, args);
   const OpRecord& r = Record(st.form->op);
   switch (r.shape) {
@@ -447,53 +452,44 @@ std::string Emitter::Body(const Stmt& st, unsigned flags, std::vector<uint32_t>*
 }
 
 std::string Emitter::Inline(const Stmt& st) {
-  Code c(diags_);
+  Code c(diags_, nullptr, &addr_);
   EmitAddress(c, st, Record(st.form->op));
   return c.o.str();
 }
 
-std::string Emitter::Control(const Stmt& st) {
+std::string Emitter::Control(const Stmt& st, const Flow& f) {
   const OpRecord& r = Record(st.form->op);
-  Code c(diags_);
+  Code c(diags_, nullptr, &addr_);
   std::ostringstream o;
   const Operand* a = st.ops.empty() ? nullptr : &st.ops[0];
-  uint32_t next = st.addr + st.len;
-  std::string ret = U(next), sp = Reg(m68k::A7);
+  std::string sp = Reg(m68k::A7);
+  auto push = [&] { o << "  " << sp << " -= 4;\n  M68K_WRLONG(" << sp << ", " << f.ret << ");\n"; };
   switch (r.transfer) {
     case Transfer::None: break;
-    case Transfer::Branch: {
-      uint32_t t = Target(*a);
-      o << "  if (" << Cond(st.cc) << ") M68K_TAKEN(" << U(t) << ", " << Label(t) << ");\n";
+    case Transfer::Branch:
+      o << "  if (" << Cond(st.cc) << ") M68K_TAKEN(" << f.target << ", " << f.go << ");\n";
       break;
-    }
-    case Transfer::Jump: {
-      if (!IsDirect(*a)) {
-        o << "  dispatchTarget = " << c.CtrlAddr(*a) << ";\n  goto m68k_dispatch;\n";
-        break;
-      }
-      uint32_t t = Target(*a);
-      if (t == st.addr)
+    case Transfer::Jump:
+      if (f.route == Route::Table)
+        o << "  M68K_JUMP(" << c.CtrlAddr(*a) << ", " << f.self << ");\n";
+      else if (f.route == Route::Halt)
         o << "  Machine_Halted();\n";  // a branch to itself never ends
-      else if (t != next)
-        o << "  goto " << Label(t) << ";\n";
+      else if (!f.go.empty())
+        o << "  " << f.go << ";\n";
       break;
-    }
-    case Transfer::Call: {
-      if (!IsDirect(*a)) {
-        o << "  dispatchTarget = " << c.CtrlAddr(*a) << ";\n";
-        o << "  " << sp << " -= 4;\n  M68K_WRLONG(" << sp << ", " << ret << ");\n  goto m68k_dispatch;\n";
-        break;
+    case Transfer::Call:
+      if (f.route == Route::Table) {
+        // The address is taken before the push: jsr 4(a7) goes where a7 pointed.
+        o << "  {\n  uint32_t j_ = " << c.CtrlAddr(*a) << ";\n";
+        push();
+        o << "  M68K_CALL_AT(j_, " << f.ret << ", " << f.after << ");\n  }\n";
+      } else {
+        push();
+        o << "  M68K_CALL(" << f.callee << ", " << f.target << ", " << f.ret << ", " << f.after << ");\n";
       }
-      o << "  " << sp << " -= 4;\n  M68K_WRLONG(" << sp << ", " << ret << ");\n  goto "
-        << Label(Target(*a)) << ";\n";
       break;
-    }
-    case Transfer::Return:
-      o << "  dispatchTarget = M68K_RDLONG(" << sp << ");\n  " << sp << " += 4;\n  goto m68k_dispatch;\n";
-      break;
-    case Transfer::ExceptionReturn:
-      o << "  dispatchTarget = ReturnFromExceptionCore();\n  goto m68k_dispatch;\n";
-      break;
+    case Transfer::Return: o << "  M68K_RETURN();\n"; break;
+    case Transfer::ExceptionReturn: o << "  return ReturnFromExceptionCore();\n"; break;
     case Transfer::DecrementBranch: {
       if (st.cc == 0) break;  // dbt: the condition holds, nothing is counted
       std::string cnt = D(st.ops[0].reg);
@@ -503,7 +499,7 @@ std::string Emitter::Control(const Stmt& st) {
         o << "  if (!(" << Cond(st.cc) << ")) {\n";
       o << "    uint32_t c = (" << cnt << " - 1) & 0xFFFFu;\n"
         << "    " << cnt << " = (" << cnt << " & 0xFFFF0000u) | c;\n"
-        << "    if (c != 0xFFFFu) goto " << Label(Target(st.ops[1])) << ";\n  }\n";
+        << "    if (c != 0xFFFFu) " << f.go << ";\n  }\n";
       break;
     }
     case Transfer::HostCall: o << "  M68K_HCALL(" << st.ops[0].val.v << ");\n"; break;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "output_set.h"
 #include "xlat.h"
@@ -11,16 +13,47 @@ namespace {
 
 void Usage() {
   fprintf(stderr,
-          "usage: xlat SOURCE.s --out PREFIX [--shards N] [--all-flags] [--namespace NS] [--inline-bodies] [-I DIR] [--depfile F]\n"
-          "writes PREFIX.s.bin, PREFIX.s (flattened), PREFIX.cpp, PREFIX_bodies_K.cpp,\n"
-          "PREFIX_symbols.h, PREFIX_symbols.cpp and PREFIX.lst; a file whose content is\n"
-          "unchanged is not written again\n");
+          "usage: xlat SOURCE.s --out PREFIX [--units LIST] [--all-flags] [--namespace NS] [-I DIR] [--depfile F]\n"
+          "writes PREFIX.s.bin, PREFIX.s (flattened), PREFIX.cpp, PREFIX_symbols.h,\n"
+          "PREFIX_symbols.cpp, PREFIX.lst and, for each line \"UNIT<tab>FILE\" of LIST, the\n"
+          "routines of source FILE in PREFIX_units/UNIT.cpp; a file whose content is unchanged\n"
+          "is not written again\n");
+}
+
+// The list of units: "UNIT<tab>FILE" a line.
+bool ReadUnits(const std::string& list, std::map<std::string, std::string>& units) {
+  std::ifstream in(list);
+  if (!in) {
+    fprintf(stderr, "xlat: cannot read the unit list %s\n", list.c_str());
+    return false;
+  }
+  std::set<std::string> paths;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    size_t tab = line.find('\t');
+    std::string unit = tab == std::string::npos ? "" : line.substr(0, tab);
+    // A unit's path stays inside PREFIX_units/: no absolute path, no "..", no empty part.
+    bool bad = unit.empty() || unit[0] == '/' || unit.back() == '/';
+    for (size_t at = 0; !bad && at <= unit.size();) {
+      size_t slash = unit.find('/', at);
+      std::string part = unit.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+      bad = part.empty() || part == "." || part == "..";
+      if (slash == std::string::npos) break;
+      at = slash + 1;
+    }
+    if (bad || !paths.insert(unit).second) {
+      fprintf(stderr, "xlat: %s: bad or repeated unit in \"%s\"\n", list.c_str(), line.c_str());
+      return false;
+    }
+    units[line.substr(tab + 1)] = unit;
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string src, out, depfile;
+  std::string src, out, depfile, unitList;
   xlat::GenOptions gen;
   xlat::AsmOptions as;
   for (int i = 1; i < argc; i++) {
@@ -33,10 +66,9 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--out") out = next();
-    else if (a == "--shards") gen.shards = atoi(next().c_str());
+    else if (a == "--units") unitList = next();
     else if (a == "--all-flags") gen.allFlags = true;
     else if (a == "--namespace") gen.nameSpace = next();
-    else if (a == "--inline-bodies") gen.inlineBodies = true;
     else if (a == "-I") as.incdirs.push_back(next());
     else if (a == "--depfile") depfile = next();
     else if (a == "-h" || a == "--help") {
@@ -48,10 +80,11 @@ int main(int argc, char** argv) {
       return 2;
     } else src = a;
   }
-  if (src.empty() || out.empty() || gen.shards < 1 || gen.shards > 256) {
+  if (src.empty() || out.empty()) {
     Usage();
     return 2;
   }
+  if (!unitList.empty() && !ReadUnits(unitList, gen.units)) return 2;
   gen.name = std::filesystem::path(out).filename().string();
   xlat::Diagnostics diags;
   std::vector<std::string> deps;
@@ -81,16 +114,16 @@ int main(int argc, char** argv) {
   files.Add(out + "_symbols.h", g.symbols.header, true);
   files.Add(out + "_symbols.cpp", g.symbols.source, true);
   files.Add(out + ".lst", g.listing, true);
-  for (size_t k = 0; k < g.native.shards.size(); k++)
-    files.Add(out + "_bodies_" + std::to_string(k) + ".cpp", g.native.shards[k], true);
+  // The units' folders mirror the source tree.
+  for (const auto& [path, code] : g.native.units) files.Add(out + "_units/" + path + ".cpp", code, true);
   if (!depfile.empty()) {
     std::string d = out + ".cpp:";
     for (auto& p : deps) d += " " + p;
     files.Add(depfile, d + "\n", true);
   }
   if (!files.Commit()) return 1;
-  fprintf(stderr, "xlat: %s: %zu lines, 0x%x bytes, %d labels (dispatch <= %d compares), %d bodies, %zu fixups\n",
-          src.c_str(), prog.src.size(), unsigned(image.size()), g.labels, g.native.maxCompares, g.native.bodies,
-          prog.relocs.size());
+  fprintf(stderr, "xlat: %s: %zu lines, 0x%x bytes, %d labels, %d routines in %zu units, %d bodies, %zu fixups\n",
+          src.c_str(), prog.src.size(), unsigned(image.size()), g.labels, g.native.routines,
+          g.native.units.size() + 1, g.native.bodies, prog.relocs.size());
   return 0;
 }

@@ -28,9 +28,7 @@ bool IsReserved(const std::string& n) {
 class Names {
  public:
   std::string operator()(const std::string& name) {
-    std::string id = name;
-    for (char& c : id)
-      if (!isalnum((unsigned char)c) && c != '_') c = '_';
+    std::string id = Identifier(name);
     if (IsReserved(id)) id += "_";
     while (!used_.insert(id).second) id += "_";
     return id;

@@ -219,29 +219,110 @@ std::vector<uint8_t> BuildImageFile(const Program& prog, Diagnostics& diags);
 // ---------------------------------------------------------------- translation
 struct GenOptions {
   bool allFlags = false;   // compute every defined flag (no omission)
-  int shards = 1;          // files the bodies are spread over
   std::string name = "zt3";
   std::string nameSpace;   // wraps the native code, so that two builds can share a program
-  bool inlineBodies = false;  // bodies in the file of Start680x0, where they can be inlined
+  // The source files whose routines are compiled apart, each in its unit, by file name (as
+  // the preprocessor names it) to the unit's path (without ".cpp", under PREFIX_units/). The
+  // routines of every other file are in the main file.
+  std::map<std::string, std::string> units;
 };
 
-// What the translation must know of the program before it writes a line: the label set (the
-// instructions that control reaches other than by falling through: they get a label and a
-// place in the dispatcher) and, for each statement, the flag groups its body computes (the
-// m68k::FlagGroup bits; the omission rule of analysis.cpp).
+// How control leaves an instruction that transfers it, in the native code.
+enum class Route : uint8_t {
+  None,     // no transfer (or a host call): on to the next instruction
+  Local,    // a direct branch or jump inside its routine: a goto
+  Call,     // a direct call: a native call of the routine, native return when it returns here
+  Tail,     // a direct branch or jump to another routine, or falling into one: a native
+            // transfer to it (bounded), whose result is the routine's own
+  Table,    // a computed jump or call: through the label table (a call returns natively)
+  Return,   // rts: the popped address is the routine's result
+  ExceptionReturn,  // rte
+  Halt,     // a branch to itself
+};
+
+// A routine: the code from one routine start to the next, one C++ function. Its entries are
+// the labels inside it in address order, its start first: a call or a dispatch into the
+// routine names one by its index.
+struct Routine {
+  std::string name;       // the C++ function: Routine_<label>
+  std::string label;      // the source label at its start, if any
+  size_t first = 0;       // statements [first, end)
+  size_t end = 0;
+  uint32_t start = 0;     // address of its first instruction
+  uint32_t limit = 0;     // address after its last statement
+  int unit = -1;          // index into Analysis::units; -1: the main file
+  std::vector<uint32_t> entries;
+  std::vector<int> callers;      // indices into Analysis::calls of the direct calls into it
+  std::vector<size_t> returns;   // its rts statements
+};
+
+// A direct or computed call and where its native return continues: the routine's exit
+// flags live only where some return site of some caller reads them.
+struct CallSite {
+  size_t stmt = 0;        // the bsr or jsr
+  size_t returnStmt = 0;  // the instruction after it, where the return continues
+  uint32_t returnAddr = 0;
+  int callee = -1;        // the routine called (-1: computed, through the table)
+  uint32_t target = 0;    // the address called (direct calls)
+};
+
+// A run of consecutive statements from one source file, with its address range. A routine
+// never crosses one, and an address inside the routine's run is written relative to the
+// routine, so that an edit elsewhere changes none of its code.
+struct Segment {
+  std::string file;
+  size_t first = 0, end = 0;
+  uint32_t start = 0, limit = 0;  // [start, limit]: the end belongs to it too (a label there)
+};
+
+// What the translation must know of the program before it writes a line:
+// - the label set: the instructions that control may reach other than by falling through
+//   or a branch inside a routine; each has a place in the label table;
+// - for each statement, the flag groups its body computes (the m68k::FlagGroup bits; the
+//   omission rule of analysis.cpp);
+// - the routines and their entries, the calls with their return sites, and the route of
+//   each transfer (docs/architecture.md has the rules).
 struct Analysis {
   std::set<uint32_t> labels;
   std::vector<unsigned> flags;  // indexed like Program::stmts; 0 for all but bodies
+  std::set<uint32_t> entries;   // addresses that calls, jumps, tables and operands name
+  std::vector<Segment> segments;
+  std::vector<std::string> units;  // the unit paths, every one of GenOptions::units
+  std::vector<Routine> routines;  // in address order
+  std::vector<CallSite> calls;
+  std::vector<int> routineOf;     // per statement: the routine of an instruction, else -1
+  std::vector<int> segmentOf;     // per statement
+  std::vector<std::string> scopes;  // per statement: the label its local labels belong to
+  // The labels defined at each address (full names), with their statements, in source order.
+  std::multimap<uint32_t, std::pair<std::string, size_t>> labelsAt;
+  std::vector<Route> route;       // per statement
+  std::vector<int> callOf;        // per statement: its index into calls, else -1
+  std::map<uint32_t, int> routineAt;  // routine start -> index
+  // The routine whose code holds address a (an instruction), or -1.
+  int RoutineOfAddress(uint32_t a) const;
+  // The entry index of label a in routine r, or -1.
+  int EntryIndex(int r, uint32_t a) const;
 };
-bool Analyze(const Program& prog, bool allFlags, Analysis& out, Diagnostics& diags);
+// The full names of the labels that an expression names, as the assembler resolves them in
+// `scope` (the last label without a dot) at address `here`.
+std::vector<std::string> LabelsNamed(const Program& prog, const std::string& expr, const std::string& scope,
+                                     uint32_t here);
+// Whether control goes on to the next instruction after this one (not after bra, jmp, rts, rte).
+bool FallsThrough(const Stmt& s);
+// A C++ identifier from a label: local labels' dots (and anything else) become underscores.
+std::string Identifier(const std::string& label);
+// `units` maps source files to units (GenOptions::units); the routines of files not in it
+// go to the main file.
+bool Analyze(const Program& prog, bool allFlags, Analysis& out, Diagnostics& diags,
+             const std::map<std::string, std::string>& units = {});
 
-// The native code: Start680x0 with the line code and the dispatcher, and the bodies (in the
-// same file when inline, else dealt to the shards by address range).
+// The native code: the main file (Start680x0, the label table, the places of the routines
+// and the routines of files without a unit of their own) and one file per unit.
 struct NativeCode {
   std::string main;
-  std::vector<std::string> shards;
-  int bodies = 0;       // distinct bodies: instructions whose code is the same share one
-  int maxCompares = 0;  // of the dispatcher
+  std::vector<std::pair<std::string, std::string>> units;  // path without ".cpp", code
+  int bodies = 0;       // distinct bodies over all files
+  int routines = 0;
 };
 bool WriteNative(const Program& prog, const Analysis& an, const GenOptions& opt, NativeCode& out,
                  Diagnostics& diags);
@@ -272,13 +353,6 @@ bool IsBody(const Stmt& st);
 // C++ statements that carry out one straight-line instruction: a body's code or an inline op.
 // `flags` selects the flag groups computed (m68k::FlagGroup).
 std::string StraightCode(const Stmt& st, unsigned flags, Diagnostics& diags);
-
-// The dispatcher over the sorted label set, exposed for tests.
-struct DispatchTree {
-  std::string code;
-  int maxCompares = 0;
-};
-DispatchTree BuildDispatcher(const std::vector<uint32_t>& labels, const std::string& miss);
 
 std::string Hex(uint64_t v);
 

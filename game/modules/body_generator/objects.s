@@ -130,8 +130,11 @@ CreateBodyObjects:
         lsl.l   d0,d1
         swap    d1                      ; a turn a day, two or four
 .spin:  move.w  brAxisTilt(a2),d0
+        btst    #PortPermitBit,objectFlags(a1)  ; a port turns as module 1 turns it
+        bne     .exchange
         cmp.w   #mdlHabitat,brBodyModel(a2)     ; the wheel's spin angles the other way round
         bne   .turn
+.exchange:
         exg     d0,d1
 .turn:  movem.l d2/a0-a2,-(a7)
         jsr     svcAnglesToMatrixA(a5)

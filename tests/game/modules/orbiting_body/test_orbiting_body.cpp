@@ -275,6 +275,18 @@ TEST_F(Orbits, TheSpinFollowsTheClock) {
   }
 }
 
+// A spinning port is made with the axes its updates give it: its first rebuild turns it on
+// by the clock, not onto other axes (the angles are exchanged for a port at both).
+TEST_F(Orbits, APortIsMadeWithTheAxesItsUpdatesKeep) {
+  MakeList({0x11D5A0ull << 32 | 0x12345678u});
+  ASSERT_NE(RecB(port, eq::spinCode), 0u);
+  const uint32_t axis = RecW(port, eq::axisTilt);
+  EXPECT_EQ(GetMatrix(port), MatrixA(SpinAngle(port, Last(port)), axis)) << "made";
+  EXPECT_EQ(GetMatrix(world), MatrixA(RecW(world, eq::axisTilt), SpinAngle(world, Last(world)))) << "a body";
+  Update(port, {Last(port).t + 0x100000});  // past a 12-bit step of the spin
+  EXPECT_EQ(GetMatrix(port), MatrixA(SpinAngle(port, Last(port)), axis)) << "updated";
+}
+
 // The doors of a port (its word +116) by its permission's state, at every update of a port;
 // a body that is not a port never ramps.
 TEST_F(Orbits, TheDoorsFollowThePermission) {
