@@ -141,6 +141,8 @@ portCount               equ     1248    ; word: the records in use, 0 to 18
 portRecords             equ     1254    ; 18 PortRecords of 474 bytes, to +9785
 followUpSeeds           equ     10396   ; 4 longs, the newest first
 watchLevel              equ     10412   ; word: the area's enforcement
+portRecordCount         equ     portCount       ; the names the menus and the NPC module use
+portRecordList          equ     portRecords
 flaggedPortCount        equ     10414   ; word: the orbital ports a place's arrival left (module 11 picks below it)
 GameTimeStep            equ     10428   ; the chosen time step: game ticks a vertical blank
 gameTimeStepShift       equ     10432   ; the chosen time step's shift: 0 at the normal step
@@ -160,8 +162,30 @@ keyClickEnabled         equ     10453
 optionToggleByte        equ     10458
 optionsPageState        equ     10469   ; 0 closed, 1 the options page, 2 to 4 the file pages
 npcModuleFlags          equ     10476   ; bit 1: faster time steps refused until the next second
+; The menu module's fields (module 12, docs/menus.md). Its two hook bytes are its table
+; entry's: menuPageShown (the frame hook, $ff while a docked page shows) and menuFlags (the
+; overlay hook: bit 0 the flight menu, bit 1 a window up).
+menuPageShown           equ     114
+menuFlags               equ     115
+menuItemList            equ     10602   ; 45 MenuItems of 24 bytes, then a zero long
+menuWindowTimer         equ     11686   ; real-time ticks left for the window on show
 menuWindowRequest       equ     11690   ; module 12's message on show; +2 its text id, 0 none
+flightMenuTimer         equ     11718   ; real-time ticks until the flight menu closes
+menuTopIndex            equ     11722   ; the first item shown
+menuItemCount           equ     11724
+menuTitleText           equ     11726   ; the title of the docked pages
+menuPanelFlags          equ     11728   ; bit 0: another module took the console's middle
+menuClickWord           equ     11730   ; the hold count of the click last seen
+menuPageId              equ     11732   ; the docked page on show (0, 2, ... 16)
+menuPictureCode         equ     11736   ; long: the page's composite picture
+menuPictureFlags        equ     11740
+menuPageContext         equ     11746   ; seven longs: the row that opened a dialogue page
 PenaltyTotal            equ     11774
+menuPictureCountdown    equ     11780   ; game ticks before the picture is drawn
+menuShipChanged         equ     11782   ; a purchase changed the ship (message 18 at the close)
+menuQueueBytes          equ     11792   ; 0, 28, 56, 84 or 112
+menuMessageQueue        equ     11794   ; four waiting MenuMessageRequests of 28 bytes
+savedPage4Top           equ     11906   ; menuTopIndex of page 4 for its next opening
 DeliveryCount           equ     11930
 contractsFlagByte       equ     11959
 ContractCount           equ     12924

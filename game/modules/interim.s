@@ -97,8 +97,3 @@ SetUpOffers:
 RefreshOffers:
         rts
 
-; Module 12, slot 9: d0.w = twice the text's number, a0 = the buffer.
-MenuGetText:
-        and.w   #$3fe,d0
-        lea     ModuleTexts12,a1
-        jmp     svcCopyIndexedString(a5)

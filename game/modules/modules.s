@@ -31,6 +31,7 @@
         include "modules/panel_console/console.s"
         include "modules/options_menu/timestep.s"
         include "modules/name_generator/generator.s"
+        include "modules/menu/menu.s"
         include "modules/title_sequence/title.s"
         include "modules/port_services/ports.s"
         include "modules/interim.s"

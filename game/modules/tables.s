@@ -7,6 +7,7 @@
         include "modules/name_generator/tables.s"
         include "modules/panel_console/tables.s"
         include "modules/options_menu/tables.s"
+        include "modules/menu/tables.s"
         include "modules/title_sequence/tables.s"
         include "modules/port_services/tables.s"
 

@@ -19,8 +19,14 @@
 // (objectFlags, the screen position the last frame drew it at) and its motion "orbit SLOT angle
 // A rate R radius M E tilt T position X Y Z last C" (orbitAngle as a signed 64-bit number,
 // orbitRate, the radius pair, orbitTilt, relativePosition in 64 bits, creationTime: the clock
-// of its last update), then "clock C" (gameClock, signed 64 bits) and "reference R" (the slot
-// the ship refers to).
+// of its last update), then module 7's "ports N ID..." (portCount, the records' ids), each
+// port body's "port SLOT state S holder H timer T berths B..." (its permission and its
+// berth bytes), "bay B player P" (DockingBay, playerSlot), "clock C" (gameClock, signed 64
+// bits), "reference R" (the slot the ship refers to) and "its first berth B" (that object's
+// first berth byte). "MS menu" prints the menu module's state: "menu page P flags F
+// shown S text T money M penalty X items N first R" (menuPageId, menuFlags, menuPageShown,
+// the text id on show in the window, MoneyBalance, PenaltyTotal, the items of the list and
+// the first one's code).
 //
 // A service whose routine is not written stops the program in host call 33
 // (game/kernel/stops.s); every one of them is written now. Should one come back to its stop,
@@ -52,12 +58,13 @@ constexpr int kShipAheadEvent = SDL_USEREVENT + 2;
 constexpr int kPointerEvent = SDL_USEREVENT + 3;
 constexpr int kNameEvent = SDL_USEREVENT + 4;
 constexpr int kBodiesEvent = SDL_USEREVENT + 5;
+constexpr int kMenuEvent = SDL_USEREVENT + 6;
 constexpr int kAheadSlot = 60;
 
 struct Step {
   int ms;
   int button;  // -1 for Tab or a key, -2 for a state print, -3 a ship ahead, -4 a pointer move,
-               // -5 a name print, -6 the bodies' print
+               // -5 a name print, -6 the bodies' print, -7 a menu print
   bool down;
   int x = -1, y = -1;  // the pointer's place; -1: onto the ship ahead
   int key = SDLK_TAB;
@@ -92,6 +99,8 @@ std::vector<Step> ParseScript(const char* text) {
       steps.push_back({ms, -5, false});
     else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "bodies") == 0)
       steps.push_back({ms, -6, false});
+    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "menu") == 0)
+      steps.push_back({ms, -7, false});
     else if (!item.empty())
       fprintf(stderr, "input script: cannot read \"%s\"\n", item.c_str());
   }
@@ -103,9 +112,10 @@ void Play(std::vector<Step> steps) {
   for (const Step& st : steps) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(st.ms));
     SDL_Event e = {};
-    if (st.button == -5 || st.button == -6) {
-      e.type = st.button == -5 ? kNameEvent : kBodiesEvent;
+    if (st.button == -5 || st.button == -6 || st.button == -7) {
+      e.type = st.button == -5 ? kNameEvent : st.button == -6 ? kBodiesEvent : kMenuEvent;
       e.user.type = Uint8(e.type);
+      e.user.code = st.ms;
     } else if (st.button == -2 || st.button == -3 || st.button == -4) {
       e.type = st.button == -2 ? kStateEvent : st.button == -3 ? kShipAheadEvent : kPointerEvent;
       e.user.type = Uint8(e.type);
@@ -269,6 +279,15 @@ void PrintBodies() {
   fflush(stdout);
 }
 
+// The menu module's state (docs/menus.md): its page, flags, the text on show, the money.
+void PrintMenu(int ms) {
+  printf("at %d: menu page %d flags %d shown %d text %d money %d penalty %d items %d first %d\n", ms,
+         MemReadWord(kG + 11732) & 0xFFFF, MemReadByte(kG + 115) & 0xFF, MemReadByte(kG + 114) & 0xFF,
+         MemReadWord(kG + 11692) & 0xFFFF, MemReadLong(kG + 734), MemReadLong(kG + 11774),
+         MemReadWord(kG + 11724) & 0xFFFF, MemReadWord(kG + 10604) & 0xFFFF);
+  fflush(stdout);
+}
+
 // Host call 33 of a stop: d0.w the service, the caller's d0 and a0 at a7, its return after.
 void StandIn() {
   const int n = int16_t(Regs[0] & 0xFFFF);
@@ -335,6 +354,9 @@ void Platform_TranslateEvent(SDL_Event* pEvent) {
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kBodiesEvent) {
     PrintBodies();
+    pEvent->type = SDL_NOEVENT;
+  } else if (pEvent->type == kMenuEvent) {
+    PrintMenu(pEvent->user.code);
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kPointerEvent) {
     MovePointer(pEvent->user.code);

@@ -65,7 +65,9 @@ inline const std::vector<ZoneList>& ZoneLists() {
                                   return c;
                                 }()};
   static const ZoneOwner flightMenu{"module 12: flight menu", Chars("12345")};
-  static const ZoneOwner dockedPages{"module 12: docked pages", {{0x80, 0x9F}, {0xE0, 0xE2}}};
+  // The docked menu's first four rows give the digits that pick them (page 0 puts the row
+  // codes back).
+  static const ZoneOwner dockedPages{"module 12: docked pages", {{0x80, 0x9F}, {0xE0, 0xE2}, {'1', '4'}}};
   static const ZoneOwner contracts{"module 14: contracts panel", {{0x80, 0x99}}};
   static const ZoneOwner options{
       "module 10: options page",

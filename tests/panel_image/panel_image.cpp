@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "host_picture.h"
-#include "ship_fixture.h"
+#include "docked_start.h"
 
 namespace {
 
@@ -23,50 +23,9 @@ using picture::Rgb;
 using namespace ship;
 namespace sym = zt3_sym;
 
-constexpr uint32_t kG = 0x148;
+using docked_start::Get, docked_start::Set, docked_start::CallGame, docked_start::Start;
+constexpr uint32_t kG = docked_start::kG;
 
-void Set(int off, int bytes, uint32_t v) {
-  if (bytes == 1) MemWriteByte(kG + uint32_t(off), int(v));
-  if (bytes == 2) MemWriteWord(kG + uint32_t(off), int(v));
-  if (bytes == 4) MemWriteLong(kG + uint32_t(off), int(v));
-}
-uint32_t Get(int off) { return uint32_t(MemReadLong(kG + uint32_t(off))); }
-
-void CallGame(uint32_t addr) {
-  Regs[14] = kG;
-  Regs[13] = sym::ServiceJumpTable.addr;
-  Regs[15] = 0xF0000;
-  Regs[12] = 0xD148;
-  Harness_Call(addr);
-}
-
-// The docked start (kind 0) as the title's key '1' makes it: module 3's start draws the
-// console's pages; the collision and ray services not written yet are stood in for.
-void Start() {
-  hcalls[33] = StandIn;
-  harness_dispatch_hook = StandInForService;
-  standInServices = {131, 132, 137};
-  onRequest = [](Request& r) {
-    if (r.Is(Request::Service, 131) || r.Is(Request::Service, 132)) {
-      Regs[0] = 0, Regs[1] = 0, Regs[2] = 0xFFFFFFFF, Regs[3] = 0;
-      N = 0, nZ = 0;
-    } else if (r.Is(Request::Service, 137)) {
-      Regs[2] = Regs[7], Regs[3] = 0, Regs[0] = 0;
-      N = 0, nZ = 1;
-    }
-  };
-  CallGame(sym::ResetModelAndTextTables.addr);
-  CallGame(sym::InitModuleTable.addr);
-  Set(eq::mainObjectAreaBase, 4, 0xD148);
-  CallGame(sym::InitObjectSlots.addr);
-  CallGame(sym::SetDrawNodeBuffer.addr);
-  CallGame(sym::SetDefaultPalettes.addr);
-  Set(eq::gameClock, 4, 0x80000000);
-  Set(eq::gameClockDay, 4, 0x11d5a0);
-  Set(eq::frameCounter, 1, 1);
-  Regs[0] = 0x0001;
-  CallGame(sym::ShipControlStart.addr);
-}
 // The console's palette as its pages stored it; the view's as the flip would make it current,
 // or the console's too (for pictures of the console's pieces drawn in the view).
 void Finish(bool consoleColoursInView) {

@@ -38,14 +38,12 @@ PenaltyRefusal          equ     10000   ; the player's penalties from which port
 PortMessageWindow       equ     24      ; module 12's window for a message about the port in a0
 MaxSlotIndex            equ     7       ; the last berth index a port may have (8 berths)
 
-; Module7Main's functions (d1.w).
+; Module7Main's functions (d1.w); the menu module names 0, 2, 5 and 6 (PortRecordOf, PortRelease,
+; PortGrant, PortRequest).
 PortFind                equ     0
 PortAssign              equ     1
-PortRelease             equ     2
 PortHold                equ     3
 PortClear               equ     4
-PortGrant               equ     5
-PortRequest             equ     6
 PortHolderTest          equ     7
 PortPickType            equ     8
 PortLaunch              equ     9
@@ -327,7 +325,7 @@ RequestPortPermission:
         bne     .grant
         cmp.l   #PenaltyRefusal,PenaltyTotal(a6)
         blt     .grant
-        move.w  #txtPermissionPenalties,d1
+        move.w  #txtPermissionPenaltiesDue,d1
         bsr     ShowPortMessage
         moveq   #1,d1                   ; Z clear
         rts

@@ -100,8 +100,8 @@ TEST_F(KeyHandling, QueueShiftAndPendingKeyOnATableOfKeys) {
   }
 }
 
-// With the image's module flags, F1 alone runs module 3's slot 1; every other key, the
-// shifted F1 among them, goes back to the queue for the modules' own readers.
+// With the image's module flags, F1 alone runs module 3's slot 1 and Esc module 12's; every
+// other key, the shifted F1 among them, goes back to the queue for the modules' own readers.
 TEST_F(KeyHandling, HotKeyDispatchOnATableOfKeys) {
   for (const KeyCase& c : KeyCases())
     for (bool shifted : {false, true}) {
@@ -110,14 +110,15 @@ TEST_F(KeyHandling, HotKeyDispatchOnATableOfKeys) {
       SetUp();
       InitModules();
       SetModule(3, ProbeHeader(1), L(ModuleTable + 8 * 3 + 4));
+      SetModule(12, ProbeHeader(1), L(ModuleTable + 8 * 12 + 4));
       if (shifted) Poll(kRightShift);
       Poll(c.raw);
       probeCalls.clear();
       Call(zt3_sym::DispatchModuleHotKey.addr);
-      if (value == FunctionKey(1)) {
+      if (value == FunctionKey(1) || value == 0x1B) {
         ASSERT_EQ(probeCalls.size(), 1u) << what;
         EXPECT_EQ(probeCalls[0].d[0] & 0xFF, uint32_t(value)) << what;
-        EXPECT_EQ(probeCalls[0].d[1] & 0xFFFF, 24u) << what;
+        EXPECT_EQ(probeCalls[0].d[1] & 0xFFFF, value == 0x1B ? 96u : 24u) << what;
         EXPECT_EQ(B(keyQueueState), 0u) << what << ": used up";
       } else {
         EXPECT_TRUE(probeCalls.empty()) << what;
