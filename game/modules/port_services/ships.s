@@ -3,7 +3,7 @@
 
 RegionalKinds           equ     13      ; kinds 0 to 12
 SeededKind              equ     12      ; a notice's ship: the caller's seed picks it
-TraderKind              equ     9       ; the ports' own ships
+PortTraderKind              equ     9       ; the ports' own ships
 HalfListLevel           equ     4       ; below it kind 1 draws from its list's first half
 
 ; d5.w = a kind (0 to 12; a larger one is taken as the traders', 9), d4 = the seed of kind
@@ -13,7 +13,7 @@ PickRegionalType:
         move.w  d5,d2
         cmp.w   #RegionalKinds,d2
         bcs     .kind
-        moveq   #TraderKind,d2
+        moveq   #PortTraderKind,d2
 .kind:  cmp.w   #2,d2
         bcc     .index
         add.w   currentRegion(a6),d2
@@ -62,7 +62,7 @@ SetUpPortShips:
         move.w  portCount(a6),d7
         subq.w  #1,d7
         lsr.w   #1,d7
-        moveq   #TraderKind,d5
+        moveq   #PortTraderKind,d5
         bsr     .draws
         move.w  shipSupplyKind0(a6),d7
         add.w   d7,d7
@@ -116,6 +116,6 @@ TurnOverPortShips:
         jsr     svcRandomBelow(a5)
         cmp.w   portCount(a6),d0
         bge     .done
-        moveq   #TraderKind,d5
+        moveq   #PortTraderKind,d5
         bsr     Module7Helper
 .done:  rts
