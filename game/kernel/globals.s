@@ -106,6 +106,7 @@ PowerStandings          equ     828     ; two words, the standing with each powe
 PlaceHistory            equ     832     ; three longs, the places last left
 PreviousPlaceId         equ     840
 ThrottleSetting         equ     848
+saveNameUpper           equ     852     ; the save name in capitals (10 bytes)
 ScoopTimer              equ     862
 HullHeat                equ     866
 PlayerStanding          equ     868
@@ -126,8 +127,33 @@ ShipStatWords           equ     playerModelStatWords
 consoleOwnerOffset      equ     906     ; the module lent the console's middle (8n), 0 none
 scannerActive           equ     908     ; $ff while the scanner's page is up
 panelPageFlag           equ     909     ; the page flag of the last middle page asked for
-JumpDestinationSet      equ     977
-JumpDistance            equ     1044
+; The place map's fields (module 2, docs/placemap.md), +912 to +1077.
+mapRefreshFlag          equ     912     ; non-zero: the next map frame picks the destination again
+mapX                    equ     914     ; the map position, 16.16 cells
+mapY                    equ     918
+mapViewDistance         equ     922     ; the map camera's height, 65,536 a cell
+mapRandomState          equ     926     ; 2 longs: NextMapRandom's state
+mapOptions              equ     934     ; bit 15: place records are drawn as they are built
+playerMapPosition       equ     936     ; 3 longs: x, y (16.16), z
+destinationPosition     equ     948     ; 3 longs
+destinationName         equ     960     ; 17 bytes, zero-terminated
+JumpDestinationSet      equ     977     ; bit 7: a destination is picked on the map screen
+destinationSelected     equ     JumpDestinationSet
+destinationKindText     equ     978     ; 64 bytes, zero-terminated
+destinationWord         equ     1042    ; its SubPlaceWord
+JumpDistance            equ     1044    ; MapDistance from the player's map position
+destinationDistance     equ     JumpDistance
+destinationSeed         equ     1052    ; 2 longs: the body generator's seed pair
+destinationPlaceId      equ     1060
+destinationAreaTokens   equ     1064    ; 2 words: the area record's texts
+destinationAreaByte     equ     1069    ; the area record's byte +5
+destinationJumpWord     equ     1072    ; the fuel verdict: 0 none, $ffff out of range, else fuel (bit 15 short)
+mapViewPassesLeft       equ     1074
+mapOptionsPanelOpen     equ     1075
+mapViewZoom             equ     1076    ; map units a pixel in the map viewer, 1 to 32,767
+; Module 2's hook bytes in its ModuleTable entry are its screen mode.
+MapScreenMode           equ     ModuleTable+8*2+6
+MapOverlayMode          equ     ModuleTable+8*2+7
 titleKeyMask            equ     1081
 ; The ports' module (module 7, docs/ports.md): the place's area values, its PortRecords.
 AreaItemFlags           equ     1204    ; 31 bytes, an item kind each (the area record's)
@@ -146,7 +172,12 @@ portRecordList          equ     portRecords
 flaggedPortCount        equ     10414   ; word: the orbital ports a place's arrival left (module 11 picks below it)
 GameTimeStep            equ     10428   ; the chosen time step: game ticks a vertical blank
 gameTimeStepShift       equ     10432   ; the chosen time step's shift: 0 at the normal step
-TrafficOption           equ     10440   ; the option bytes (until the options menu owns them)
+; The option bytes (module 10, docs/options.md): 33 bytes, 0 off and $ff on; the first 29
+; are the options page's switches, byte k its zone k.
+optionSettings          equ     10434
+DetailOptions           equ     10434   ; four bytes, one of them on: low to full detail
+ColourOptions           equ     10438   ; two bytes, one of them on: deep or bright blue space
+TrafficOption           equ     10440
 ViewModelOption         equ     10441
 ChaseCameraOption       equ     10442
 PointerXOption          equ     10443   ; 0: the pointer's horizontal sense is turned round
@@ -154,12 +185,20 @@ PointerYInvertOption    equ     10444
 PointerRollOption       equ     10445
 TargetSquaresOption     equ     10446
 TargetSquaresAllOption  equ     10447
+SaveSuffixOption        equ     10448   ; numbered saves: agrees with saveSuffix's first byte
 AlarmOptionA            equ     10449
 ReadoutOption           equ     10450
 rightButtonFires        equ     10451
 AlarmOptionB            equ     10452
 keyClickEnabled         equ     10453
-optionToggleByte        equ     10458
+MusicOptionA            equ     10454   ; the music's switches: no music plays in this system
+MusicOptionB            equ     10455
+PortOption              equ     10456   ; read by nothing
+ShipsOption             equ     10457   ; read by nothing
+optionToggleByte        equ     10458   ; the music on
+MusicTrackOptions       equ     10459   ; four bytes, a track each
+OptionSwitchCount       equ     29
+OptionByteCount         equ     33
 optionsPageState        equ     10469   ; 0 closed, 1 the options page, 2 to 4 the file pages
 npcModuleFlags          equ     10476   ; bit 1: faster time steps refused until the next second
 ; The menu module's fields (module 12, docs/menus.md). Its two hook bytes are its table
@@ -200,7 +239,8 @@ NearbySpawnLimit        equ     13353
 UndeployedUnits         equ     13356
 shipActivateWord        equ     13880   ; also the alarm's option word (negative: on)
 jumpDurationFactor      equ     13882   ; long: the rear jump effect's far distance
-savedNameText           equ     14400
+savedNameText           equ     14400   ; the save name, zero-terminated (28 bytes)
+saveSuffix              equ     14428   ; '.', a letter, two digits, 0; a first byte 0: none
 
 ; Rebuilt part (from +14446): set up at run time, never saved.
 frameGameTicks          equ     14446
@@ -298,7 +338,13 @@ holdCount               equ     16340
 keyStateTable           equ     16342
 pointerFlags            equ     16478
 pointerImagePosition    equ     16736
+currentDirectory        equ     16748   ; the saved games' directory, zero-terminated (50 bytes)
+lastGameName            equ     16798   ; the game last loaded or saved in this run (28 bytes)
+lastGameKind            equ     16826   ; its file-list kind word
+lastGameSize            equ     16828   ; its size, 0 none
 textDrawBuffer          equ     16832
+senderRecord            equ     16998   ; a notice's sender; its name field +246 is the name buffer
+noticeNameBuffer        equ     17244   ; names built for notices and pages
 
 ; The screen: 320 one-byte pixels a line, 200 lines; the 3-D view is lines 0 to 167 and the
 ; control panel the lines below.
@@ -323,13 +369,8 @@ GlobalVariableBlock:
         dc.l    $ffffffff               ; no target
         org     GVB+titleKeyMask
         dc.b    $ff                     ; every key counts at the title
-        ; The option bytes, until the options menu keeps them (docs/ship.md): traffic and
-        ; surface objects on, the stars on, the outside camera fixed in space, the pointer's
-        ; natural senses without roll, the target squares, the alarms and the read-outs on.
         org     GVB+GameTimeStep
         dc.l    994                     ; the normal step, until the options menu sets it
-        org     GVB+TrafficOption
-        dc.b    1,1,0,0,0,0,1,0,0,1,1,0,1,0,0,0         ; +10440 to +10455
         org     GVB+objectAreaBase
         dc.l    ObjectArea,ObjectArea
         org     GVB+savedStackLevel

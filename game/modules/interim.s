@@ -1,13 +1,15 @@
 ; Least forms of other modules' services that the ship module calls (docs/kernel.md), each
-; replaced where its module is written: module 16's ArriveAtPlace makes the start place on
-; module 2's least form of its destination, module 7's markets, notices and offers are
-; empty, and module 12's text slot gives its texts.
+; replaced where its module is written: module 16's ArriveAtPlace makes module 2's
+; destination (the start place at a new game) the current place, and its fuel check lets
+; every jump go; module 7's markets, notices and offers are empty.
 
 ; Module 16, slot 7: d0.w = the function. 0, ArriveAtPlace: the place module 2 gives becomes
 ; the current one (the history moves on); its bodies are generated and made into objects in
 ; an emptied table (until the jump empties it before an arrival), and the counts the modules
 ; read at the place are taken from them. The other functions do nothing yet.
 Module16Main:
+        cmp.w   #1,d0
+        beq     .fuel
         tst.w   d0
         bne     .done
         movem.l d0-d7/a0-a4,-(a7)
@@ -52,34 +54,11 @@ Module16Main:
         lea     BodyListSize(a7),a7
         movem.l (a7)+,d0-d7/a0-a4
 .done:  rts
-
-; Module 2, slot 7: d0.w = the function. 0, GetDestinationBodyParams: the start place of the
-; start kind in GameStartWord (StartPlaces): d0:d1 = its seed (0: its predefined list), d3 =
-; its stars, d6 = its place id, d7.b = its development (its area record's), a2 = its name.
-; Any other function finds no place: d0 = 0, Z set.
-Module2Main:
-        tst.w   d0
-        bne.s   .none
-        moveq   #0,d0
-        move.b  GameStartWord(a6),d0
-        cmp.w   #StartPlaceKinds,d0
-        bcs.s   .kind
-        moveq   #0,d0
-.kind:  lsl.w   #3,d0
-        lea     StartPlaces,a2
-        move.l  0(a2,d0.w),d6
-        movea.l 4(a2,d0.w),a2
-        movem.l d6/a2,-(a7)
-        move.l  d6,d1
-        moveq   #0,d0                   ; the area's values
-        CallModule 6
-        move.l  d0,d7
-        movem.l (a7)+,d6/a2
-        moveq   #0,d0
-        moveq   #0,d1
-        moveq   #0,d3
-        rts
-.none:  moveq   #0,d0
+; Function 1, the fuel check: until the jump module, every jump needs no fuel and the range is
+; the ship's as it stands.
+.fuel:  moveq   #1,d0
+        moveq   #0,d4
+        move.w  JumpRange(a6),d5
         rts
 
 ; Module 7's steps that the markets, notices and offers fill (docs/ports.md has where their

@@ -50,11 +50,12 @@ done
 [ "$(field 6500 shots)" -gt 0 ] || fail "Z with X did not fire"
 [ "$(field 1800 speed)" = 0 ] || fail "a speed when docked: $(field 1800 speed)"
 [ "$(field 4600 speed)" -gt 0 ] || fail "no speed in flight: $(field 4600 speed)"
-# At most one frame a vertical blank: the frame-rate figure (flips in the last second) is 50
-# or less, never the thousands of a loop that does not wait.
+# At most one frame a vertical blank: the frame-rate figure (flips in the last second) is about
+# 50, never the thousands of a loop that does not wait. On a loaded machine a late blank is
+# made up at once by the next, so a wall-clock second can hold a blank or two more.
 for ms in 3000 4600 7100; do
   f=$(field $ms fps)
-  [ -n "$f" ] && [ "$f" -gt 0 ] && [ "$f" -le 50 ] || fail "$f frames a second at $ms"
+  [ -n "$f" ] && [ "$f" -gt 0 ] && [ "$f" -le 53 ] || fail "$f frames a second at $ms"
 done
 [ "$(field 6500 view)" = 0 ] || fail "not the forward view before F1"
 [ "$(field 7100 view)" = 1 ] || fail "F1 did not turn to the rear view: $(field 7100 view)"

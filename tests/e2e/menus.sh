@@ -71,8 +71,9 @@ if [ "$shots" -eq 1 ]; then
   crop docked.png 180x60+120+10 r1.png
   [ "$(differ v0.png v1.png)" -gt 20000 ] || fail "Esc did not put the docked page over the view"
   [ "$(differ r1.png r2.png)" -gt 200 ] || fail "the second page shows the first page's rows"
-  # The page's colours stay from frame to frame (the backdrop, the page's blue).
-  [ "$(pixel docked.png 60 110)" = "$(pixel wait.png 60 110)" ] || fail "the picture area's colour changed between frames"
+  # The page's colours stay from frame to frame (the page's blue under the picture area, which
+  # gets its picture in between).
+  [ "$(pixel docked.png 100 150)" = "$(pixel wait.png 100 150)" ] || fail "the page's colour changed between frames"
   [ "$(pixel docked.png 300 130)" = "$(pixel second.png 300 130)" ] || fail "the page's blue changed between frames"
   # The departure's answer in the console's middle, gone once the window closed.
   crop leaving.png 130x30+100+168 w1.png

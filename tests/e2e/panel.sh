@@ -51,8 +51,6 @@ c5=$(num 5100 clock) c6=$(num 6100 clock)
 [ "$(field 9600 state)" = 0 ] || fail "not flying when F5 was clicked: state $(field 9600 state)"
 
 if [ "$shots" -eq 1 ]; then
-  crop() { convert "$1" -crop "$2" +repage "$3"; }
-  differ() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }
   # The panel (lines 168-199) has its pictures: the time and date, the gauges, the scanner.
   n=$(convert start.png -crop 320x32+0+168 +repage -unique-colors -format '%w' info:)
   [ "${n:-0}" -ge 8 ] || fail "the panel shows $n colours only"

@@ -1,7 +1,8 @@
 // The game executable for end-to-end tests: the real game program and host, with input played
 // from a script instead of the PC keys. KESTRANE_INPUT_SCRIPT holds steps separated by ';',
-// each "MS button N down|up", "MS tab down|up" or "MS key C down|up" (C a digit or a small
-// letter), MS counted from start-up. Buttons arrive as joystick-button events, as on the
+// each "MS button N down|up", "MS tab down|up", "MS key C down|up" (C a digit or a small
+// letter) or a named step "MS word ARGS" (steps.h: the prints and test-build steps, each
+// module's in its own file), MS counted from start-up. Buttons arrive as joystick-button events, as on the
 // console; Tab and the keys, which no button gives, go to the key handler as keys of the ST
 // keyboard. "MS state" prints, on the game's own thread, the
 // player's ship as it stands: "state S throttle T distance D up U shots N" (ShipStateByte,
@@ -9,7 +10,8 @@
 // port's own), the ship's forward axis's up
 // component, the shots fired), then its view, speed and target slot, the frame-rate figure
 // the game shows (flips in the last second, "fps F"), the clock (the game seconds of the day)
-// and the game-time step in force; and every flip notes a
+// the game-time step in force and the options menu's page ("page P", optionsPageState); and
+// every flip notes a
 // change of ShipStateByte ("state A -> B"). "MS ship ahead" puts a copy of the player's ship
 // in slot 60, 8,000 units ahead of it and a little up and to the right; "MS pointer ship"
 // moves the pointer onto that ship where the last frame drew it, "MS pointer X Y" to (X, Y):
@@ -26,7 +28,11 @@
 // first berth byte). "MS menu" prints the menu module's state: "menu page P flags F
 // shown S text T money M penalty X items N first R" (menuPageId, menuFlags, menuPageShown,
 // the text id on show in the window, MoneyBalance, PenaltyTotal, the items of the list and
-// the first one's code).
+// the first one's code), then "code C variant V wait W": the page's picture
+// (menuPictureCode, menuPictureFlags, menuPictureCountdown). "MS place" prints the map's
+// destination and the current place: "place ID name N distance D current C colour14 V map M"
+// (destinationPlaceId, destinationName, JumpDistance, CurrentPlaceId, colour14Value,
+// MapScreenMode).
 //
 // A service whose routine is not written stops the program in host call 33
 // (game/kernel/stops.s); every one of them is written now. Should one come back to its stop,
@@ -48,26 +54,27 @@
 #include "host/keymap.h"
 #include "host/platform.h"
 #include "machine/machine.h"
+#include "tests/e2e/steps.h"
 #include "zt3_symbols.h"
 
 namespace {
 
 constexpr int kTabEvent = SDL_USEREVENT;
-constexpr int kStateEvent = SDL_USEREVENT + 1;
-constexpr int kShipAheadEvent = SDL_USEREVENT + 2;
-constexpr int kPointerEvent = SDL_USEREVENT + 3;
-constexpr int kNameEvent = SDL_USEREVENT + 4;
-constexpr int kBodiesEvent = SDL_USEREVENT + 5;
-constexpr int kMenuEvent = SDL_USEREVENT + 6;
-constexpr int kAheadSlot = 60;
+constexpr int kStepEvent = SDL_USEREVENT + 1;  // a named step (steps.h); data1 its PendingStep
 
 struct Step {
   int ms;
-  int button;  // -1 for Tab or a key, -2 for a state print, -3 a ship ahead, -4 a pointer move,
-               // -5 a name print, -6 the bodies' print, -7 a menu print
+  int button;  // -1 for Tab or a key, -2 a named step
   bool down;
-  int x = -1, y = -1;  // the pointer's place; -1: onto the ship ahead
   int key = SDLK_TAB;
+  std::string word, args;
+};
+
+// Looked up when it runs: by then every file's steps have registered.
+struct PendingStep {
+  std::string word;
+  int ms;
+  std::string args;
 };
 
 std::vector<Step> ParseScript(const char* text) {
@@ -79,29 +86,19 @@ std::vector<Step> ParseScript(const char* text) {
     if (end == std::string::npos) end = s.size();
     const std::string item = s.substr(pos, end - pos);
     pos = end + 1;
-    int ms = 0, n = 0, x = 0, y = 0;
-    char what[16] = {}, dir[8] = {}, c = 0;
-    if (sscanf(item.c_str(), "%d pointer %d %d", &ms, &x, &y) == 3)
-      steps.push_back({ms, -4, false, x, y});
-    else if (sscanf(item.c_str(), "%d pointer %7s", &ms, dir) == 2 && strcmp(dir, "ship") == 0)
-      steps.push_back({ms, -4, false, -1, -1});
-    else if (sscanf(item.c_str(), "%d ship %7s", &ms, dir) == 2 && strcmp(dir, "ahead") == 0)
-      steps.push_back({ms, -3, false});
-    else if (sscanf(item.c_str(), "%d button %d %7s", &ms, &n, dir) == 3)
+    int ms = 0, n = 0, used = 0;
+    char what[32] = {}, dir[8] = {}, c = 0;
+    if (sscanf(item.c_str(), "%d button %d %7s", &ms, &n, dir) == 3)
       steps.push_back({ms, n, strcmp(dir, "down") == 0});
     else if (sscanf(item.c_str(), "%d key %c %7s", &ms, &c, dir) == 3 && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
-      steps.push_back({ms, -1, strcmp(dir, "down") == 0, -1, -1, c});
-    else if (sscanf(item.c_str(), "%d %15s %7s", &ms, what, dir) == 3 && strcmp(what, "tab") == 0)
+      steps.push_back({ms, -1, strcmp(dir, "down") == 0, c});
+    else if (sscanf(item.c_str(), "%d tab %7s", &ms, dir) == 2)
       steps.push_back({ms, -1, strcmp(dir, "down") == 0});
-    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "state") == 0)
-      steps.push_back({ms, -2, false});
-    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "name") == 0)
-      steps.push_back({ms, -5, false});
-    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "bodies") == 0)
-      steps.push_back({ms, -6, false});
-    else if (sscanf(item.c_str(), "%d %15s", &ms, what) == 2 && strcmp(what, "menu") == 0)
-      steps.push_back({ms, -7, false});
-    else if (!item.empty())
+    else if (sscanf(item.c_str(), "%d %31s %n", &ms, what, &used) >= 2 && used > 0) {
+      std::string args = item.substr(size_t(used));
+      while (!args.empty() && (args.back() == ' ' || args.back() == '\n')) args.pop_back();
+      steps.push_back({ms, -2, false, 0, what, args});
+    } else if (item.find_first_not_of(" \n") != std::string::npos)
       fprintf(stderr, "input script: cannot read \"%s\"\n", item.c_str());
   }
   return steps;
@@ -112,14 +109,11 @@ void Play(std::vector<Step> steps) {
   for (const Step& st : steps) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(st.ms));
     SDL_Event e = {};
-    if (st.button == -5 || st.button == -6 || st.button == -7) {
-      e.type = st.button == -5 ? kNameEvent : st.button == -6 ? kBodiesEvent : kMenuEvent;
-      e.user.type = Uint8(e.type);
+    if (st.button == -2) {
+      e.type = kStepEvent;
+      e.user.type = kStepEvent;
       e.user.code = st.ms;
-    } else if (st.button == -2 || st.button == -3 || st.button == -4) {
-      e.type = st.button == -2 ? kStateEvent : st.button == -3 ? kShipAheadEvent : kPointerEvent;
-      e.user.type = Uint8(e.type);
-      e.user.code = st.button == -4 ? (st.x < 0 ? -1 : st.x << 16 | st.y) : st.ms;
+      e.user.data1 = new PendingStep{st.word, st.ms, st.args};
     } else if (st.button >= 0) {
       e.type = st.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
       e.jbutton.type = e.type;
@@ -183,15 +177,16 @@ void PrintShip(int ms) {
     for (int a = 0; a < 3; a++) s += double(pos(ship, a)) * double(pos(ship, a));
     d = sqrt(s);
   }
-  printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d target %d fps %d clock %u step %u\n",
+  printf("at %d: state %d throttle %d distance %.0f up %d shots %d view %d speed %d target %d fps %d clock %u step %u page %u\n",
          ms, MemReadByte(G + 704) & 0xFF, MemReadLong(G + 848), d, ship ? int16_t(MemReadWord(ship + 10)) : 0,
          shotsFired, MemReadByte(G + 706) & 0xFF, MemReadLong(G + 688), MemReadByte(G + 708) & 0xFF,
          MemReadWord(zt3_sym::frameRateFigure.addr) & 0xFFFF, uint32_t(MemReadLong(G + 524)) / 49710u,
-         uint32_t(MemReadLong(G + 14482)));
+         uint32_t(MemReadLong(G + 14482)), MemReadByte(G + 10469) & 0xFFu);
   fflush(stdout);
 }
 
-constexpr uint32_t kG = 0x148;
+using e2e::kG;
+constexpr int kAheadSlot = 60;
 uint32_t AheadRecord() { return uint32_t(MemReadLong(kG + 14466)) + 116 + 286 * kAheadSlot; }
 
 // A copy of the player's ship in slot 60, ahead of it along its own axes (column 2 forward,
@@ -213,10 +208,10 @@ void PlaceShipAhead() {
   }
 }
 
-// The host's pointer to (x, y), or (code -1) onto the ship ahead where the last frame drew it.
-void MovePointer(int code) {
-  int x = code >> 16, y = code & 0xFFFF;
-  if (code < 0) {
+// The host's pointer to "X Y", or ("ship") onto the ship ahead where the last frame drew it.
+void MovePointer(const std::string& args) {
+  int x = 0, y = 0;
+  if (sscanf(args.c_str(), "%d %d", &x, &y) != 2) {
     x = int16_t(MemReadWord(AheadRecord() + 110));
     y = int16_t(MemReadWord(AheadRecord() + 112));
   }
@@ -232,6 +227,19 @@ void PrintShipName() {
   std::string name;
   for (uint32_t i = 0; ship && i < 20 && MemReadByte(ship + 246 + i); i++) name += char(MemReadByte(ship + 246 + i));
   printf("name %s seed %u\n", name.c_str(), ship ? uint32_t(MemReadLong(ship + 118)) : 0u);
+  fflush(stdout);
+}
+
+// The map's destination, its name and distance, the current place, colour 14, the map's mode.
+void PrintPlace() {
+  namespace eq = zt3_sym::equ;
+  std::string name;
+  for (uint32_t i = 0; i < 17 && MemReadByte(kG + eq::destinationName + i); i++)
+    name += char(MemReadByte(kG + eq::destinationName + i));
+  printf("place %08X name %s distance %u current %08X colour14 %03X map %d\n",
+         uint32_t(MemReadLong(kG + eq::destinationPlaceId)), name.c_str(), uint32_t(MemReadLong(kG + eq::JumpDistance)),
+         uint32_t(MemReadLong(kG + eq::CurrentPlaceId)), MemReadWord(kG + eq::colour14Value) & 0xFFF,
+         MemReadByte(kG + eq::MapScreenMode) & 0xFF);
   fflush(stdout);
 }
 
@@ -281,10 +289,12 @@ void PrintBodies() {
 
 // The menu module's state (docs/menus.md): its page, flags, the text on show, the money.
 void PrintMenu(int ms) {
-  printf("at %d: menu page %d flags %d shown %d text %d money %d penalty %d items %d first %d\n", ms,
+  printf("at %d: menu page %d flags %d shown %d text %d money %d penalty %d items %d first %d "
+         "code %u variant %d wait %d\n", ms,
          MemReadWord(kG + 11732) & 0xFFFF, MemReadByte(kG + 115) & 0xFF, MemReadByte(kG + 114) & 0xFF,
          MemReadWord(kG + 11692) & 0xFFFF, MemReadLong(kG + 734), MemReadLong(kG + 11774),
-         MemReadWord(kG + 11724) & 0xFFFF, MemReadWord(kG + 10604) & 0xFFFF);
+         MemReadWord(kG + 11724) & 0xFFFF, MemReadWord(kG + 10604) & 0xFFFF, uint32_t(MemReadLong(kG + 11736)),
+         MemReadWord(kG + 11740) & 0xFFFF, MemReadWord(kG + 11780) & 0xFFFF);
   fflush(stdout);
 }
 
@@ -335,7 +345,47 @@ struct Starter {
   }
 } starter;
 
+// The steps of this file; a module's own steps live in its own file (steps.h).
+E2E_STEP(state, [](int ms, const std::string&) { PrintShip(ms); });
+E2E_STEP(ship, [](int, const std::string& args) {
+  if (args == "ahead") PlaceShipAhead();
+});
+E2E_STEP(pointer, [](int, const std::string& args) { MovePointer(args); });
+E2E_STEP(name, [](int, const std::string&) { PrintShipName(); });
+E2E_STEP(place, [](int, const std::string&) { PrintPlace(); });
+E2E_STEP(bodies, [](int, const std::string&) { PrintBodies(); });
+E2E_STEP(menu, [](int ms, const std::string&) { PrintMenu(ms); });
+
 }  // namespace
+
+namespace e2e {
+
+namespace {
+struct Entry {
+  const char* word;
+  StepFn fn;
+};
+std::vector<Entry>& Registry() {
+  static std::vector<Entry> entries;
+  return entries;
+}
+}  // namespace
+
+StepRegistrar::StepRegistrar(const char* word, StepFn fn) { Registry().push_back({word, fn}); }
+
+StepFn FindStep(const std::string& word) {
+  for (const Entry& e : Registry())
+    if (word == e.word) return e.fn;
+  return nullptr;
+}
+
+std::string ReadText(uint32_t addr, uint32_t max) {
+  std::string t;
+  for (uint32_t i = 0; i < max && MemReadByte(addr + i); i++) t += char(MemReadByte(addr + i));
+  return t;
+}
+
+}  // namespace e2e
 
 // Takes the place of the PC-key stand-in: scripted buttons pass unchanged, Tab and the scripted
 // keys are handed to the key handler on the main thread, and real keys are dropped so that
@@ -343,23 +393,13 @@ struct Starter {
 void Platform_TranslateEvent(SDL_Event* pEvent) {
   hcalls[33] = StandIn;
   if (hcalls[23] != FlipNotice) realFlipNotice = hcalls[23], hcalls[23] = FlipNotice;
-  if (pEvent->type == kStateEvent) {
-    PrintShip(pEvent->user.code);
-    pEvent->type = SDL_NOEVENT;
-  } else if (pEvent->type == kShipAheadEvent) {
-    PlaceShipAhead();
-    pEvent->type = SDL_NOEVENT;
-  } else if (pEvent->type == kNameEvent) {
-    PrintShipName();
-    pEvent->type = SDL_NOEVENT;
-  } else if (pEvent->type == kBodiesEvent) {
-    PrintBodies();
-    pEvent->type = SDL_NOEVENT;
-  } else if (pEvent->type == kMenuEvent) {
-    PrintMenu(pEvent->user.code);
-    pEvent->type = SDL_NOEVENT;
-  } else if (pEvent->type == kPointerEvent) {
-    MovePointer(pEvent->user.code);
+  if (pEvent->type == kStepEvent) {
+    auto* step = static_cast<PendingStep*>(pEvent->user.data1);
+    if (const e2e::StepFn fn = e2e::FindStep(step->word))
+      fn(step->ms, step->args);
+    else
+      fprintf(stderr, "input script: no step \"%s\"\n", step->word.c_str());
+    delete step;
     pEvent->type = SDL_NOEVENT;
   } else if (pEvent->type == kTabEvent) {
     SDL_keysym key = {};

@@ -39,3 +39,6 @@ shoot() {
 }
 # pixel FILE X Y: the colour at (X, Y), as ImageMagick writes it ("srgb(r,g,b)").
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+# crop FILE GEOMETRY OUT: the part of a shot; differ A B: how many pixels of two differ.
+crop() { convert "$1" -crop "$2" +repage "$3"; }
+differ() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }

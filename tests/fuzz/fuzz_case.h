@@ -21,10 +21,10 @@ namespace fuzz {
 
 namespace fs = std::filesystem;
 
-// Processor time, far beyond any case (the whole game under the sanitizer takes about 10 s);
-// on a loaded machine the wall clock runs much faster than that, so it only backs the limit up
-// for a case that blocks.
-constexpr int kSecondsPerCase = 20;
+// Processor time, far beyond any case (the whole game under the sanitizer takes about 20 s
+// and grows with the program); on a loaded machine the wall clock runs much faster than that,
+// so it only backs the limit up for a case that blocks.
+constexpr int kSecondsPerCase = 60;
 constexpr unsigned kWallSecondsPerCase = 10 * kSecondsPerCase;
 constexpr rlim_t kBytesPerCase = rlim_t(2) << 30;  // the bounds of xlat keep a case well below
 

@@ -72,6 +72,7 @@ inline const std::vector<ZoneList>& ZoneLists() {
   static const ZoneOwner options{
       "module 10: options page",
       {{0x81, 0x8E}, {0x91, 0x94}, {0x9A, 0x9C}, {0xA0, 0xA1}, {0xA4, 0xA9}}};
+  static const ZoneOwner question{"module 10: the menu's questions, yes and no", Chars("yn")};
   static const std::vector<ZoneList> lists = {
       {"DefaultClickZones", panel, {}},
       {"TitleClickZones", title, {"title"}},
@@ -83,6 +84,7 @@ inline const std::vector<ZoneList>& ZoneLists() {
       {"DetailPageClickZones", dockedPages, {"docked pages"}},
       {"PanelRowZones", contracts, {"contracts"}},
       {"OptionsPageZones", options, {"options"}},
+      {"QuestionZones", question, {"options"}},
   };
   return lists;
 }

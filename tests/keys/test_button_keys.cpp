@@ -143,9 +143,14 @@ TEST_F(ButtonKeys, PcKeysGiveOnlyWhatTheButtonsGive) {
     }
 }
 
-// A hot key no button gives could never be pressed; module 3's is F1.
+// A hot key no button gives could never be pressed, unless a zone of the console's default
+// list gives it (a click on a panel button dispatches as its key does); module 3's is F1,
+// module 2's F2, its icon's zone.
 TEST_F(ButtonKeys, EveryModulesHotKeyIsAKeySomeButtonGives) {
-  const std::set<int> values = ButtonValues();
+  std::set<int> values = ButtonValues();
+  for (uint32_t z = zt3_sym::DefaultClickZones.addr; int16_t(MemReadWord(z)) >= 0; z += 10)
+    values.insert(MemReadWord(z + 8) & 0xFF);
+  EXPECT_EQ(int(m68kram[zt3_sym::ModuleHeader2.addr]), FunctionKey(2));
   for (int n = 0; n < 18; n++) {
     const int hot = m68kram[SymAddr("ModuleHeader" + std::to_string(n))];
     if (hot) EXPECT_TRUE(values.count(hot)) << "module " << n << " hot key " << hot;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host_picture.h"
-#include "docked_start.h"
+#include "docked_picture.h"
 
 namespace {
 
@@ -21,12 +21,12 @@ using picture::Rgb;
 using namespace ship;
 namespace sym = zt3_sym;
 
-using docked_start::Get, docked_start::Set, docked_start::CallGame;
-constexpr uint32_t kG = docked_start::kG;
+using docked::Get, docked::Set, docked::CallGame;
+constexpr uint32_t kG = docked::kG;
 
 // The docked start, the port named; the closing sequence of the end notice stood in for.
 void Start() {
-  docked_start::Start({eq::svcRunTimedSequence / 6});
+  docked::Start({eq::svcRunTimedSequence / 6});
   const uint32_t port = Get(eq::ReferenceObject);
   const char* name = "Harrow Deep";
   for (uint32_t i = 0; i <= 11; i++) MemWriteByte(port + 246 + i, i < 11 ? name[i] : 0);

@@ -14,43 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "host_picture.h"
-#include "docked_start.h"
+#include "docked_picture.h"
 
 namespace {
 
 using picture::Rgb;
-using namespace ship;
-namespace sym = zt3_sym;
-
-using docked_start::Get, docked_start::Set, docked_start::CallGame, docked_start::Start;
-constexpr uint32_t kG = docked_start::kG;
-
-// The console's palette as its pages stored it; the view's as the flip would make it current,
-// or the console's too (for pictures of the console's pieces drawn in the view).
-void Finish(bool consoleColoursInView) {
-  for (uint32_t i = 0; i < 16; i++) {
-    MemWriteWord(picture::kCtrlPal + 2 * i, MemReadWord(kG + eq::panelPalette + 2 * i));
-    MemWriteWord(picture::kMainPal + 2 * i, MemReadWord(kG + (consoleColoursInView ? eq::panelPalette : eq::pendingPalettes) + 2 * i));
-  }
-  onRequest = nullptr;
-  harness_dispatch_hook = nullptr;
-}
+using namespace docked;
 
 void Check(const std::string& name, const std::function<void()>& draw, bool consoleColoursInView = false) {
-  const uint16_t palette[16] = {};
-  std::vector<Rgb> got;
-  std::string error;
-  ASSERT_TRUE(picture::DrawThroughHost(
-      ZT3_IMAGE, palette,
-      [&] {
-        Start();
-        draw();
-        Finish(consoleColoursInView);
-      },
-      got, error))
-      << error;
-  picture::CheckReference(got, name, REFERENCE_DIR, DRAWN_DIR, true);
+  docked::Check(name, draw, REFERENCE_DIR, DRAWN_DIR, consoleColoursInView);
 }
 
 // The time of day at s seconds.

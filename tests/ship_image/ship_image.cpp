@@ -64,6 +64,8 @@ void Frame(int kind, const std::function<void()>& before, bool obstructed = fals
   MemWriteLong(0x148 + eq::gameClockDay, 0x11d5a0);
   MemWriteByte(0x148 + eq::frameCounter, 1);
   Regs[0] = uint32_t(kind << 8 | 1);
+  call(Module2Init.addr);  // module 2 first, as ResetModules takes them
+  Regs[0] = uint32_t(kind << 8 | 1);
   call(ShipControlStart.addr);
   before();
   call(ResetDrawTree.addr);

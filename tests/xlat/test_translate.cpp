@@ -17,6 +17,8 @@ namespace {
 
 using namespace m68k;
 
+constexpr unsigned NVCZ = WNVC | WZ;
+
 struct Out {
   xlat::Program prog;
   xlat::Diagnostics diags;
@@ -109,6 +111,163 @@ TEST(Analysis, FlagsFollowTheNextInstruction) {
   // Data after an instruction: it computes everything it defines.
   Out o = Translate(" tst.w d0\n dc.w 0\n");
   EXPECT_EQ(FlagsOfLine(o, 1), WNVC | WZ);
+}
+
+// The flag groups that the body of the first instruction whose text is `text` computes.
+unsigned FlagsOfText(const Out& o, const std::string& text) {
+  for (size_t i = 0; i < o.prog.stmts.size(); i++) {
+    const xlat::Stmt& s = o.prog.stmts[i];
+    if (s.kind == xlat::Kind::Instr && o.prog.src[size_t(s.line - 1)].text.find(text) != std::string::npos)
+      return o.an.flags[i];
+  }
+  ADD_FAILURE() << "no instruction " << text;
+  return ~0u;
+}
+
+// The flags a routine leaves at its rts are computed only when a return site of one of its
+// callers may read them, and that only when the routine surely returns there: entered by
+// calls alone and keeping its return address where the call put it.
+TEST(Analysis, ExitFlagsLiveOnlyWhereACallerReadsThem) {
+  struct {
+    const char* what;
+    const char* program;  // Sub's exit flags come from `tst.w d7`
+    unsigned want;
+  } cases[] = {
+      {"nobody reads them",
+       "Main: bsr Sub\n moveq #0,d1\n bra Main\nSub: tst.w d7\n rts\n", WNONE},
+      {"one caller of two tests them",
+       "Main: bsr Sub\n moveq #0,d1\n bsr Sub\n beq Main\n bra Main\nSub: tst.w d7\n rts\n", NVCZ},
+      {"a caller reads Z only, past code that keeps it",
+       "Main: bsr Sub\n movea.l d0,a0\n movem.l (a7)+,d0\n btst #1,d0\n bsr Sub\n bne Main\n bra Main\n"
+       "Sub: tst.w d7\n rts\n", NVCZ},
+      {"the caller reads them after a call of its own that passes them on",
+       "Main: bsr Sub\n bsr Keep\n beq Main\n bra Main\nKeep: addq.l #1,a1\n rts\n"
+       "Sub: tst.w d7\n rts\n", NVCZ},
+      {"read only on one branch of the return site",
+       "Main: bsr Sub\n bra .t\n.t: addq.l #1,a1\n bcs Main\n bra Main\nSub: tst.w d7\n rts\n", NVCZ},
+      {"the same flags through a routine nobody reads after",
+       "Main: bsr Pass\n moveq #0,d1\n bra Main\nPass: bsr Sub\n rts\nSub: tst.w d7\n rts\n", WNONE},
+      {"reached through a table",
+       "Main: bsr Sub\n moveq #0,d1\n bra Main\n dc.l Sub\nSub: tst.w d7\n rts\n", NVCZ},
+      {"named by an operand",
+       "Main: bsr Sub\n lea Sub,a0\n bra Main\nSub: tst.w d7\n rts\n", NVCZ},
+      {"called only from outside the program",
+       "Main: moveq #0,d1\n bra Main\nSub: tst.w d7\n rts\n", NVCZ},
+      {"drops its return address",
+       "Main: bsr Sub\n moveq #0,d1\n bra Main\nSub: addq.l #4,a7\n tst.w d7\n rts\n", NVCZ},
+      {"its callee drops a return address",
+       "Main: bsr Sub\n moveq #0,d1\n bra Main\nDrop: move.l (a7)+,a0\n rts\nSub: bsr Drop\n tst.w d7\n rts\n",
+       NVCZ},
+      {"entered by a tail jump",
+       "Main: bsr Sub\n moveq #0,d1\n bsr Head\n beq Main\n bra Main\nHead: moveq #1,d2\n bra Sub\n"
+       "Sub: tst.w d7\n rts\n", NVCZ},
+      {"ends in a tail jump to a routine whose caller reads",
+       "Main: bsr Sub\n moveq #0,d1\n bsr Tail\n beq Main\n bra Main\nSub: tst.w d7\n bra Tail\n"
+       "Tail: rts\n", NVCZ},
+      {"fallen into from the routine above it",
+       "Main: bsr Sub\n moveq #0,d1\n bsr Above\n beq Main\n bra Main\nAbove: moveq #1,d2\n"
+       "Sub: tst.w d7\n rts\n", NVCZ},
+      {"a computed call inside it",
+       "Main: bsr Sub\n moveq #0,d1\n bra Main\nSub: jsr (a0)\n tst.w d7\n rts\n", NVCZ},
+  };
+  for (auto& c : cases) {
+    Out o = Translate(c.program);
+    ASSERT_FALSE(o.diags.failed()) << c.what;
+    EXPECT_EQ(FlagsOfText(o, "tst.w d7"), c.want) << c.what;
+  }
+}
+
+// A routine is balanced when a walk of its stack depth over its own flow finds every rts at
+// depth 0 and its return address never touched, moved out of reach or handed on.
+TEST(Analysis, OnlyABalancedRoutineDropsItsExitFlags) {
+  struct {
+    const char* body;  // Sub's code before `tst.w d7` and its rts
+    bool balanced;
+  } cases[] = {
+      {" movem.l d0-d2/a0,-(a7)\n movem.l (a7)+,d0-d2/a0\n", true},
+      {" move.w d0,-(a7)\n move.b d1,-(a7)\n move.b (a7)+,d1\n move.w (a7)+,d0\n", true},
+      {" lea -8(a7),a7\n move.l d0,4(a7)\n move.l (a7),d1\n lea 8(a7),a7\n", true},
+      {" subq.l #6,a7\n move.w d0,4(a7)\n addq.l #6,a7\n", true},
+      {" pea Main\n addq.l #4,a7\n", true},
+      {" move.l 4(a7),d0\n", true},                             // a caller's argument
+      {" tst.w d0\n beq .z\n moveq #1,d0\n.z: moveq #2,d1\n", true},
+      {" moveq #3,d0\n.l: move.l d0,-(a7)\n addq.l #4,a7\n dbra d0,.l\n", true},
+      {" bsr Sub\n", true},                                     // recursion
+      {" move.l d0,(a7)\n", false},                             // replaces the return address
+      {" move.w d0,2(a7)\n", false},
+      {" move.l d0,4(a7)\n", false},                            // the caller's frame
+      {" move.l (a7),d0\n", false},                             // the return address read
+      {" move.l a7,a0\n", false},                               // the stack pointer escapes
+      {" lea 4(a7),a0\n", false},
+      {" pea (a7)\n addq.l #4,a7\n", false},
+      {" movea.l a0,a7\n", false},                              // an unknown a7
+      {" move.l d0,-(a7)\n", false},                            // rts at depth 4
+      {" tst.w d0\n beq .z\n move.l d0,-(a7)\n.z: moveq #2,d1\n", false},  // two depths meet
+      {" link a6,#-8\n unlk a6\n", false},
+      {" move.l (a7)+,d0\n move.l d0,-(a7)\n", false},
+      {" move.l 0(a7,d0.w),d1\n", false},
+      {" jmp (a0)\n", false},
+  };
+  for (auto& c : cases) {
+    Out o = Translate(std::string("Main: bsr Sub\n moveq #0,d1\n bra Main\nSub:") + c.body + " tst.w d7\n rts\n");
+    ASSERT_FALSE(o.diags.failed()) << c.body;
+    EXPECT_EQ(FlagsOfText(o, "tst.w d7"), c.balanced ? WNONE : NVCZ) << c.body;
+  }
+}
+
+// An exception handler runs on the stack of the code it interrupts: one that may write into
+// that code's frames leaves no return address certain, so every routine keeps its flags.
+TEST(Analysis, AHandlerThatWritesIntoTheInterruptedStackKeepsEveryExitFlag) {
+  const std::string program = "Main: bsr Sub\n moveq #0,d1\n lea Handler,a0\n bra Main\nSub: tst.w d7\n rts\n";
+  Out safe = Translate(program + "Handler: movem.l d0,-(a7)\n movem.l (a7)+,d0\n rte\n");
+  ASSERT_FALSE(safe.diags.failed());
+  EXPECT_EQ(FlagsOfText(safe, "tst.w d7"), WNONE);
+  Out unsafe = Translate(program + "Handler: move.l d0,8(a7)\n rte\n");
+  ASSERT_FALSE(unsafe.diags.failed());
+  EXPECT_EQ(FlagsOfText(unsafe, "tst.w d7"), NVCZ);
+}
+
+// Flags live into a routine's entry at a call: those it reads before it sets them.
+TEST(Analysis, FlagsIntoACallAreThoseTheCalleeReads) {
+  struct {
+    const char* sub;
+    unsigned want;  // of `cmp.l d6,d7` before `bsr Sub`
+  } cases[] = {
+      {"Sub: tst.w d0\n rts\n", WNONE},                 // sets them first
+      {"Sub: beq .z\n.z: rts\n", NVCZ},                 // reads them
+      {"Sub: btst #0,d0\n bcs .z\n.z: rts\n", WNVC},    // sets Z, reads C
+      {"Sub: rts\n", WNONE},                            // the return site sets them
+  };
+  for (auto& c : cases) {
+    Out o = Translate(std::string("Main: cmp.l d6,d7\n bsr Sub\n moveq #0,d1\n bra Main\n") + c.sub);
+    ASSERT_FALSE(o.diags.failed()) << c.sub;
+    EXPECT_EQ(FlagsOfText(o, "cmp.l d6,d7"), c.want) << c.sub;
+  }
+  // A computed call may go anywhere.
+  Out o = Translate("Main: cmp.l d6,d7\n jsr (a0)\n moveq #0,d1\n bra Main\n");
+  EXPECT_EQ(FlagsOfText(o, "cmp.l d6,d7"), NVCZ);
+}
+
+// Liveness inside a routine: along branches and loops, into data and host calls.
+TEST(Analysis, FlagsFollowEveryPathInARoutine) {
+  struct {
+    const char* program;
+    unsigned want;  // of `cmp.l d6,d7`
+  } cases[] = {
+      {"Main: cmp.l d6,d7\n bra .a\n.a: moveq #0,d0\n bra Main\n", WNONE},
+      {"Main: cmp.l d6,d7\n bra .a\n.a: bne Main\n bra Main\n", NVCZ},
+      {"Main: cmp.l d6,d7\n movea.l d0,a0\n dbra d0,.l\n.l: bra Main\n", NVCZ},
+      {"Main: cmp.l d6,d7\n bra .b\n.a: bcs Main\n.b: btst #0,d0\n bra .a\n", WNVC},
+      {"Main: cmp.l d6,d7\n hcall #31\n moveq #0,d0\n bra Main\n", NVCZ},  // the host may read them
+      {"Main: cmp.l d6,d7\n bra *\n", WNONE},
+      {"Main: cmp.l d6,d7\n rte\n", WNONE},  // rte restores them
+      {"Main: cmp.l d6,d7\n jmp (a0)\n", NVCZ},
+  };
+  for (auto& c : cases) {
+    Out o = Translate(c.program);
+    ASSERT_FALSE(o.diags.failed()) << c.program;
+    EXPECT_EQ(FlagsOfText(o, "cmp.l d6,d7"), c.want) << c.program;
+  }
 }
 
 TEST(Analysis, AllFlagsBuildComputesEverything) {

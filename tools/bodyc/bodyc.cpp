@@ -10,19 +10,7 @@
 
 #include "body_source.h"
 #include "output_set.h"
-
-namespace {
-
-bool Read(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
-
-}  // namespace
+#include "whole_file.h"
 
 int main(int argc, char** argv) {
   std::string out, modelsPath;
@@ -35,7 +23,7 @@ int main(int argc, char** argv) {
     } else {
       bodyc::Source s;
       s.path = argv[i];
-      if (!Read(s.path, s.text)) {
+      if (!tools::ReadWholeFile(s.path, s.text)) {
         std::fprintf(stderr, "bodyc: cannot read %s\n", argv[i]);
         return 1;
       }
@@ -49,7 +37,7 @@ int main(int argc, char** argv) {
   bodyc::ModelIds models;
   if (!modelsPath.empty()) {
     std::string text;
-    if (!Read(modelsPath, text)) {
+    if (!tools::ReadWholeFile(modelsPath, text)) {
       std::fprintf(stderr, "bodyc: cannot read %s\n", modelsPath.c_str());
       return 1;
     }

@@ -36,6 +36,7 @@ struct Table {
   bool named = false;  // `table named Label`: no ids, its names its own
   int base = 0;        // id of string 0 (indexed tables with ids)
   int maxIndex = 0;    // highest index allowed
+  int first = 0;       // index of the table's entry 0 (module 2's strings start at 1)
   int recordSize = 0;  // records
   int line = 0;
   std::vector<Text> texts;

@@ -97,6 +97,7 @@ constexpr int kFormatterCount = int(sizeof kFormatters / sizeof kFormatters[0]);
 static_assert(kFormatterCount == 42);
 
 constexpr int kMaxModule = 17;
+constexpr int kPlaceMapModule = 2;  // its strings start at 1
 constexpr int kMaxNamedIndex = 0x3FFF;  // the offset row stays inside the signed words
 
 struct Where {
@@ -246,6 +247,13 @@ class Parser {
         t.label = "ModuleTexts" + std::to_string(v);
         t.base = 0x8000 | int(v) << 9;
         t.maxIndex = 511;
+        if (v == kPlaceMapModule) {
+          // String s of the place map is its table's entry s - 1: string 0 and the last two
+          // are the names and coordinates it makes itself.
+          t.first = 1;
+          t.maxIndex = 509;
+          nextIndex_ = 1;
+        }
       } else if (args.size() == 2 && args[0] == "named" && IsLabel(args[1])) {
         t.label = args[1];
         t.named = true;
@@ -576,9 +584,9 @@ int main(int argc, char** argv) {
     for (auto& t : s.tables) {
       if (t.kind != Kind::Indexed) continue;
       int count = 0;
-      for (auto& x : t.texts) count = std::max(count, x.index + 1);
+      for (auto& x : t.texts) count = std::max(count, x.index + 1 - t.first);
       std::vector<const Text*> at(size_t(count), nullptr);
-      for (auto& x : t.texts) at[size_t(x.index)] = &x;
+      for (auto& x : t.texts) at[size_t(x.index - t.first)] = &x;
       // An id past the count reads as the empty text (the word before the table).
       o << "\n        dc.w    " << 2 * count << "                      ; bytes of offsets\n";
       o << t.label << ":\n";
@@ -606,6 +614,11 @@ int main(int argc, char** argv) {
       if (t.kind == Kind::Indexed && !t.named)
         for (auto& x : t.texts)
           id << "txt" << x.name << " equ " << Hex4(ids[x.name]) << "\n";
+  id << "\n; The place map's texts that it makes itself: a sub-place's name, and the coordinates\n"
+        "; and the name of a PlaceId.\n";
+  const int placeMap = 0x8000 | kPlaceMapModule << 9;
+  id << "txtSubPlaceName equ " << Hex4(placeMap) << "\ntxtPlaceCoordinates equ " << Hex4(placeMap + 510)
+     << "\ntxtPlaceName equ " << Hex4(placeMap + 511) << "\n";
   id << "\n; The formatter codes, for code that asks for a formatter on its own.\n";
   for (int i = 0; i < kFormatterCount; i++)
     id << "fmt" << (kFormatters[i].entry + 6) << " equ " << Hex4(0x3000 + i) << "\n";

@@ -47,6 +47,252 @@ std::string FileStem(const std::string& path) {
   return dot == std::string::npos || dot == 0 ? f : f.substr(0, dot);
 }
 
+
+constexpr unsigned kNVCZ = WNVC | WZ;
+
+Size OpSize(const Stmt& s) { return s.size == Size::None ? s.form->def : s.size; }
+
+// An address operation that writes a7: only by an amount the walk knows.
+bool MovesStackPointer(const Stmt& s, long& d) {
+  constexpr int SP = 7;
+  const OpRecord& r = Record(s.form->op);
+  const Operand& src = s.ops[0];
+  if (r.op == Op::LEA) {
+    if (src.mode == Mode::AI && src.reg == SP) return true;
+    if (src.mode != Mode::DI || src.reg != SP) return false;
+    d -= long(src.val.v);
+  } else if (r.assign == Assign::Add || r.assign == Assign::Sub) {
+    if (src.mode != Mode::Imm) return false;
+    long v = OpSize(s) == Size::W && s.form->enc == Enc::EaAn ? long(int16_t(src.val.v)) : long(src.val.v);
+    d += r.assign == Assign::Add ? -v : v;
+  } else {
+    return false;
+  }
+  return d >= 0;
+}
+
+// One instruction's effect on the stack depth `d` of a routine (the bytes pushed since its
+// entry, the return address at d(a7)): false when it may touch the return address or the
+// frames above it, or moves a7 by an amount the walk cannot know, or lets a7's value escape
+// (a copy of the stack pointer could be written through).
+bool StackStep(const Stmt& s, long& d) {
+  const OpRecord& r = Record(s.form->op);
+  constexpr int SP = 7;
+  int sz = SizeBytes(OpSize(s));
+  // A frame pointer aliases the stack.
+  if (r.shape == Shape::Link || r.shape == Shape::Unlk) return false;
+  long block = sz;  // the bytes a -(a7) or (a7)+ moves
+  if (r.shape == Shape::Movem) {
+    for (const Operand& o : s.ops)
+      if (o.mode == Mode::RegList) {
+        if (o.regmask & 0x8000) return false;
+        block = sz * __builtin_popcount(o.regmask);
+      }
+  } else if (sz == 1) {
+    block = 2;
+  }
+  if (IsInlineOp(s) && s.ops.back().mode == Mode::An && s.ops.back().reg == SP) return MovesStackPointer(s, d);
+  for (size_t k = 0; k < s.ops.size(); k++) {
+    const Operand& o = s.ops[k];
+    bool last = k + 1 == s.ops.size();
+    bool writes = r.shape == Shape::Movem ? s.ops[0].mode == Mode::RegList : last && r.writesBack;
+    if (o.mode == Mode::An && o.reg == SP) {
+      if (r.shape == Shape::Compare) continue;  // cmpa reads it, nothing escapes
+      return false;
+    }
+    bool base = o.mode == Mode::AI || o.mode == Mode::PI || o.mode == Mode::PD || o.mode == Mode::DI ||
+                o.mode == Mode::IX;
+    if (o.mode == Mode::IX && o.xreg == 8 + SP) return false;
+    if (!base || o.reg != SP) continue;
+    if (r.shape == Shape::Address) {
+      // lea/pea of a stack address hands it on.
+      if (o.mode != Mode::PD) return false;
+    }
+    switch (o.mode) {
+      case Mode::PD: d += block; break;
+      case Mode::PI:
+        if (d < block) return false;  // pops the return address
+        d -= block;
+        break;
+      case Mode::AI:
+      case Mode::DI: {
+        long off = o.mode == Mode::DI ? long(o.val.v) : 0;
+        long len = r.shape == Shape::Movem ? block : sz;
+        if (off < 0) return false;
+        if (off + len <= d) break;            // inside the routine's own frame
+        if (!writes && off >= d + 4) break;   // reads the caller's frame
+        return false;
+      }
+      default: return false;
+    }
+  }
+  if (r.op == Op::PEA) d += 4;
+  return true;
+}
+
+// Whether routine k keeps its stack balanced over its own flow: from every address that a
+// direct call enters (depth 0), each path leaves a7 and the return address alone but for
+// pushes and pops it can count, stays inside the routine (no tail transfer, no computed
+// transfer), and each rts or rte is at depth 0. Calls are taken to return at the depth they
+// were made at; the caller checks that its callees are balanced too.
+bool WalksBalanced(const Program& prog, const Analysis& an, size_t k, const std::vector<size_t>& starts) {
+  const auto& st = prog.stmts;
+  const Routine& rt = an.routines[k];
+  std::vector<long> depth(rt.end - rt.first, -1);
+  std::vector<size_t> work;
+  auto reach = [&](long i, long d) {
+    if (i < long(rt.first) || i >= long(rt.end) || st[size_t(i)].kind != Kind::Instr) return false;
+    long& have = depth[size_t(i) - rt.first];
+    if (have == d) return true;
+    if (have >= 0) return false;
+    have = d;
+    work.push_back(size_t(i));
+    return true;
+  };
+  std::map<uint32_t, size_t> at;
+  for (size_t i = rt.first; i < rt.end; i++)
+    if (st[i].kind == Kind::Instr) at[st[i].addr] = i;
+  auto local = [&](uint32_t a) -> long { auto it = at.find(a); return it == at.end() ? -1 : long(it->second); };
+  for (size_t i : starts)
+    if (!reach(long(i), 0)) return false;
+  while (!work.empty()) {
+    size_t i = work.back();
+    work.pop_back();
+    const Stmt& s = st[i];
+    long d = depth[i - rt.first];
+    Transfer tr = Record(s.form->op).transfer;
+    switch (an.route[i]) {
+      case Route::Table:
+      case Route::Tail: return false;
+      case Route::Halt: continue;
+      case Route::Return:
+      case Route::ExceptionReturn:
+        if (d != 0) return false;
+        continue;
+      default: break;
+    }
+    if (!StackStep(s, d)) return false;
+    if (tr == Transfer::Branch || tr == Transfer::Jump || tr == Transfer::DecrementBranch)
+      if (!reach(local(DirectTarget(s)), d)) return false;
+    if (tr != Transfer::Jump && !reach(NextInstr(st, i), d)) return false;
+  }
+  return true;
+}
+
+// The flag groups (N/V/C and Z) live after each statement: read on some path from there
+// before they are overwritten. The flow is the whole program's: a call goes on at the routine
+// it calls, whose rts goes on at the return sites of its callers when the routine is provably
+// entered only by direct calls and balanced (its rts then returns where a call pushed);
+// every other rts, every computed transfer and whatever falls into data sees everything live.
+// A host call reads every flag; rte restores them all.
+std::vector<unsigned> FlagsLiveAfter(const Program& prog, const Analysis& an, const std::map<uint32_t, size_t>& at,
+                                     const std::set<uint32_t>& named) {
+  const auto& st = prog.stmts;
+  const size_t nr = an.routines.size();
+  auto stmtAt = [&](uint32_t a) -> long { auto it = at.find(a); return it == at.end() ? -1 : long(it->second); };
+
+  // Entered only by direct calls: no address of it is named by data or an operand, no
+  // transfer from elsewhere goes into it, nothing falls into it, and something calls it (a
+  // routine that the program never calls is called from outside it, which may read anything).
+  std::vector<bool> onlyCalled(nr, true);
+  std::vector<std::vector<size_t>> callStarts(nr);
+  for (size_t k = 0; k < nr; k++) {
+    const Routine& rt = an.routines[k];
+    if (rt.callers.empty()) onlyCalled[k] = false;
+    for (auto it = named.lower_bound(rt.start); it != named.end() && *it < rt.limit; ++it) onlyCalled[k] = false;
+    if (rt.first > 0) {
+      for (size_t j = rt.first; j-- > 0;) {
+        if (st[j].kind == Kind::Instr) {
+          if (FallsThrough(st[j]) && NextInstr(st, j) == long(rt.first)) onlyCalled[k] = false;
+          break;
+        }
+        if (st[j].kind != Kind::Empty && st[j].len > 0) break;
+      }
+    }
+  }
+  for (size_t i = 0; i < st.size(); i++) {
+    if (an.route[i] == Route::Tail) {
+      const Stmt& s = st[i];
+      int to = Direct(s) ? an.RoutineOfAddress(DirectTarget(s)) : -1;
+      if (to >= 0) onlyCalled[size_t(to)] = false;
+    }
+  }
+  for (const CallSite& c : an.calls)
+    if (c.callee >= 0) {
+      long t = stmtAt(c.target);
+      if (t >= 0) callStarts[size_t(c.callee)].push_back(size_t(t));
+    }
+  // Balanced: its own walk, and every routine it calls balanced too (a callee that writes
+  // into its caller's frame could change the caller's return address).
+  std::vector<bool> balanced(nr);
+  for (size_t k = 0; k < nr; k++) balanced[k] = WalksBalanced(prog, an, k, callStarts[k]);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const CallSite& c : an.calls) {
+      int from = an.routineOf[c.stmt];
+      if (from < 0 || !balanced[size_t(from)]) continue;
+      if (c.callee < 0 || !balanced[size_t(c.callee)]) balanced[size_t(from)] = false, changed = true;
+    }
+  }
+  // An exception handler runs on the interrupted code's stack: one that may write into it
+  // leaves no routine's return address safe.
+  bool handlersSafe = true;
+  for (size_t k = 0; k < nr && handlersSafe; k++) {
+    const Routine& rt = an.routines[k];
+    std::vector<size_t> from = callStarts[k];
+    bool handler = false, callsUnbalanced = false;
+    for (size_t j = rt.first; j < rt.end; j++) {
+      if (st[j].kind != Kind::Instr) continue;
+      if (an.route[j] == Route::ExceptionReturn) handler = true;
+      if (j == rt.first || named.count(st[j].addr)) from.push_back(j);
+      if (an.route[j] == Route::Call && !balanced[size_t(an.calls[size_t(an.callOf[j])].callee)]) callsUnbalanced = true;
+    }
+    if (handler && (callsUnbalanced || !WalksBalanced(prog, an, k, from))) handlersSafe = false;
+  }
+  std::vector<bool> exact(nr);
+  for (size_t k = 0; k < nr; k++) exact[k] = handlersSafe && onlyCalled[k] && balanced[k];
+
+  std::vector<unsigned> in(st.size(), kNVCZ), out(st.size(), kNVCZ);
+  // Start from nothing live and grow to the least solution.
+  for (size_t i = 0; i < st.size(); i++)
+    if (st[i].kind == Kind::Instr) in[i] = out[i] = WNONE;
+  auto inOf = [&](long j) { return j < 0 || st[size_t(j)].kind != Kind::Instr ? kNVCZ : in[size_t(j)]; };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t i = st.size(); i-- > 0;) {
+      const Stmt& s = st[i];
+      if (s.kind != Kind::Instr) continue;
+      Transfer tr = Record(s.form->op).transfer;
+      unsigned o = WNONE;
+      switch (an.route[i]) {
+        case Route::Table: o = kNVCZ; break;
+        case Route::Halt: break;
+        case Route::ExceptionReturn: break;
+        case Route::Return: {
+          int k = an.routineOf[i];
+          if (k < 0 || !exact[size_t(k)]) {
+            o = kNVCZ;
+            break;
+          }
+          for (int c : an.routines[size_t(k)].callers) o |= inOf(long(an.calls[size_t(c)].returnStmt));
+          break;
+        }
+        case Route::Call: o = inOf(stmtAt(an.calls[size_t(an.callOf[i])].target)); break;
+        default:
+          if (tr == Transfer::Branch || tr == Transfer::Jump || tr == Transfer::DecrementBranch)
+            o |= inOf(stmtAt(DirectTarget(s)));
+          if (tr != Transfer::Jump) o |= inOf(NextInstr(st, i));
+          break;
+      }
+      if (an.route[i] == Route::None && tr == Transfer::HostCall) o = kNVCZ;
+      unsigned reads = tr == Transfer::HostCall ? kNVCZ : FlagsRead(s) & kNVCZ;
+      unsigned n = reads | (o & ~(FlagsDefined(s) & kNVCZ));
+      if (o != out[i] || n != in[i]) out[i] = o, in[i] = n, changed = true;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Identifier(const std::string& label) {
@@ -121,10 +367,12 @@ bool Analyze(const Program& prog, bool allFlags, Analysis& out, Diagnostics& dia
   entries.clear();
   labels.insert(prog.origin);
   if (at.count(prog.origin)) entries.insert(prog.origin);
+  // The code that data and operands name: reached through tables and computed transfers.
+  std::set<uint32_t> named = {prog.origin};
   auto namedCode = [&](size_t i, const std::string& expr) {
     for (const std::string& n : LabelsNamed(prog, expr, out.scopes[i], st[i].addr)) {
       uint32_t a = uint32_t(prog.symbols.at(n).val.v);
-      if (at.count(a)) entries.insert(a);
+      if (at.count(a)) entries.insert(a), named.insert(a);
     }
   };
   bool ok = true;
@@ -361,19 +609,14 @@ bool Analyze(const Program& prog, bool allFlags, Analysis& out, Diagnostics& dia
     }
   }
 
-  // The omission rule: a body leaves out a flag group that the next instruction (the only one
-  // that can see it) overwrites without reading. X is always computed where defined.
+  // The flags: a body computes a group only where it is live after it (the liveness over the
+  // whole program's flow, across calls and returns). X is always computed where defined.
+  std::vector<unsigned> live = FlagsLiveAfter(prog, out, at, named);
   out.flags.assign(st.size(), WNONE);
   for (size_t i = 0; i < st.size(); i++) {
     if (!IsBody(st[i])) continue;
     const OpRecord& r = Record(st[i].form->op);
-    unsigned want = WALL;
-    long n = NextInstr(st, i);
-    if (!allFlags && n >= 0) {
-      unsigned defines = FlagsDefined(st[size_t(n)]), reads = FlagsRead(st[size_t(n)]);
-      for (unsigned g : {unsigned(WNVC), unsigned(WZ)})
-        if ((defines & g) && !(reads & g)) want &= ~g;
-    }
+    unsigned want = allFlags ? WALL : live[i];
     out.flags[i] = (want & (r.defines | r.sets)) | (r.defines & WX);
   }
   return ok;

@@ -1,4 +1,6 @@
-; Module 13, CompositePictureModule: its header. Until the module is written its slots return at once.
+; Module 13, CompositePictureModule: its header. Slot 7 alone works: the composite picture of
+; a place or a person (picture.s, docs/pictures.md). It has no key, hears no message and keeps
+; no state.
 
         ModuleHeader 13,NoHotKey,NoSubscriptions,NoHook,NoHook
         NoSlot  0
@@ -8,7 +10,7 @@
         NoSlot  4
         NoSlot  5
         NoSlot  6
-        NoSlot  7
+        Slot    7,DrawCompositePicture
         NoSlot  8
         NoSlot  9
         NoSlot  10

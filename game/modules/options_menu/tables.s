@@ -24,3 +24,112 @@ SpeedKeyTable:
         SpeedKey KeyShiftF4,994200,10,StepIcon1000
         SpeedKey KeyShiftF5,9942000,12,StepIcon10000
         dc.w    -1
+
+; The options menu's content (docs/options.md): the option defaults with their checks, the
+; detail levels, the page's zones, texts' places and palettes, the question's, the pictures.
+
+        include "modules/options_menu/optioncheck.s"
+        include "modules/options_menu/defaults.s"
+
+; A detail code's long for the four detail bytes, one byte on: 0x81 low to 0x84 full.
+DetailLevelTable:
+        dc.l    $ff000000,$00ff0000,$0000ff00,$000000ff
+
+; What ApplyDetailLevel makes of the first detail byte on: the distance skips' shift, its
+; double (also the bodies' subdivision) and the halo threshold (bands whose scale lies above
+; it are drawn). Low coarsens the models at every distance and keeps no halo band; full splits
+; the bodies finest and draws every band.
+DetailSetting macro
+        dc.w    \1,\2,\3
+        endm
+DetailSettingTable:
+        DetailSetting -2,-4,$4200       ; low
+        DetailSetting -1,-2,$4100       ; medium
+        DetailSetting 0,0,$4030         ; high
+        DetailSetting 1,2,0             ; full: any other byte on, or none
+
+; The options page's zones: zone k is switch byte optionSettings + k, its switch picture at
+; the zone's (x1, y1), its label beside it inside the zone. A switch that changes nothing in
+; this system keeps its place in the list but lies right of the screen, where nothing is
+; drawn and no click reaches.
+SwitchColumnLeft        equ     12
+SwitchColumnRight       equ     164
+SwitchColumnWidth       equ     144
+SwitchHeight            equ     9
+HiddenSwitchX           equ     ScreenWidth
+OptionZone macro
+        dc.w    \1,\2,\1+SwitchColumnWidth-1,\2+SwitchHeight-1,\3
+        endm
+HiddenOptionZone macro
+        dc.w    HiddenSwitchX,\1,HiddenSwitchX+15,\1+SwitchHeight-1,\2
+        endm
+OptionsPageZones:
+        OptionZone SwitchColumnLeft,28,$81      ; the detail level
+        OptionZone SwitchColumnLeft,38,$82
+        OptionZone SwitchColumnLeft,48,$83
+        OptionZone SwitchColumnLeft,58,$84
+        OptionZone SwitchColumnLeft,80,$a0      ; space's colour
+        OptionZone SwitchColumnLeft,90,$a1
+        OptionZone SwitchColumnRight,28,$85     ; traffic
+        OptionZone SwitchColumnRight,38,$86     ; the stars
+        OptionZone SwitchColumnRight,48,$87     ; the outside camera
+        OptionZone SwitchColumnRight,90,$88     ; the pointer's senses
+        OptionZone SwitchColumnRight,100,$89
+        OptionZone SwitchColumnRight,110,$a9    ; the pointer's roll
+        OptionZone SwitchColumnRight,58,$9a     ; the target squares
+        OptionZone SwitchColumnRight,68,$9b
+        OptionZone SwitchColumnLeft,154,$9c     ; numbered saves
+        OptionZone SwitchColumnLeft,112,$8a     ; the warning sounds
+        HiddenOptionZone 0,$8d                  ; the read-outs
+        OptionZone SwitchColumnRight,120,$a8    ; the right button fires
+        OptionZone SwitchColumnLeft,122,$a4     ; the near-body alarm
+        OptionZone SwitchColumnLeft,132,$8e     ; key clicks
+        HiddenOptionZone 10,$8b                 ; the music's
+        HiddenOptionZone 20,$a5
+        HiddenOptionZone 30,$a6                 ; read by nothing
+        HiddenOptionZone 40,$a7
+        HiddenOptionZone 50,$8c                 ; the music's
+        HiddenOptionZone 60,$91
+        HiddenOptionZone 70,$92
+        HiddenOptionZone 80,$93
+        HiddenOptionZone 90,$94
+        dc.w    -1
+
+; The page's texts (txtOptionsPageLeft ... txtOptionsPageHint): colour, x, y, wrap width. Each
+; places its lines with {xy}, so nothing wraps.
+OptionsTextPlace:
+        dc.w    1,SwitchColumnLeft,4,32000
+
+; The view's palettes while a page of the menu shows: the default palette's meanings, lit
+; for reading (1 the labels' light grey, 3 a switch's green, 5 the headings' yellow, 8 to 11
+; the switches' greys, 13 the hints' pale green) on a slate background (colour 14, which
+; FillViewAreaBlue fills with).
+OptionsPagePalettes:
+        rept    2
+        dc.w    $000,$ccc,$e33,$2c2,$47f,$fd4,$4cd,$c5d
+        dc.w    $666,$888,$444,$222,$f92,$9d9,$113,$fff
+        endr
+
+; The yes-or-no question of the menu (ending the game; the file pages' questions too): its
+; text's place and its two buttons, which stand for the keys 'y' and 'n'.
+QuestionTextPlace:
+        dc.w    1,64,64,32000
+QuestionButtonY         equ     98
+QuestionYesX            equ     96
+QuestionNoX             equ     176
+QuestionButtonWidth     equ     48
+QuestionButtonHeight    equ     13
+QuestionZones:
+        dc.w    QuestionYesX,QuestionButtonY,QuestionYesX+QuestionButtonWidth-1
+        dc.w    QuestionButtonY+QuestionButtonHeight-1,'y'
+        dc.w    QuestionNoX,QuestionButtonY,QuestionNoX+QuestionButtonWidth-1
+        dc.w    QuestionButtonY+QuestionButtonHeight-1,'n'
+        dc.w    -1
+
+; The menu's pictures (art/*.art): the switch off and on (in the page's palette), the
+; console's icons of the file pages and the end of the game over F7 to F10 (in the console's),
+; the question's button.
+        Picture SwitchOffPicture,switch_off
+        Picture SwitchOnPicture,switch_on
+        Picture OptionsPanelIcons,options_panel
+        Picture QuestionButton,question_button

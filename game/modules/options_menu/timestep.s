@@ -144,8 +144,3 @@ ResetTimeStep:
         moveq   #-1,d0                  ; Z clear; the restore leaves the flags
         movem.l (a7)+,d0-d7/a0-a4
 .done:  rts
-
-; Slot 4: the options menu's keys, entered from the step's code while a page of the menu is
-; open. The menu is not written yet: no page opens, and the keys are left alone.
-HandleOptionsMenuKeys:
-        rts

@@ -100,8 +100,9 @@ TEST_F(KeyHandling, QueueShiftAndPendingKeyOnATableOfKeys) {
   }
 }
 
-// With the image's module flags, F1 alone runs module 3's slot 1 and Esc module 12's; every
-// other key, the shifted F1 among them, goes back to the queue for the modules' own readers.
+// With the image's module flags, F1 runs module 3's slot 1, F2 module 2's, Esc module 12's
+// and 'p' module 10's; every other key, the shifted F1 and 'P' among them, goes back to the
+// queue for the modules' own readers.
 TEST_F(KeyHandling, HotKeyDispatchOnATableOfKeys) {
   for (const KeyCase& c : KeyCases())
     for (bool shifted : {false, true}) {
@@ -109,16 +110,19 @@ TEST_F(KeyHandling, HotKeyDispatchOnATableOfKeys) {
       const std::string what = std::string(c.name) + (shifted ? " shifted" : "");
       SetUp();
       InitModules();
+      SetModule(2, ProbeHeader(1), L(ModuleTable + 8 * 2 + 4));
       SetModule(3, ProbeHeader(1), L(ModuleTable + 8 * 3 + 4));
       SetModule(12, ProbeHeader(1), L(ModuleTable + 8 * 12 + 4));
+      SetModule(10, ProbeHeader(1), L(ModuleTable + 8 * 10 + 4));
       if (shifted) Poll(kRightShift);
       Poll(c.raw);
       probeCalls.clear();
       Call(zt3_sym::DispatchModuleHotKey.addr);
-      if (value == FunctionKey(1) || value == 0x1B) {
+      if (value == FunctionKey(1) || value == FunctionKey(2) || value == 0x1B || value == 'p') {
         ASSERT_EQ(probeCalls.size(), 1u) << what;
         EXPECT_EQ(probeCalls[0].d[0] & 0xFF, uint32_t(value)) << what;
-        EXPECT_EQ(probeCalls[0].d[1] & 0xFFFF, value == 0x1B ? 96u : 24u) << what;
+        EXPECT_EQ(probeCalls[0].d[1] & 0xFFFF, value == 0x1B ? 96u : value == 'p' ? 80u : value == FunctionKey(2) ? 16u : 24u)
+            << what;
         EXPECT_EQ(B(keyQueueState), 0u) << what << ": used up";
       } else {
         EXPECT_TRUE(probeCalls.empty()) << what;
@@ -161,12 +165,13 @@ TEST_F(Keys, ThePanelButtonsGiveEachFunctionKeyAndTimeStepOnce) {
     }
 }
 
-// A click on a panel button is read as its key, and the F1 button reaches module 3's slot 1
-// as the F1 key does.
+// A click on a panel button is read as its key, and the F1 and F2 buttons reach the slot 1
+// of modules 3 and 2 as their keys do.
 TEST_F(KeyHandling, APanelClickIsReadAsItsKey) {
   for (const Zone& z : ZonesAt(zt3_sym::DefaultClickZones.addr)) {
     SetUp();
     InitModules();
+    SetModule(2, ProbeHeader(1), L(ModuleTable + 8 * 2 + 4));
     SetModule(3, ProbeHeader(1), L(ModuleTable + 8 * 3 + 4));
     CallEntry(27);
     SetW(pointerPosition, uint32_t((z.x1 + z.x2) / 2));
@@ -177,7 +182,7 @@ TEST_F(KeyHandling, APanelClickIsReadAsItsKey) {
     EXPECT_EQ(B(pendingKey), uint32_t(z.key));
     probeCalls.clear();
     Call(zt3_sym::DispatchModuleHotKey.addr);
-    if (z.key == FunctionKey(1)) {
+    if (z.key == FunctionKey(1) || z.key == FunctionKey(2)) {
       ASSERT_EQ(probeCalls.size(), 1u);
       EXPECT_EQ(probeCalls[0].d[0] & 0xFF, uint32_t(z.key));
     } else {

@@ -1,11 +1,12 @@
 // Rotation matrices from angles, vectors times a matrix or its transpose, and two axes of a
 // matrix turned about each other.
+#include "scratch_memory.h"
 #include "maths_fixture.h"
 
 namespace kt {
 namespace {
 
-constexpr uint32_t kMatrix = 0x60000;  // free memory for the matrices under test
+constexpr uint32_t kMatrix = scratch::kBlock;  // free memory for the matrices under test
 
 using Matrix = std::array<int16_t, 9>;
 

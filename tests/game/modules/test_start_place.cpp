@@ -1,7 +1,7 @@
-// The start of a game as the least forms of modules 16 and 2 make it (docs/kernel.md):
-// ArriveAtPlace on the start place of the start kind, the home system Kestrane, whose list
-// puts the bodies and ports where the ship module's start and the orbit view expect them;
-// and module 7's least form, one berth a port.
+// The start of a game as module 2 and the least form of module 16 make it (docs/kernel.md):
+// ArriveAtPlace on module 2's destination, the start place of the start choice, the home
+// system Kestrane, whose list puts the bodies and ports where the ship module's start and the
+// orbit view expect them; and module 7's least form, one berth a port.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +20,8 @@ class StartPlace : public Generator {
     SetL(eq::gameClock, kStartLow);
     SetL(eq::gameClockDay, kStartDay);
     SetB(eq::GameStartWord, uint32_t(kind));
+    Regs[D0] = uint32_t(kind << 8 | 1);  // module 2's new game makes the start place its destination
+    Run(zt3_sym::Module2Init);
     Regs[D0] = 0;
     Run(zt3_sym::Module16Main);
   }

@@ -2,6 +2,7 @@
 // naming the field, and nothing of the block is changed.
 #include <gtest/gtest.h>
 
+#include "scratch_memory.h"
 #include "modules/body_generator/generator_fixture.h"
 
 namespace gen {
@@ -9,7 +10,7 @@ namespace {
 
 class BodySaveCheck : public Generator {
  protected:
-  static constexpr uint32_t kSaved = 0x60000;  // a saved block read into memory
+  static constexpr uint32_t kSaved = scratch::kBlock;  // a saved block read into memory
   uint32_t Check() {
     Regs[A0] = kSaved;
     Regs[D1] = 0xD1D1D1D1;

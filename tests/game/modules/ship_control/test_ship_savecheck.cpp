@@ -2,6 +2,7 @@
 // outside camera and slots beyond the table are refused, naming the field.
 #include <gtest/gtest.h>
 
+#include "scratch_memory.h"
 #include "ship_fixture.h"
 
 namespace ship {
@@ -9,7 +10,7 @@ namespace {
 
 class SaveCheck : public ShipTest {
  protected:
-  static constexpr uint32_t kSaved = 0x60000;   // a saved block read into memory
+  static constexpr uint32_t kSaved = scratch::kBlock;   // a saved block read into memory
   static constexpr uint32_t kTable = 0x70000;   // and its object table
   uint32_t Check() {
     Regs[A0] = kSaved;
