@@ -262,11 +262,11 @@ PickRandomListedObject:
         move.w  portRecordCount(a6),d0
         beq     .none
         jsr     svcRandomBelow(a5)
-        mulu    #PortRecordSize,d0
+        mulu    #PortRecordBytes,d0
         lea     portRecordList(a6),a2
         adda.w  d0,a2
         moveq   #0,d0
-        move.b  prSlot(a2),d0
+        move.b  prPortId(a2),d0
         movea.l mainObjectAreaBase(a6),a4
         jsr     svcObjectAddressToA0(a5)
         moveq   #-1,d0
@@ -282,15 +282,15 @@ PickRandomFlaggedPort:
         jsr     svcRandomBelow(a5)
         lea     portRecordList(a6),a2
         move.w  portRecordCount(a6),d1
-        cmp.w   #MaxPortRecords,d1
+        cmp.w   #MaxPorts,d1
         bls     .walk
-        moveq   #MaxPortRecords,d1
+        moveq   #MaxPorts,d1
         bra     .walk
-.next:  btst    #FlaggedPortBit,prFlags(a2)
+.next:  btst    #NoticeOrbitingBit,prNoticeFlags(a2)
         beq     .pass
         subq.w  #1,d0
         bmi     .found
-.pass:  lea     PortRecordSize(a2),a2
+.pass:  lea     PortRecordBytes(a2),a2
 .walk:  dbf     d1,.next
 .none:  moveq   #0,d0
         rts

@@ -88,7 +88,7 @@ SpawnInboundShip:
         bsr     PickRandomListedObject
         movea.l (a7)+,a0
         beq     .remove
-        move.b  prSlot(a2),aiPortId(a0)
+        move.b  prPortId(a2),aiPortId(a0)
         moveq   #2,d2                   ; four times a random long
         bsr     DeadlineAhead
         bsr     PickArrivalOrigin
@@ -210,7 +210,7 @@ SpawnParkedShip:
         moveq   #ParkedDistance,d7
         bsr     RandomiseNpcShipOrientation
         move.b  #AiParked,aiState(a1)
-        move.b  prSlot(a2),parentSlot(a1)
+        move.b  prPortId(a2),parentSlot(a1)
 .done:  rts
 
 ; Ships with a price on them, hunting the player: one in four draws a single ship (kind 6,

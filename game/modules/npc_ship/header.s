@@ -2,9 +2,7 @@
 ; run each object's state (per update, per second), 7 makes the ships other modules ask for,
 ; 11 hears of removals and hits; slot 2 (the messages around jumps) is the second part's.
 ; The code is in npc.s (docs/npc.md); what it calls of modules not written yet stands in
-; modules/interim.s, in the NPC module's block (docs/kernel.md): module 7's port services,
-; port records and ship types (Module7Main, Module7Init), module 2's places (Module2Main)
-; and module 16's jump fuel (ComputeJumpFuel).
+; modules/interim.s (docs/kernel.md): module 16's jump fuel (ComputeJumpFuel).
 
         ModuleHeader 11,NoHotKey,SubMessages|SubObjectEvents|SubNewWeek,NoHook,NoHook
         Slot    0,PopulateNpcShips

@@ -119,7 +119,7 @@ FindPortOrLeave:
         bsr     PickRandomListedObject
         movea.l (a7)+,a0
         beq     .none
-        move.b  prSlot(a2),aiPortId(a0)
+        move.b  prPortId(a2),aiPortId(a0)
         move.b  #AiBoundForPort,aiState(a0)
         rts
 .none:  jmp     svcRemoveObject(a5)

@@ -60,23 +60,16 @@ StatusDockedInScene     equ     $4e     ; ticked, collides, drawn, screen marks:
 StatusDockedHidden      equ     $02     ; ticked once a second, nothing else
 StatusCloud             equ     $0a     ; ticked and drawn
 
-; Module 7's functions (port services); PortRelease (2), PortGrant (5) and PortRequest (6)
-; are the menu module's names (modules/menu/menu.s).
-PortAssign              equ     1
-PortHold                equ     3
-PortClear               equ     4
-PortPickType            equ     8
+; Module 7's functions (port services) by module 7's names (modules/port_services/ports.s:
+; PortAssign, PortHold, PortClear, PortPickType) and the menu module's (PortRelease,
+; PortGrant, PortRequest).
 ; A port's permission states.
 PortFree                equ     0
 PortHeld                equ     3       ; the bay held for a docking ship
 PortOpen                equ     254     ; the doors open for the holder
 
-; PortRecord fields (module 7's, a6+1254 on).
-PortRecordSize          equ     474
-prSlot                  equ     124     ; the port's object slot
-prFlags                 equ     125
-FlaggedPortBit          equ     4       ; of prFlags: an orbital port, where ships park
-MaxPortRecords          equ     18
+; PortRecords by module 7's names: PortRecordBytes each, prPortId the port's slot, bit
+; NoticeOrbitingBit of prNoticeFlags an orbital port (where ships park), at most MaxPorts.
 ; ContractRecord fields (module 14's, a6+12926 on).
 ContractRecordSize      equ     42
 crStatus                equ     1       ; what the contract's ship reports

@@ -17,7 +17,7 @@ CheckNpcSaveState:
         bhi     .refused
         move.l  #portRecordCount,d0
         move.w  portRecordCount(a0),d1
-        cmp.w   #MaxPortRecords,d1
+        cmp.w   #MaxPorts,d1
         bhi     .refused
         move.l  #flaggedPortCount,d0
         cmp.w   flaggedPortCount(a0),d1

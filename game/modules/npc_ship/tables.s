@@ -270,23 +270,3 @@ BountyTable:
         if bountiesCounted<BountyWordsNeeded
         dc.w    NpcBountyTableTooShort
         endif
-
-; ---- NpcShipType model: a ship type the kinds are given (module 7's lists name them with
-; it): the model's number, and the check that a two-class drive's better class, with the
-; extra unit it may cost, fits the ship's hold.
-NpcShipType macro
-        dc.w    mdl\1
-        if (\1StatDrive&$8000)==0
-npcBetter               set     (\1StatDrive>>8)&255
-        if npcBetter>=DriveClasses
-        dc.w    NpcShipTypeDriveClassUnknown
-        endif
-        if DriveClasses!=15
-        dc.w    NpcShipTypeCheckNeedsFifteenClasses
-        endif
-npcBetterSpace          set     (npcBetter==0)*DriveSpaceOf0+(npcBetter==1)*DriveSpaceOf1+(npcBetter==2)*DriveSpaceOf2+(npcBetter==3)*DriveSpaceOf3+(npcBetter==4)*DriveSpaceOf4+(npcBetter==5)*DriveSpaceOf5+(npcBetter==6)*DriveSpaceOf6+(npcBetter==7)*DriveSpaceOf7+(npcBetter==8)*DriveSpaceOf8+(npcBetter==9)*DriveSpaceOf9+(npcBetter==10)*DriveSpaceOf10+(npcBetter==11)*DriveSpaceOf11+(npcBetter==12)*DriveSpaceOf12+(npcBetter==13)*DriveSpaceOf13+(npcBetter==14)*DriveSpaceOf14
-        if npcBetterSpace+1>\1StatCapacity
-        dc.w    NpcShipTypeBetterDriveDoesNotFit
-        endif
-        endif
-        endm

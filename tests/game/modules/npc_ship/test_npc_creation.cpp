@@ -94,17 +94,39 @@ TEST_F(Creation, AFittedDriveStaysAndTheSlotsGoFromTheTop) {
   EXPECT_EQ(Regs[D0], 0u);
 }
 
-// Over 10,000 seeds, kinds and the least form's types: the shield is 64 n with n at most M -
-// 2, the tank within the budget left for it, the extra fuel at most 175, and the budget never
-// wraps (what is left is at most the hold).
+// Every ship type of module 7's lists (PickRegionalType's, RegionalTypeIndex: a count word
+// and the list's offset from the index, a kind each).
+std::vector<int> ListedTypes() {
+  std::vector<int> types;
+  const uint32_t index = zt3_sym::RegionalTypeIndex.addr;
+  for (uint32_t k = 0; k < 13; k++) {
+    const uint32_t at = index + AbsW(index + 4 * k + 2);
+    for (uint32_t i = 0; i < AbsW(index + 4 * k); i++) types.push_back(int(AbsW(at + 2 * i)));
+  }
+  return types;
+}
+
+// A ship on sale whose drive the making of NPC ships may raise (bit 15 of stats word +20
+// clear) fits its better class with the budget's extra unit in its hold.
+TEST_F(Creation, EveryListedTypeTakesItsBetterDrive) {
+  const std::vector<int> types = ListedTypes();
+  ASSERT_GT(types.size(), 13u);
+  for (int type : types) {
+    const uint32_t stats = StatsOf(type);
+    const uint16_t w = uint16_t(AbsW(stats + 20));
+    if (w & 0x8000) continue;
+    const int better = (w >> 8) & 0xFF;
+    ASSERT_LT(better, 15) << type << ": a drive class past the tables";
+    EXPECT_LE(int(TableWord(zt3_sym::DriveSpaceTable, better)) + 1, int(AbsW(stats + 8))) << "model " << type;
+  }
+}
+
+// Over 10,000 seeds, kinds and module 7's types: the shield is 64 n with n at most M - 2, the
+// tank within the budget left for it, the extra fuel at most 175, and the budget never wraps
+// (what is left is at most the hold).
 TEST_F(Creation, OverTenThousandSeedsTheBudgetHolds) {
   const int kinds[] = {1, 2, 4, 6, 7, 8, 10, 11, 12};
-  std::vector<int> types;
-  const uint32_t list = zt3_sym::InterimShipTypes.addr;
-  for (int k = 0; k < 13; k++) {
-    const uint32_t at = list + AbsW(list + 2 * uint32_t(k));
-    for (uint32_t i = 0; i < AbsW(at); i++) types.push_back(int(AbsW(at + 2 + 2 * i)));
-  }
+  const std::vector<int> types = ListedTypes();
   Rng seeds{0x9E3779B9, 0x7F4A7C15};
   int checked = 0;
   for (int i = 0; i < 10000; i++) {

@@ -186,15 +186,26 @@ TEST_F(NpcGameLoop, ADockedShipLeavesOnTimeAndJumpsOut) {
   EXPECT_GE(Clock(), gone);
 }
 
-// At 10,000 times (200 seconds a frame): the docked ship of the start that leaves first asks
-// leave at the first tick past its time, flies out, leaves by jump and is removed when its
-// jump's time is over.
-TEST_F(NpcGameLoop, AtTenThousandTimesADockedShipOfTheStartLeavesAndJumpsOut) {
+class NpcFastTraffic : public NpcGameLoop {
+ protected:
+  // The docked ship of the start that leaves first among those docked at `near` (the
+  // station: updated every frame) or else at the other ports.
+  int FirstToLeave(bool near) {
+    int slot = 0;
+    for (const Npc& n : Npcs())
+      if (n.state == 132 && (n.target == 110) == near && (!slot || Deadline(n.slot) < Deadline(slot))) slot = n.slot;
+    return slot;
+  }
+};
+
+// At 10,000 times (200 seconds a frame): the docked ship of the start at the station that
+// leaves first asks leave at the first tick past its time; the station, updated every frame,
+// opens its doors within the permission's 3,600 s, so it flies out, leaves by jump and is
+// removed when its jump's time is over.
+TEST_F(NpcFastTraffic, AtTenThousandTimesADockedShipAtTheStationLeavesAndJumpsOut) {
   Docked();
-  int slot = 0;
-  for (const Npc& n : Npcs())
-    if (n.state == 132 && (!slot || Deadline(n.slot) < Deadline(slot))) slot = n.slot;
-  ASSERT_NE(slot, 0) << "no docked ship at the start";
+  const int slot = FirstToLeave(true);
+  ASSERT_NE(slot, 0) << "no docked ship at the station at the start";
   const uint64_t leaves = Deadline(slot);
   Step(true);
   keepFast = true;
@@ -202,12 +213,46 @@ TEST_F(NpcGameLoop, AtTenThousandTimesADockedShipOfTheStartLeavesAndJumpsOut) {
   ASSERT_EQ(seen, (std::vector<int>{132, 120}));
   EXPECT_GT(Clock(), leaves);
   EXPECT_LE(Clock(), leaves + 2 * 200 * 49710) << "at the first tick past its time";
-  const int port = int(MemReadByte(Record(slot) + 210));
   seen = FollowUntil(slot, 104, 2000);
   ASSERT_EQ(seen.back(), 104) << "flown out (at once, at the fast step) and left: " << ::testing::PrintToString(seen);
-  for (uint32_t b = 0; b < 8; b++) EXPECT_NE(MemReadByte(Record(port) + 166 + b) & 0xFF, uint32_t(slot)) << "its berth given back";
+  for (uint32_t b = 0; b < 8; b++) EXPECT_NE(MemReadByte(Record(110) + 166 + b) & 0xFF, uint32_t(slot)) << "its berth given back";
   seen = FollowUntil(slot, -1, 2000);
   EXPECT_EQ(seen.back(), -1) << "removed";
+}
+
+// At 10,000 times at a port far from the player, which the object pass updates once in many
+// frames: the permission's 3,600 s (18 frames) run out before the port's next update moves its
+// doors, so the permission lapses (released, no holder, the berth freed) while the ship waits
+// in 120, the doors never reported open; the port's next update turns released into free, and
+// only then the ship flies out.
+TEST_F(NpcFastTraffic, AtTenThousandTimesAFarPortsPermissionLapsesBeforeItsDoorsOpen) {
+  Docked();
+  const int slot = FirstToLeave(false);
+  ASSERT_NE(slot, 0) << "no docked ship at the other ports at the start";
+  const int port = int(MemReadByte(Record(slot) + 210));
+  Step(true);
+  keepFast = true;
+  ASSERT_EQ(FollowUntil(slot, 120, 20000).back(), 120);
+  std::vector<int> states;  // the port's permission while the ship waits
+  bool freed = false;
+  int frames = 0;
+  for (; frames < 400 && Status(slot) && (MemReadByte(Record(slot) + aiState) & 0xFF) == 120; frames++) {
+    const int state = MemReadByte(Record(port) + 159) & 0xFF;
+    if (states.empty() || states.back() != state) states.push_back(state);
+    if (state == 1) {
+      EXPECT_EQ(MemReadByte(Record(port) + 160) & 0xFF, 0u) << "no holder";
+      bool held = false;
+      for (uint32_t b = 0; b < 8; b++) held |= (MemReadByte(Record(port) + 166 + b) & 0xFF) == uint32_t(slot);
+      freed |= !held;
+    }
+    Step(true);
+    Frame();
+  }
+  EXPECT_EQ(states, (std::vector<int>{255, 1})) << "granted, then lapsed; never open (254)";
+  EXPECT_TRUE(freed) << "the lapse freed its berth";
+  EXPECT_GT(frames, 18) << "past the permission's 3,600 s";
+  ASSERT_TRUE(Status(slot)) << "still there";
+  EXPECT_NE(MemReadByte(Record(slot) + aiState) & 0xFF, 120u) << "flown out once the port was free";
 }
 
 }  // namespace
