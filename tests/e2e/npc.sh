@@ -10,7 +10,8 @@
 # test build turns it back to face the station (some 130,000 units off), Z (button 15) with
 # the pointer on the station picks it, F7 twice (the manual thrust on, then off) hands the ship
 # to the autopilot, and Z on the step strip's second key (the pointer at (19, 182)) runs it ten
-# times faster: its approach point lies some 4,000,000 units out along the station's z. Within
+# times faster (pressed again now and then: module 12's messages bring the normal step back),
+# and the listing comes every 100 ms while the autopilot takes over: its approach point lies some 4,000,000 units out along the station's z. Within
 # two minutes its aiState runs 32, 0 and 128 and it docks (ShipStateByte 96). Under Xvfb the
 # station is shot ahead on the autopilot. Tab ends at HaltForever.
 # Usage: npc.sh SCRIPTED_EXE RUN_DIR
@@ -18,10 +19,10 @@ set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/game_run.sh" "$@"
 
-# The script's steps with a listing ("MS npcs") at every second from FROM to TO, in time order.
+# The script's steps with a listing ("MS npcs") every STEP ms from FROM to TO, in time order.
 with_listings() {
-  local from=$1 to=$2 ms steps=$SCRIPT
-  for ms in $(seq "$from" 1000 "$to"); do steps="$steps;$ms npcs"; done
+  local from=$1 to=$2 step=${3:-1000} ms steps=$SCRIPT
+  for ms in $(seq "$from" "$step" "$to"); do steps="$steps;$ms npcs"; done
   echo "$steps" | tr ';' '\n' | sort -s -n -k1,1 | paste -sd';'
 }
 # The listing at MS (the first one printed after it): its npc lines.
@@ -98,9 +99,16 @@ SCRIPT="$SCRIPT;5900 aim slot 110;6100 button 15 down"
 SCRIPT="$SCRIPT;6200 button 15 up;6400 state;6600 button 10 down;6700 button 10 up;7000 button 10 down"
 SCRIPT="$SCRIPT;7100 button 10 up;7400 state;7600 pointer 19 182;7700 button 15 down;7800 button 15 up"
 SCRIPT="$SCRIPT;7900 pointer 300 60;8200 state"
+# Module 12's messages (the docking permission's among them) bring the normal step back: the
+# player picks the fast one again now and then.
+for ms in $(seq 10600 3000 37600); do
+  SCRIPT="$SCRIPT;$ms pointer 19 182;$((ms + 100)) button 15 down;$((ms + 200)) button 15 up;$((ms + 300)) pointer 300 60"
+done
 for ms in $(seq 10000 5000 40000); do SCRIPT="$SCRIPT;$ms state"; done
 SCRIPT="$SCRIPT;41000 tab down"
-SCRIPT=$(with_listings 1000 40000)
+# A listing every 100 ms while the autopilot takes the ship (32 lasts until its next tick).
+SCRIPT=$(with_listings 6600 9000 100)
+SCRIPT=$(with_listings 10000 40000)
 run_scripted
 if [ "$shots" -eq 1 ]; then
   shoot_at 9000 autopilot.png
