@@ -200,7 +200,10 @@ MusicTrackOptions       equ     10459   ; four bytes, a track each
 OptionSwitchCount       equ     29
 OptionByteCount         equ     33
 optionsPageState        equ     10469   ; 0 closed, 1 the options page, 2 to 4 the file pages
-npcModuleFlags          equ     10476   ; bit 1: faster time steps refused until the next second
+npcTickSeconds          equ     10472   ; long: the whole seconds of the NPC module's current tick
+npcModuleFlags          equ     10476   ; bit 0: weekly top-up; bit 1: faster steps refused until the next second
+jumpFollowerList        equ     10478   ; slot bytes of the ships that follow the player's jump, ended by 0:
+                                        ; 124 bytes to menuItemList, room for the 114 slots and the end byte
 ; The menu module's fields (module 12, docs/menus.md). Its two hook bytes are its table
 ; entry's: menuPageShown (the frame hook, $ff while a docked page shows) and menuFlags (the
 ; overlay hook: bit 0 the flight menu, bit 1 a window up).

@@ -11,6 +11,7 @@
 
 #include "scratch_memory.h"
 #include "options_fixture.h"
+#include "scratch_memory.h"
 
 namespace options {
 namespace {

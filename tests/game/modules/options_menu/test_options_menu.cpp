@@ -10,6 +10,7 @@
 
 #include "scratch_memory.h"
 #include "options_fixture.h"
+#include "scratch_memory.h"
 
 namespace options {
 namespace {
