@@ -27,8 +27,10 @@ TEST_F(LeastForms, ThePlacesAndTheJumpFuel) {
       EXPECT_EQ(nZ == 0, place == 0) << "Z for none";
       if (!place) continue;
       EXPECT_NE(place, uint32_t(eq::BodyListIdKestrane)) << "never the place it starts from";
-      if (mode == 0) EXPECT_EQ(place & ~0x3Fu, uint32_t(eq::BodyListIdKestrane) & ~0x3Fu) << "in its own cell";
-      if (mode == 0) continue;
+      if (mode == 0) {
+        EXPECT_EQ(place & ~0x3Fu, uint32_t(eq::BodyListIdKestrane) & ~0x3Fu) << "in its own cell";
+        continue;
+      }
       picked++;
       Regs[D1] = place, Regs[D0] = 1;
       Run(zt3_sym::LookupAreaRecord);
