@@ -51,5 +51,7 @@ wait_scripted
 [ "$(field 4000 page)" = 2 ] || fail "the damaged file left the load page: $(field 4000 page)"
 [ "$(field 4000 clock)" = "$(field 2600 clock)" ] ||
   fail "the damaged file changed the clock: $(field 2600 clock) to $(field 4000 clock)"
+# KEEP_SHOTS=DIR keeps the pictures for a look.
+[ -n "${KEEP_SHOTS:-}" ] && cp ./*.png "$KEEP_SHOTS"/ 2>/dev/null
 [ "$failures" -eq 0 ] && echo "saves: all checks passed"
 exit "$((failures > 0))"

@@ -190,9 +190,9 @@ SetDirectoryFromEntry:
         bra     ListGameFiles
 
 ; d0.w a transfer's message, a0 the file's name: drawn in the view with the name and shown,
-; so that it stands during the transfer. Keeps d4-d7, a0.
+; so that it stands during the transfer. Keeps d4-d7, a0, a4 (the text services change a4).
 ShowTransferText:
-        movem.l d4-d7/a0,-(a7)
+        movem.l d4-d7/a0/a4,-(a7)
         move.w  d0,-(a7)
         jsr     svcFillViewAreaBlue(a5)
         move.w  (a7)+,d0
@@ -200,7 +200,7 @@ ShowTransferText:
         movem.w FileTextPlace,d4-d7
         jsr     svcDrawFormattedTextShadowed(a5)
         jsr     svcFlipScreensHidingPointer(a5)
-        movem.l (a7)+,d4-d7/a0
+        movem.l (a7)+,d4-d7/a0/a4
         rts
 
 ; d0.l = the bytes to read (the file's size), a0 = the file's name in currentDirectory, a4 =
