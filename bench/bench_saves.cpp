@@ -32,14 +32,14 @@ std::vector<uint8_t> file;
 
 void Save() {
   Call(zt3_sym::PrepareObjectsForSave.addr);
-  Regs[12] = uint32_t(eq::SaveFileBuffer);
-  Call(zt3_sym::PackSaveImage.addr);
+  Regs[12] = uint32_t(eq::SaveFileBuffer);  // a4 the buffer: Enter keeps it, Call would not
+  game_bench::Enter(start, zt3_sym::PackSaveImage.addr);
 }
 void Load() {
   for (size_t i = 0; i < file.size(); i++) m68kram[uint32_t(eq::SaveFileBuffer) + i] = file[i];
   Regs[12] = uint32_t(eq::SaveFileBuffer);
   Regs[1] = uint32_t(file.size());
-  Call(zt3_sym::UnpackSaveImage.addr);
+  game_bench::Enter(start, zt3_sym::UnpackSaveImage.addr);
 }
 
 }  // namespace
@@ -54,10 +54,18 @@ int main(int argc, char** argv) {
   Call(zt3_sym::OptionsMenuStart.addr);  // the save's name
   MemWriteLong(G + eq::GameTimeStep, 0);
   MemWriteWord(G + eq::gameTimeStepShift, 0);
+  MemWriteWord(G + eq::mapViewZoom, 1);  // the map's start, which this start does not run
   // Every free slot live: records of varied bytes, as a busy place's objects are.
   uint32_t seed = 12345;
   for (int slot = 1; slot <= 114; slot++) {
-    if (MemReadByte(0xD148 + uint32_t(slot))) continue;
+    if (MemReadByte(0xD148 + uint32_t(slot))) {
+      // The bench's start makes no bodies: a parent it names that is not there is none.
+      const uint32_t parent = 0xD148 + 116 + 286u * uint32_t(slot) + 68;
+      // The bench's start makes no place: its ship names itself as its parent until one is made.
+      const int p = MemReadByte(parent) & 0xFF;
+      if (p == slot || !MemReadByte(0xD148 + uint32_t(p))) MemWriteByte(parent, 0);
+      continue;
+    }
     const uint32_t r = game_bench::PlaceObject(slot, 0x0F, 0, 0, 1000, false, slot * 1000, 0, 0);
     for (uint32_t i = 98; i < 280; i++) {
       seed = seed * 1103515245u + 12345u;
@@ -68,7 +76,10 @@ int main(int argc, char** argv) {
   file.assign(m68kram + uint32_t(eq::SaveFileBuffer), m68kram + uint32_t(eq::SaveFileBuffer) + Regs[1]);
   Load();
   if (Regs[0] == 0) {
-    fprintf(stderr, "the packed game was refused\n");
+    Regs[8] = G;
+    Regs[9] = 0xD148;
+    Call(zt3_sym::RunSaveChecks.addr);
+    fprintf(stderr, "the packed game was refused: field %d\n", int(Regs[0]));
     return 1;
   }
   printf("a full table's file: %zu bytes (the bound %d)\n", file.size(), int(eq::SaveImageBound));

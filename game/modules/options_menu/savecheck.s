@@ -244,8 +244,12 @@ CheckObjectsSaveState:
         moveq   #0,d0
         movem.l (a7)+,d1-d4/a0/a2-a4
         rts
-.field: sub.l   a4,a2
-        add.w   a2,d0                           ; the field in the table
+.field: and.l   #$ffff,d0
+        sub.l   a4,a2
+        add.l   a2,d0                           ; the field in the table (past 32767 too)
+        movem.l (a7)+,d1-d4/a0/a2-a4
+        tst.l   d0
+        rts
 .refused:
         ext.l   d0
         movem.l (a7)+,d1-d4/a0/a2-a4
