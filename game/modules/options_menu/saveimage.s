@@ -253,6 +253,7 @@ SaveCheckTable:
         dc.l    CheckShipSaveState
         dc.l    CheckBodySaveState
         dc.l    CheckOrbitSaveState
+        dc.l    CheckPortSaveState
         dc.l    CheckMenuSaveState
         dc.l    CheckPlaceMapSaveState
         dc.l    0
