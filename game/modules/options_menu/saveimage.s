@@ -254,6 +254,7 @@ SaveCheckTable:
         dc.l    CheckBodySaveState
         dc.l    CheckOrbitSaveState
         dc.l    CheckPortSaveState
+        dc.l    CheckNpcSaveState
         dc.l    CheckMenuSaveState
         dc.l    CheckPlaceMapSaveState
         dc.l    0
