@@ -56,6 +56,17 @@ CheckPortSaveState:
         beq     .refused                ; listed twice
         lea     PortRecordBytes(a3),a3
 .twice: dbf     d4,.earlier
+        sub.w   #prPortId,d0            ; the items: a stock of 0 or more, a price of 1 or more
+        moveq   #ItemKinds-1,d4
+        movea.l a2,a3
+.item:  tst.w   (a3)+
+        bmi     .refused
+        addq.w  #2,d0
+        tst.w   (a3)+
+        ble     .refused
+        addq.w  #2,d0
+        dbf     d4,.item
+        add.w   #prPortId-4*ItemKinds,d0
         add.w   #prBulletinCount-prPortId,d0
         cmp.w   #MaxBulletins,prBulletinCount(a2)
         bhi     .refused
