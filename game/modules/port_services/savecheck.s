@@ -21,6 +21,15 @@ CheckPortSaveState:
         move.w  #currentRegion,d0
         cmp.w   #LastRegion,currentRegion(a0)
         bhi     .refused
+        move.w  #offerList,d0           ; a zero long ends the offers within 26 places
+        lea     offerList(a0),a2
+        moveq   #MaxOffers,d2
+.offer: tst.l   (a2)
+        beq     .offersEnd
+        lea     OfferBytes(a2),a2
+        dbf     d2,.offer
+        bra     .refused
+.offersEnd:
         move.w  #portCount,d0
         move.w  portCount(a0),d2
         cmp.w   #MaxPorts,d2

@@ -716,6 +716,11 @@ TEST_F(PortPlace, ASavedGameWithBadPortsIsRefused) {
        eq::portRecords + kRecordBytes + kIdOff, 0},
       {"19 notices", [&](uint32_t gl, uint32_t) { MemWriteWord(g(gl, eq::portRecords + kBulletinCountOff), 19); },
        eq::portRecords + kBulletinCountOff, 0},
+      {"an offer list without its end",
+       [&](uint32_t gl, uint32_t) {
+         for (int j = 0; j < 26; j++) MemWriteLong(g(gl, eq::offerList + 24 * j), 0x9853);
+       },
+       eq::offerList, 0},
       {"a negative stock", [&](uint32_t gl, uint32_t) { MemWriteWord(g(gl, eq::portRecords + 4 * 7), -1); },
        eq::portRecords + 4 * 7, 0},
       {"a price 0", [&](uint32_t gl, uint32_t) { MemWriteWord(g(gl, eq::portRecords + kRecordBytes + 4 * 30 + 2), 0); },
