@@ -165,6 +165,10 @@ areaDevelopment         equ     1244    ; word: 0 to 255
 currentRegion           equ     1246    ; word: 0 to 2
 portCount               equ     1248    ; word: the records in use, 0 to 18
 portRecords             equ     1254    ; 18 PortRecords of 474 bytes, to +9785
+offerDrawLimit          equ     9786    ; word: 8 x the larger presence + 8
+offerRatingA            equ     9788    ; word: the standing with the place's dominant power
+offerRatingB            equ     9790    ; word: the standing with the other
+offerList               equ     9792    ; 25 OfferRecords of 24 bytes and an end long, to +10395
 followUpSeeds           equ     10396   ; 4 longs, the newest first
 watchLevel              equ     10412   ; word: the area's enforcement
 portRecordCount         equ     portCount       ; the names the menus and the NPC module use

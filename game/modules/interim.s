@@ -128,18 +128,9 @@ RatedDriveClasses       equ     15
 JumpRangeScale          equ     10000
 JumpFuelDivisor         equ     20001
 
-; Module 7's steps that the markets, notices and offers fill (docs/ports.md has where their
-; draws go): each item entry 0 (d2.w), no notice written, no offer.
-; ComputeItemEntry, ComputeItemStock: a0 = the record, d0.w / d1.w the level's and trade's
-; rows, d3.w the item's factor row, d4.b its area flags: d2.w = the price / the stock.
-ComputeItemEntry:
-ComputeItemStock:
-        moveq   #0,d2
-        rts
+; Module 7's notices, to come (docs/ports.md has where their
+; draws go): no notice written.
 ; GenerateBulletin: a0 = the record, a1 = the next BulletinRecord: adds none.
 GenerateBulletin:
-; SetUpOffers (d1 = the place), RefreshOffers: the dated offers of the place.
-SetUpOffers:
-RefreshOffers:
         rts
 
