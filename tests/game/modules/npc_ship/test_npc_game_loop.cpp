@@ -266,10 +266,20 @@ class NpcArrivals : public NpcGameLoop {
   bool fastFromTheBay = false;  // the normal step until the ship lines up with its bay
   // The inbound ship (60) of the start that jumps in first.
   int FirstInbound() {
-    int best = 0;
-    for (const Npc& n : Npcs())
-      if (n.state == 60 && (!best || Deadline(n.slot) < Deadline(best))) best = n.slot;
-    return best;
+    for (int tries = 0; tries < 8; tries++) {
+      int best = 0;
+      for (const Npc& n : Npcs())
+        if (n.state == 60 && (!best || Deadline(n.slot) < Deadline(best))) best = n.slot;
+      if (best) return best;
+      // The start's own draws gave none (they hang on every random draw before them): one
+      // more as the start makes them.
+      Regs[14] = G;
+      Regs[13] = zt3_sym::ServiceJumpTable.addr;
+      Regs[15] = L(savedStackLevel);
+      SetL(eq::objectAreaBase, L(mainObjectAreaBase));
+      Harness_Call(zt3_sym::SpawnInboundShip.addr);
+    }
+    return 0;
   }
   // A module-11 jump cloud (108, kind 254) that a ship of `model` left, or 0.
   int CloudOf(int model) {
