@@ -76,3 +76,10 @@ SetUpOffers:
 RefreshOffers:
         rts
 
+
+; Module 11, slot 7: d7 = the request. Request 5 (a patrol ship at the offset d0-d5, the
+; player its target) makes no ship until the NPC module: Z set, so the offence module's
+; response gives the ship back to the port's count. The other requests make nothing either.
+Module11Main:
+        cmp.w   d7,d7                   ; Z set: no ship
+        rts
