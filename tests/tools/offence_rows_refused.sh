@@ -7,32 +7,12 @@
 set -u
 xlat=$1 game=$2 dir=$3
 rm -rf "$dir" && mkdir -p "$dir"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 table=$game/modules/offence_record/events.s
 wrapper() {
   printf '        include "modules/offence_record/eventrules.s"\n        include "%s"\n' "$1" > "$dir/$2.s"
 }
-# refused NAME RULE WHERE SED: the copy with SED applied must be refused naming RULE at the
-# first line that matches WHERE.
-refused() {
-  local name=$1 rule=$2 where=$3 edit=$4
-  sed "$edit" "$table" > "$dir/$name.events.s"
-  cmp -s "$dir/$name.events.s" "$table" && { fail "$name: the edit changed nothing"; return; }
-  local line
-  line=$(grep -n -- "$where" "$dir/$name.events.s" | head -1 | cut -d: -f1)
-  wrapper "$dir/$name.events.s" "$name"
-  if "$xlat" "$dir/$name.s" --out "$dir/$name.out" -I "$game" 2> "$dir/$name.err"; then
-    fail "$name: the faulty table was taken"
-    return
-  fi
-  grep -q "$name.events.s:$line: error: undefined symbol in $rule" "$dir/$name.err" ||
-    fail "$name: expected $rule at line $line, got: $(cat "$dir/$name.err")"
-  [ -e "$dir/$name.out.s.bin" ] && fail "$name: something was written"
-}
-
-wrapper "$table" good
-"$xlat" "$dir/good.s" --out "$dir/good.out" -I "$game" 2> "$dir/good.err" || fail "the game's table was refused: $(cat "$dir/good.err")"
+. "$(dirname "$0")/table_refused.sh"
+taken
 
 # Event 3 (the kernel's caller hands no port) told and answered without a witness.
 refused weapons OffenceAnsweredWithoutAPort 'OffenceRow 1,100,OffenceTold' 's/OffenceRow 1,100,OffenceWitnessed|/OffenceRow 1,100,/'
@@ -46,8 +26,4 @@ refused bias OffenceRowValueOutsideItsWord ',-40000' 's/OffenceWitnessed|Offence
 refused short OffenceTableNotOf11Rows 'OffenceRowsEnd' '/OffenceRow 3,500,OffenceWitnessed/d'
 refused long OffenceTableNotOf11Rows 'OffenceRowsEnd' 's/^\( *OffenceRow 3,0,0,0\)$/\1\n\1/'
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "the game's offence table taken; every faulty copy refused at its rule's line"
+finish "the game's offence table taken; every faulty copy refused at its rule's line"
