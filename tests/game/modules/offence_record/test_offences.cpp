@@ -671,6 +671,9 @@ TEST_F(OffenceTexts, EventTextsFitTheirColumnAndTheMessageItsTwoLines) {
       std::string all;
       for (const auto& l : lines) all += l + " ";
       EXPECT_NE(all.find(Lines(0x9E02 + e, 320, 0, 0, 0)[0]), std::string::npos) << all;
+      EXPECT_NE(all.find(std::to_string(AbsW(t + 8 * e + 2) * 10)), std::string::npos) << all << ": the fine";
+      // The window's frame puts the message's own id in d1: the lead must not show d1.
+      EXPECT_EQ(Lines(lead, 122, 0x99F0, 0x9E02 + e, 5), Lines(lead, 122, 12345, 0x9E02 + e, 5)) << std::hex << lead;
     }
 }
 
