@@ -31,7 +31,7 @@ done
 check 2400 reporting "$station"
 check 2401 text 40448
 case "$(field 2400 subscriptions)" in 3) ;; *) fail "the response not armed: $(field 2400 subscriptions)" ;; esac
-# Without the NPC module no ship is made: the station keeps its ships and the response runs on.
+# The response runs on while the station has ships.
 check 4000 total 2000
 check 4000 subscriptions 3
 
