@@ -240,7 +240,13 @@ PaymentsDue             equ     13178   ; compared with PaymentEntries before a 
 PaymentEntries          equ     13180
 DebtTotal               equ     13302
 OnceEventMask           equ     13306
+reportingObject         equ     13318   ; long: the object the last offence recorded (the port answering it)
+regionOffenceBits       equ     13322   ; three words: bit e once offence e was recorded in the region
 savedPenaltyTotals      equ     13328   ; three longs, a region each
+nearestWatcherSize      equ     13340   ; the offence module's witness search (signed drawSizeClass)
+nearestPortSize         equ     13341
+nearestWatcherId        equ     13342   ; the nearest watcher's ownSlot
+nearestPort             equ     13344   ; long: the nearest port, 0 none
 NearbySpawnCount        equ     13352
 NearbySpawnLimit        equ     13353
 UndeployedUnits         equ     13356

@@ -39,11 +39,12 @@
         include "modules/port_services/ports.s"
         include "modules/npc_ship/header.s"
         include "modules/npc_ship/npc.s"
+        include "modules/offence_record/header.s"
+        include "modules/offence_record/offences.s"
 
 ; Modules not written yet, or whose slots are least forms.
         include "modules/orbit_view/header.s"
         include "modules/contracts/header.s"
-        include "modules/offence_record/header.s"
         include "modules/jump_travel/header.s"
         include "modules/deployed_unit/header.s"
         include "modules/interim.s"
