@@ -255,6 +255,7 @@ SaveCheckTable:
         dc.l    CheckOrbitSaveState
         dc.l    CheckPortSaveState
         dc.l    CheckNpcSaveState
+        dc.l    CheckOffenceSaveState
         dc.l    CheckMenuSaveState
         dc.l    CheckPlaceMapSaveState
         dc.l    0
