@@ -155,6 +155,15 @@ mapViewZoom             equ     1076    ; map units a pixel in the map viewer, 1
 MapScreenMode           equ     ModuleTable+8*2+6
 MapOverlayMode          equ     ModuleTable+8*2+7
 titleKeyMask            equ     1081
+; The orbit view (module 5): its camera, a viewer of an object record's first 96 bytes
+; whose parentSlot is the focus, its option bits, zoom and clock.
+orbitViewCamera         equ     1082
+orbitViewFocus          equ     1150    ; the camera's parentSlot: the body it circles
+orbitViewFlags          equ     1182    ; 0 pick armed, 1 names hidden, 2 rings hidden, 3 row open, 4 live
+savedOrbitFocus         equ     1183
+orbitViewZoom           equ     1184    ; mantissa word, then the signed exponent word
+orbitViewClock          equ     1188    ; low long, then high long
+savedOrbitViewZoom      equ     1196
 ; The ports of the place (module 7): its development, and the PortRecords, 474 bytes each.
 areaDevelopment         equ     1244    ; word: the place's development (area record byte +5)
 portRecordCount         equ     1248    ; word: the PortRecords at portRecordList, at most 18
@@ -335,6 +344,7 @@ lastGameSize            equ     16828   ; its size, 0 none
 textDrawBuffer          equ     16832
 senderRecord            equ     16998   ; a notice's sender; its name field +246 is the name buffer
 noticeNameBuffer        equ     17244   ; names built for notices and pages
+viewWorldArea           equ     17348   ; the orbit view's object table (33,006 bytes)
 
 ; The screen: 320 one-byte pixels a line, 200 lines; the 3-D view is lines 0 to 167 and the
 ; control panel the lines below.
