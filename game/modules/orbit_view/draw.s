@@ -101,7 +101,7 @@ DrawOrbitView:
         movem.l orbitViewClock(a6),d1-d2
         moveq   #ClockLineColour,d4
         moveq   #ClockLineX,d5
-        move.w  #ClockLineY,d6
+        move.l  #ClockLineY,d6
         bsr     DrawOrbitViewText
         btst    #NamesHiddenBit,orbitViewFlags(a6)
         bne     .done
@@ -124,7 +124,7 @@ LabelViewObject:
         bne     .body
         lea     OrbitTargetMark,a0
         moveq   #LabelColour,d0
-        subq.w  #TargetMarkOffset,d1
+        subq.l  #TargetMarkOffset,d1
         jsr     svcDrawString(a5)
         movem.l 4(a7),d1-d2/a0
 .body:  cmp.b   #BodyModule,controllerModule(a0)
@@ -151,15 +151,15 @@ LabelViewObject:
 .done:  movem.l (a7)+,d0-d2/a0
         rts
 
-; d0.w = twice a text's number, d1/d2 its values, d4 = colour, d5 = x, d6 = y: the text made
-; in textDrawBuffer and drawn there.
+; d0.w = twice a text's number, d1/d2 its values, d4.l = colour, d5.l = x, d6.l = y: the
+; text made in textDrawBuffer and drawn there.
 DrawOrbitViewText:
         lea     textDrawBuffer(a6),a0
         movem.l d4-d6,-(a7)
         bsr     Module5GetText
         movem.l (a7)+,d4-d6
-        move.w  d4,d0
-        move.w  d5,d1
-        move.w  d6,d2
+        move.l  d4,d0
+        move.l  d5,d1                   ; whole longs: the drawing reads them so
+        move.l  d6,d2
         lea     textDrawBuffer(a6),a0
         jmp     svcDrawString(a5)

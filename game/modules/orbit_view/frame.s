@@ -49,8 +49,12 @@ OrbitViewFrame:
         move.w  #KeyF7,d0
         moveq   #0,d1
         bra     .code
-.held:  jsr     svcReadClickEvent(a5)   ; a held click: the clock and the zoom go on
+; A held click: the clock and the zoom go on. Its code came from the queue already, so it is
+; never handed back, even in the hold's first blank (count 0): the map's icon held over the
+; frame that opens the view would give its key again and turn the map on.
+.held:  jsr     svcReadClickEvent(a5)
         beq     OrbitViewCamera
+        moveq   #-1,d1
 .code:  cmp.b   #SliderCode,d0
         beq     .slider
         cmp.b   #ClockBackCode,d0

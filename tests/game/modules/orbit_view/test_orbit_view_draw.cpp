@@ -34,7 +34,7 @@ class OrbitDraw : public OrbitView {
         drawn.push_back(d);
       }
       if (c.Is(Request::Service, kDrawString) || c.Is(Request::Service, kDrawShadowed))
-        labels.push_back({NameAt(c.a[0], 60), int(c.d[0] & 0xFF), int16_t(c.d[1]), int16_t(c.d[2]), c.number == kDrawShadowed});
+        labels.push_back({NameAt(c.a[0], 60), int(c.d[0] & 0xFF), int(int32_t(c.d[1])), int(int32_t(c.d[2])), c.number == kDrawShadowed});  // whole longs, as the host reads them
     };
     requests.clear();
   }

@@ -176,9 +176,11 @@ TEST_F(OrbitFrame, OtherCodesAreHandedBack) {
     EXPECT_EQ(B(eq::keyQueueState), 0xFFu) << code;
     EXPECT_EQ(B(eq::pendingKey), code);
   }
-  Held(0xF1, 3);
-  Frame();
-  EXPECT_EQ(B(eq::keyQueueState), 0u);
+  for (uint32_t count : {3u, 0u}) {
+    Held(0xF2, count);
+    Frame();
+    EXPECT_EQ(B(eq::keyQueueState), 0u) << "a held code is never handed back, even at a count of " << count;
+  }
   NoInput();
   Frame();
   EXPECT_EQ(B(eq::keyQueueState), 0u) << "no code, nothing handed back";
