@@ -80,16 +80,7 @@ for n in 2 3; do
     [ $((flags & 0x20)) -ne 0 ] || [ "$rate" -eq 0 ] && continue
     checked=$((checked + 1))
     [ $((langle + (last - llast) * rate * 8 - angle)) -eq 0 ] || fail "print $n: body $slot's angle $angle, not the live $langle moved on"
-    awk -v a="$angle" -v m="$m" -v e="$e" -v t="$tilt" -v x="$x" -v y="$y" -v z="$z" -v s="$slot" 'BEGIN {
-      pi = atan2(0, -1); if (a < 0) a += 2 ^ 64
-      r = m * 2 ^ (e - 15); A = (t - t % 16) * 2 * pi / 65536; B = a * 2 * pi / 2 ^ 64
-      bound = r * (1 - cos(pi / 4096)) + r * 15 / 32768 + 64 * 2 ^ (e - 30) + 4
-      wx = -r * cos(A) * sin(B); wy = r * sin(A) * sin(B); wz = r * cos(B)
-      if (x - wx > bound || wx - x > bound || y - wy > bound || wy - y > bound || z - wz > bound || wz - z > bound) {
-        printf "FAIL: slot %s at (%d, %d, %d), its orbit puts it at (%.0f, %.0f, %.0f)\n", s, x, y, z, wx, wy, wz
-        exit 1
-      }
-    }' || failures=$((failures + 1))
+    on_orbit "$slot" "$angle" "$m" "$e" "$tilt" "$x" "$y" "$z"
   done < <(grep "^$n vorbit " prints.txt)
   [ "$checked" -ge 10 ] || fail "print $n: only $checked orbiting bodies"
   echo "print $n: $checked orbiting bodies at the view clock"
