@@ -209,7 +209,10 @@ MusicTrackOptions       equ     10459   ; four bytes, a track each
 OptionSwitchCount       equ     29
 OptionByteCount         equ     33
 optionsPageState        equ     10469   ; 0 closed, 1 the options page, 2 to 4 the file pages
-npcModuleFlags          equ     10476   ; bit 1: faster time steps refused until the next second
+npcTickSeconds          equ     10472   ; long: the whole seconds of the NPC module's current tick
+npcModuleFlags          equ     10476   ; bit 0: weekly top-up; bit 1: faster steps refused until the next second
+jumpFollowerList        equ     10478   ; slot bytes of the ships that follow the player's jump, ended by 0:
+                                        ; 124 bytes to menuItemList, room for the 114 slots and the end byte
 ; The menu module's fields (module 12, docs/menus.md). Its two hook bytes are its table
 ; entry's: menuPageShown (the frame hook, $ff while a docked page shows) and menuFlags (the
 ; overlay hook: bit 0 the flight menu, bit 1 a window up).
@@ -354,6 +357,12 @@ lastGameSize            equ     16828   ; its size, 0 none
 textDrawBuffer          equ     16832
 senderRecord            equ     16998   ; a notice's sender; its name field +246 is the name buffer
 noticeNameBuffer        equ     17244   ; names built for notices and pages
+fullSaveName            equ     17244   ; a save's file name: the save name and its suffix
+fileDta                 equ     17348   ; the file pages' list, in the view's scratch area:
+fileSearchSpec          equ     17392   ;   the search's transfer area and pattern,
+fileListCount           equ     17448   ;   the entries listed (word),
+loadFileSize            equ     17450   ;   the size of the file being loaded (long),
+fileList                equ     17454   ;   63 entries of 28 bytes, the parent entry first
 viewWorldArea           equ     17348   ; the orbit view's object table (33,006 bytes)
 
 ; The screen: 320 one-byte pixels a line, 200 lines; the 3-D view is lines 0 to 167 and the

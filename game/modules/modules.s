@@ -24,6 +24,9 @@
         include "modules/options_menu/timestep.s"
         include "modules/options_menu/options.s"
         include "modules/options_menu/filepages.s"
+        include "modules/options_menu/files.s"
+        include "modules/options_menu/saveimage.s"
+        include "modules/options_menu/savecheck.s"
         include "modules/name_generator/header.s"
         include "modules/name_generator/generator.s"
         include "modules/menu/header.s"
@@ -36,9 +39,10 @@
         include "modules/orbit_view/orbitview.s"
         include "modules/port_services/header.s"
         include "modules/port_services/ports.s"
+        include "modules/npc_ship/header.s"
+        include "modules/npc_ship/npc.s"
 
 ; Modules not written yet, or whose slots are least forms.
-        include "modules/npc_ship/header.s"
         include "modules/contracts/header.s"
         include "modules/offence_record/header.s"
         include "modules/jump_travel/header.s"
