@@ -73,6 +73,7 @@ inline const std::vector<ZoneList>& ZoneLists() {
       "module 10: options page",
       {{0x81, 0x8E}, {0x91, 0x94}, {0x9A, 0x9C}, {0xA0, 0xA1}, {0xA4, 0xA9}}};
   static const ZoneOwner question{"module 10: the menu's questions, yes and no", Chars("yn")};
+  static const ZoneOwner mapScreen{"module 2: the map screen's position line", Chars("c")};
   static const std::vector<ZoneList> lists = {
       {"DefaultClickZones", panel, {}},
       {"TitleClickZones", title, {"title"}},
@@ -85,6 +86,7 @@ inline const std::vector<ZoneList>& ZoneLists() {
       {"PanelRowZones", contracts, {"contracts"}},
       {"OptionsPageZones", options, {"options"}},
       {"QuestionZones", question, {"options"}},
+      {"MapScreenZones", mapScreen, {"map"}},
   };
   return lists;
 }
