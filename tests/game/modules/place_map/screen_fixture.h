@@ -56,7 +56,7 @@ class MapScreen : public PlaceMap {
       blits.push_back({AbsW(sp + 4), AbsW(sp + 6), AbsL(sp + 8)});
     };
     hcalls[eq::hcDrawStrShadowed] = [] {
-      const std::string s = Text(Regs[A0], 200);
+      const std::string s = Text(Regs[A0], 600);
       texts.push_back({Regs[D0] & 0xFFFF, Regs[D1] & 0xFFFF, Regs[D2] & 0xFFFF, s});
       Regs[D1] = (Regs[D1] + 6 * uint32_t(s.size())) & 0xFFFF;
     };
