@@ -99,6 +99,12 @@ MapScreenFrame:
         jsr     svcSetMouseMotion(a5)
         move.l  #MapViewStartDistance,mapViewDistance(a6)
         st      mapRefreshFlag(a6)
+; The old destination dropped, so that the pick names the place by the player anew (its
+; position alone would match and leave the old place's fields).
+        tst.b   destinationSelected(a6)
+        beq     MapScreenView
+        bsr     ClearDestinationPanel
+        clr.b   destinationSelected(a6)
         bra     MapScreenView
 .options:
         bsr   DrawMapOptionsPanel

@@ -95,13 +95,13 @@ BodyNameSeparator:
         dc.b    " - ",0
         even
 
-; The body view's palette: the icons' colours and a light text colour (11) over the view;
-; the panel's as the default's.
+; The body view's palette: the icons' colours and a light text colour (11) over the view, the
+; same in both halves of the pair (the vertical blanks alternate between them).
 BodyViewPalette:
+        rept    2
         dc.w    $000,$777,$722,$252,$236,$760,$367,$741
         dc.w    $444,$666,$333,$776,$520,$557,$013,$777
-        dc.w    $000,$777,$700,$070,$007,$770,$077,$707
-        dc.w    $444,$555,$333,$222,$740,$474,$002,$fff
+        endr
 
 ; The viewer's colour of each height class: empty cells black, then deepening to pale cyan
 ; as a cell holds more places (12 to 14 are the labels', the scale's and the dot's).
@@ -137,12 +137,12 @@ MapLabelTable:
         dc.w    6,5916,5409,2*(txtLabelKestrane-txtSubPlaceName)
         dc.w    0
 ; The viewer's palette: the heights' colours, the labels' yellow, the scale's white and the
-; dot's orange; the panel's as the default's.
+; dot's orange, in both halves of the pair.
 PlaceMapViewPalette:
+        rept    2
         dc.w    $000,$011,$012,$023,$024,$035,$136,$246
         dc.w    $357,$467,$577,$677,$770,$777,$740,$776
-        dc.w    $000,$777,$700,$070,$007,$770,$077,$707
-        dc.w    $444,$555,$333,$222,$740,$474,$002,$fff
+        endr
 
         Picture MapOptionsPanelPicture,map_options_panel
         Picture MapOptionOffStalks,map_option_off_stalks

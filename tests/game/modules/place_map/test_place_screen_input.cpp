@@ -105,9 +105,11 @@ TEST_F(ScreenInput, MovementAsksForAPickAndTheCellWordCarries) {
   SetB(eq::keyStateTable + 0x4B, 0);
 }
 
-// 'c': the map back on the player, the destination there, the camera home and level.
+// 'c': the map back on the player, the destination there, the camera home and level; the
+// old destination dropped so that the pick names the player's place anew.
 TEST_F(ScreenInput, CentreOnThePlayer) {
   MapOn(kCellX, kCellY);
+  SetB(eq::JumpDestinationSet, 0x80);
   SetPlayer(0x12345678, 0x23456789, 0xFFFF0000);
   SetW(eq::mouseMotion, 300), SetW(eq::mouseMotion + 2, 0xFF00);
   SetL(eq::mapViewDistance, 300000);
@@ -119,6 +121,20 @@ TEST_F(ScreenInput, CentreOnThePlayer) {
   EXPECT_EQ(W(eq::mouseMotion + 2), 0u);
   EXPECT_EQ(L(eq::mapViewDistance), 140000u);
   EXPECT_TRUE(OfService(kUngetKey).empty());
+  EXPECT_EQ(B(eq::JumpDestinationSet), 0u) << "nothing by the player: no destination";
+  ASSERT_EQ(OfModule(4).size(), 1u) << "the old one's panel given up";
+  EXPECT_EQ(OfModule(4)[0].d[0] & 0xFFFF, 0u);
+  // Back at the start place, its place is picked again though the destination's position
+  // is already the player's.
+  const uint32_t y = 5420, x = CellWith(1, y);
+  const SubPlace p = RefPlaces(x, y)[0];
+  SetPlayer(PosX(x, p), PosY(y, p), PosZ(p));
+  SetDestination(PosX(x, p), PosY(y, p), PosZ(p));
+  SetL(eq::destinationPlaceId, 0x12345678);
+  SetB(eq::JumpDestinationSet, 0x80);
+  Frame('c');
+  EXPECT_EQ(L(eq::destinationPlaceId), PlaceId(x, y, 0));
+  EXPECT_EQ(B(eq::JumpDestinationSet) & 0x80, 0x80u);
 }
 
 // F9 draws the panel and a mark over each switch that is off; a key then closes it with the
