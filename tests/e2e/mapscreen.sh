@@ -4,7 +4,8 @@
 # stick left and up scroll it, button 12 held with a direction turns it; F7 and F8 (buttons
 # 10, 11) move the camera and start no jump; a click on F10 (304, 192) shows the viewer's
 # coarse picture, two frames later the fine one, F8 zooms out, F10 closes it; a click on the
-# position line re-centres the map on the player; a click on the mode icon (F6 at (244, 192))
+# position line re-centres the map on the player; F9 (288, 192) opens the options panel and
+# a second click switches the range's circle on; a click on the mode icon (F6 at (244, 192))
 # shows the body diagram and the summary, a click on the star its facts, F7 and F8 the goods
 # and the area, the mode icon the map again.
 # Usage: mapscreen.sh SCRIPTED_EXE RUN_DIR
@@ -23,8 +24,9 @@ S="$S;$(click 9000 304 192);9900 mapscreen"
 S="$S;10100 pointer 272 192;10200 button 15 down;10800 button 15 up;11400 mapscreen"
 S="$S;11700 button 11 down;11800 button 11 up;12300 mapscreen;$(click 12600 304 192);13300 mapscreen"
 S="$S;$(click 13600 30 6);14300 mapscreen"
-S="$S;$(click 14600 244 192);15300 mapscreen;$(click 15600 25 14);$(click 16600 256 192);$(click 17600 272 192)"
-S="$S;$(click 18600 244 192);19300 mapscreen;19800 tab down"
+S="$S;$(click 14400 288 192);$(click 15300 288 192);16000 mapscreen"
+S="$S;$(click 16300 244 192);17000 mapscreen;$(click 17300 25 14);$(click 18300 256 192);$(click 19300 272 192)"
+S="$S;$(click 20300 244 192);21000 mapscreen;21500 tab down"
 SCRIPT=$S
 run_scripted
 if [ "$shots" -eq 1 ]; then
@@ -34,15 +36,17 @@ if [ "$shots" -eq 1 ]; then
   shoot_at 10600 viewer_coarse.png
   shoot_at 11400 viewer_zoomed.png
   shoot_at 14300 map_centred.png
-  shoot_at 15300 body_list.png
-  shoot_at 16300 body_facts.png
-  shoot_at 17300 body_goods.png
-  shoot_at 18300 body_area.png
-  shoot_at 19300 map_back.png
+  shoot_at 15100 map_options.png
+  shoot_at 16000 map_range.png
+  shoot_at 17000 body_list.png
+  shoot_at 18000 body_facts.png
+  shoot_at 19000 body_goods.png
+  shoot_at 20000 body_area.png
+  shoot_at 21000 map_back.png
 fi
 wait_scripted
 mapfile -t m < <(grep '^mapscreen ' out.txt)
-[ "${#m[@]}" -eq 12 ] || fail "${#m[@]} mapscreen prints, not 12"
+[ "${#m[@]}" -eq 13 ] || fail "${#m[@]} mapscreen prints, not 13"
 value() { echo "${m[$1]}" | sed -n "s/.* $2 \([^ ]*\).*/\1/p"; }
 [ "$(value 0 mode)" = 255 ] || fail "the map is not on: ${m[0]}"
 [ "$(value 0 picked)" = 128 ] || fail "no destination at the start: ${m[0]}"
@@ -62,8 +66,9 @@ d=$(value 2 distance)
 [ "$(value 8 mode)" = 255 ] || fail "F10 did not close the viewer: ${m[8]}"
 [ "$(value 9 x)" = "$(value 0 x)" ] || fail "the position line did not re-centre: ${m[9]}"
 [ "$(value 9 destination)" = "$(value 0 destination)" ] || fail "re-centred, the player's place is not picked: ${m[9]}"
-[ "$(value 10 mode)" = 1 ] || fail "the mode icon did not open the body view: ${m[10]}"
-[ "$(value 11 mode)" = 255 ] || fail "the mode icon did not bring the map back: ${m[11]}"
+[ "$(value 10 mode)" = 255 ] || fail "the options panel left the map: ${m[10]}"
+[ "$(value 11 mode)" = 1 ] || fail "the mode icon did not open the body view: ${m[11]}"
+[ "$(value 12 mode)" = 255 ] || fail "the mode icon did not bring the map back: ${m[12]}"
 if [ "$shots" -eq 1 ]; then
   # The pictures differ where they should: the viewer over the map, the pages over each other.
   differ() {
@@ -74,6 +79,8 @@ if [ "$shots" -eq 1 ]; then
   differ map_start.png viewer_zoom1.png 20000
   differ viewer_coarse.png viewer_zoomed.png 500
   differ viewer_zoom1.png viewer_zoomed.png 2000
+  differ map_centred.png map_options.png 50
+  differ map_options.png map_range.png 50
   differ body_list.png body_facts.png 200
   differ body_facts.png body_goods.png 200
   differ body_goods.png body_area.png 200
