@@ -281,13 +281,19 @@ MapViewMatrix:
 
 ; d3-d5 = a step in the map's axes: its view vector at a1 (Q14).
 MapCellStep:
+        bsr   MapViewStep
+        movem.l d0-d2,(a1)
+        rts
+
+; d3-d5 = a vector in the map's axes (height, y, x), a3 = the record with the view matrix.
+; Out: d0-d2 = its view vector, Q14. Changes d6, a0.
+MapViewStep:
         movea.l a3,a0
         jsr     svcMatrixTransposeTimesVector(a5)
         moveq   #14,d6
         asr.l   d6,d0
         asr.l   d6,d1
         asr.l   d6,d2
-        movem.l d0-d2,(a1)
         rts
 
 ; The centre cell's record at a3: the sub-place nearest the map position within a quarter
