@@ -15,7 +15,6 @@ TextBufferMost          equ     512     ; the text buffer, its 0 included
 ItemColumnTop           equ     69
 ItemLineStep            equ     9
 ItemColumnLines         equ     11      ; down to the view's bottom
-ItemKinds               equ     31
 ItemNameTokens          equ     $8e00   ; module 7's names of the item kinds
 AreaTextTypeA           equ     $84c9   ; module 2's texts 201 + type
 AreaTextTypeB           equ     $84ba   ; 186 + type
