@@ -248,7 +248,7 @@ TEST_F(BodyView, OpeningWithAndWithoutAList) {
   requests.clear();
   Frame(0xF6);
   ASSERT_EQ(OfModule(0).size(), 1u);
-  const Request& g = OfModule(0)[0];
+  const Request g = OfModule(0)[0];
   EXPECT_EQ(g.d[0], 0x11112222u);
   EXPECT_EQ(g.d[1], 0x33334444u);
   EXPECT_EQ(g.d[2] & 0xFF, 0u) << "the list only";
