@@ -75,6 +75,7 @@ inline const std::vector<ZoneList>& ZoneLists() {
   static const ZoneOwner question{"module 10: the menu's questions, yes and no", Chars("yn")};
   static const ZoneOwner orbitView{"module 5: the orbit view's slider and clock arrows", {{0x80, 0x80}, {0xE2, 0xE3}}};
   static const ZoneOwner savePage{"module 10: the save page's name box", {{0xE0, 0xE0}}};
+  static const ZoneOwner mapScreen{"module 2: the map screen's position line", Chars("c")};
   static const std::vector<ZoneList> lists = {
       {"DefaultClickZones", panel, {}},
       {"TitleClickZones", title, {"title"}},
@@ -89,6 +90,7 @@ inline const std::vector<ZoneList>& ZoneLists() {
       {"QuestionZones", question, {"options", "file pages"}},
       {"SavePageZones", savePage, {"file pages"}},
       {"OrbitViewZones", orbitView, {"orbit view"}},
+      {"MapScreenZones", mapScreen, {"map"}},
   };
   return lists;
 }
