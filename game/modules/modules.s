@@ -32,6 +32,8 @@
         include "modules/title_sequence/title.s"
         include "modules/composite_picture/header.s"
         include "modules/composite_picture/picture.s"
+        include "modules/jump_travel/header.s"
+        include "modules/jump_travel/jump.s"
 
 ; Modules not written yet, or whose slots are least forms.
         include "modules/orbit_view/header.s"
@@ -39,6 +41,5 @@
         include "modules/npc_ship/header.s"
         include "modules/contracts/header.s"
         include "modules/offence_record/header.s"
-        include "modules/jump_travel/header.s"
         include "modules/deployed_unit/header.s"
         include "modules/interim.s"

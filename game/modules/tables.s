@@ -11,6 +11,7 @@
         include "modules/composite_picture/tables.s"
         include "modules/title_sequence/tables.s"
         include "modules/place_map/tables.s"
+        include "modules/jump_travel/tables.s"
 
 ; Module 7's least form: berth 0 of each port model the start place has, in eighths of world
 ; units in the port's axes (turned by its matrix): the orbital station's lit pad on the

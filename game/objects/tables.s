@@ -27,26 +27,15 @@ LightRecordTable:
         LightRecord 7,7,8               ; 6 white dwarf: small and hard, a little blue
         LightRecord 3,3,4               ; 7 faint: far starlight, for a light source with no star of its own
 
-; ---- DriveSpaceTable: the hold space (units) each drive class takes, class 0 no drive.
-; The drives on sale must give these masses. Classes 1 to 9 burn fuel (item kind 19),
-; 10 to 14 military fuel (20) and pack more power into their space. A damaged drive
-; becomes class 1, which keeps 4 units fitted, so every other class takes at least 4.
+; ---- DriveSpaceTable, and the jump tables beside it: one source for every drive class
+; (objects/drives.s).
+        include "objects/drives.s"
 DriveSpaceTable:
-        dc.w    0                       ; 0 no drive
-        dc.w    4                       ; 1 the smallest drive, and what a damaged one still is
-        dc.w    10                      ; 2 a small ship's drive
-        dc.w    20                      ; 3
-        dc.w    35                      ; 4 a trader's drive
-        dc.w    55                      ; 5
-        dc.w    80                      ; 6 a freighter's drive
-        dc.w    120                     ; 7
-        dc.w    170                     ; 8 a bulk carrier's
-        dc.w    240                     ; 9 the largest civilian drive
-        dc.w    25                      ; 10 the smallest military drive
-        dc.w    45                      ; 11
-        dc.w    70                      ; 12
-        dc.w    110                     ; 13
-        dc.w    160                     ; 14 a warship's drive
+        DriveClasses 0
+JumpDriveTable:
+        DriveClasses 1
+DriveRatingTable:
+        DriveClasses 2
 
 ; ---- CanisterItemTable: the item kinds of the cargo canisters a wreck leaves, one picked by
 ; a random number 0 to 31 for each canister. A wreck's hold is mostly broken cargo; living
