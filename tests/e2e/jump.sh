@@ -6,7 +6,9 @@
 # (button 11) starts the jump: state 8, the fuel down by the hull x distance / 20,001 + 1, the
 # clock at the jump's step; the jump ends in state 0 at Tarsis, Kestrane last in the history,
 # Tarsis's bodies made. A second jump, back to Kestrane with Alternate held, is diverted: its
-# notice (0x98af) shows in the menu module's window. Under Xvfb each scene is shot.
+# notice (0x98af) shows in the menu module's window, or waits for it; the outcome table is
+# filled with 0 for it ("MS outcome"), so the ship comes out in Kestrane's cell. Under Xvfb each
+# scene is shot.
 # Usage: jump.sh SCRIPTED_EXE RUN_DIR
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -18,8 +20,8 @@ SCRIPT="800 button 8 down;1000 button 8 up;1800 jump;2000 button 10 down;2100 bu
 SCRIPT="$SCRIPT;2600 button 16 down;4400 button 16 up;4600 jump;4800 far;5000 fuel 20"
 SCRIPT="$SCRIPT;5100 destination $TARSIS 171A9E00 1524BC00 FFFFFC00 3083;5400 jump"
 SCRIPT="$SCRIPT;5600 button 11 down;5700 button 11 up;5900 jump;9000 jump;9100 bodies"
-SCRIPT="$SCRIPT;9400 far;9500 destination $KESTRANE 171C9800 15217000 0 3083;9800 jump"
-SCRIPT="$SCRIPT;9900 alt down;10000 button 11 down;10100 button 11 up;10300 alt up;10500 jump;11500 tab down"
+SCRIPT="$SCRIPT;9300 outcome 0;9400 far;9500 destination $KESTRANE 171C9800 15217000 0 3083;9800 jump"
+SCRIPT="$SCRIPT;9900 alt down;10000 button 11 down;10100 button 11 up;10150 jump;10300 alt up;10500 jump;11500 tab down"
 
 run_scripted
 if [ "$shots" -eq 1 ]; then
@@ -32,7 +34,7 @@ fi
 wait_scripted
 
 # jf MS FIELD: the word after FIELD in the jump print at MS.
-jf() { sed -n "s/^at $1: jump .* $2 \([0-9A-F]*\).*/\1/p" out.txt | head -n1; }
+jf() { sed -n "s/^at $1: jump.* $2 \([0-9A-F]*\).*/\1/p" out.txt | head -n1; }
 [ "$(jf 1800 state)" = 96 ] || fail "not docked at the start: $(jf 1800 state)"
 [ "$(jf 1800 place)" = $KESTRANE ] || fail "not at Kestrane: $(jf 1800 place)"
 [ "$(jf 4600 state)" = 0 ] || fail "not in free flight at 4600: $(jf 4600 state)"
@@ -53,7 +55,11 @@ grep -q '^state 0 -> 8$' out.txt || fail "no change 0 -> 8"
 grep -q '^body .* name Tarsis Forge$' out.txt || fail "no Tarsis Forge among the bodies"
 grep -q '^body .* name Forge Yards$' out.txt || fail "no Forge Yards among the bodies"
 [ "$(jf 10500 state)" = 8 ] || fail "the second jump did not start: state $(jf 10500 state)"
-[ "$(jf 10500 notice)" = 38063 ] || fail "the diverted jump's notice is not 0x98af (38063): $(jf 10500 notice)"
+# The notice on show or waiting for the window (module 3 may have put up its own first).
+shown="$(jf 10500 notice) $(sed -n 's/^at 10500: queued//p' out.txt)"
+[[ " $shown " == *" 39087 "* ]] || fail "the diverted jump's notice 0x98af (39087) is neither shown nor queued: $shown"
+p=$(jf 10500 place)
+[ -n "$p" ] && [ $((0x$p & ~63)) = $((0x$KESTRANE & ~63)) ] || fail "outcome 0 did not come out in Kestrane's cell: $p"
 
 if [ "$shots" -eq 1 ]; then
   for f in docked out jumping arrived diverted; do [ -s "$f.png" ] || fail "no shot $f"; done

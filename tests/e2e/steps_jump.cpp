@@ -4,12 +4,14 @@
 //     drive C" (ShipStateByte, CurrentPlaceId, PlaceHistory, a6+692, HeldItemCounts[19], the
 //     ship's fuelLevel, JumpDistance, JumpDestinationSet, JumpRange, StateTimer,
 //     gameTicksPerVbl, activeTimeStepShift, gameClock, targetClock, the text on show in the
-//     menu module's window (0 none) and the ship's driveClass);
+//     menu module's window (0 none) and the ship's driveClass), then "at MS: queued T..." (the
+//     texts waiting for the window);
 //   "MS far" puts the player's ship far from every body, out of any parent frame;
 //   "MS destination ID X Y Z DIST" picks the place ID (hex) whose bodies are a predefined
 //     list, at map position X Y Z (hex 16.16) and distance DIST, as the map's pick leaves it;
 //   "MS fuel N" gives the hold N units of fuel (HeldItemCounts[19], the hold used with it);
-//   "MS alt down|up" holds or lets go the ST's Alternate key (0x38), as Tab is sent.
+//   "MS alt down|up" holds or lets go the ST's Alternate key (0x38), as Tab is sent;
+//   "MS outcome V" fills JumpOutcomeTable with V, so that a diverted jump's outcome is known.
 #include <SDL.h>
 
 #include <cstdio>
@@ -40,6 +42,9 @@ void PrintJump(int ms) {
          W(eq::JumpRange), L(eq::StateTimer), L(eq::gameTicksPerVbl), W(eq::activeTimeStepShift), L(eq::gameClock),
          L(eq::gameClockDay), L(eq::targetClock), L(eq::targetClockDay), W(eq::menuWindowRequest + 2),
          uint32_t(MemReadByte(ship + uint32_t(eq::driveClass))) & 0xFF);
+  printf("at %d: queued", ms);
+  for (uint32_t k = 0; k < W(eq::menuQueueBytes) / 28 && k < 4; k++) printf(" %u", W(eq::menuMessageQueue + 28 * int(k) + 2));
+  printf("\n");
   fflush(stdout);
 }
 
@@ -88,6 +93,11 @@ void Alternate(const std::string& args) {
     Keymap_KeyUp(&key);
 }
 
+void FillOutcomes(const std::string& args) {
+  const int v = atoi(args.c_str());
+  for (uint32_t i = 0; i < 16; i++) MemWriteByte(zt3_sym::JumpOutcomeTable.addr + i, v);
+}
+
 }  // namespace
 
 E2E_STEP(jump, [](int ms, const std::string&) { PrintJump(ms); });
@@ -95,3 +105,4 @@ E2E_STEP(far, [](int, const std::string&) { PutFar(); });
 E2E_STEP(destination, [](int, const std::string& args) { PickDestination(args); });
 E2E_STEP(fuel, [](int, const std::string& args) { GiveFuel(args); });
 E2E_STEP(alt, [](int, const std::string& args) { Alternate(args); });
+E2E_STEP(outcome, [](int, const std::string& args) { FillOutcomes(args); });
