@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
 #include "bench_image.h"
 #include "game_bench.h"
+#include "survey_places.h"
 #include "zt3_symbols.h"
 
 uint64_t m68k_icount, m68k_dcount;
@@ -21,35 +21,12 @@ namespace eq = zt3_sym::equ;
 using Start = void (*)();
 Start start = bench_zt3::Start680x0;
 
-constexpr uint32_t G = 0x148, kTable = 0xD148, kList = 0x80000, kName = 0x7F000;
+constexpr uint32_t G = survey::kG, kTable = survey::kTable;
 constexpr int kShipSlot = 1;
 
 void Call(uint32_t addr) { game_bench::Enter(start, addr); }
 
-struct Place {
-  uint32_t s0, s1;
-  int stars, development, records;
-};
-
-// The survey's largest place (body_survey's rows, as bench_bodies finds it).
-Place Largest() {
-  Place best{0, 0, 0, 0, -1};
-  for (int stars = 0; stars <= 7; stars++)
-    for (int development : {0, 16, 120, 255}) {
-      std::mt19937 rng(uint32_t(1000 + stars * 7 + development));
-      for (int i = 0; i < 1000; i++) {
-        Place p{uint32_t(rng()) | 1, uint32_t(rng()), stars, development, 0};
-        Regs[0] = p.s0, Regs[1] = p.s1, Regs[2] = 0, Regs[3] = uint32_t(stars), Regs[4] = 0x80000000;
-        Regs[5] = 0x11d5a0, Regs[6] = 0, Regs[7] = uint32_t(development);
-        Regs[8] = kList, Regs[9] = zt3_sym::ModuleHeader0.addr, Regs[10] = kName;
-        Call(zt3_sym::GenerateBodies.addr);
-        int n = 0;
-        while (n < 61 && MemReadLong(kList + 64 * uint32_t(n))) n++;
-        if (n > best.records) best = p, best.records = n;
-      }
-    }
-  return best;
-}
+using survey::Place;
 
 // The game as a jump finds it: the ship free and far out, the place's destination picked.
 void SetUpJump(const Place& p, uint32_t ship) {
@@ -74,17 +51,11 @@ void SetUpJump(const Place& p, uint32_t ship) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
-  LoadBenchImage(ZT3_IMAGE);
-  Call(zt3_sym::ResetModelAndTextTables.addr);
-  Call(zt3_sym::InitModuleTable.addr);
-  MemWriteLong(G + eq::mainObjectAreaBase, kTable);
-  MemWriteLong(G + eq::objectAreaBase, kTable);
-  MemWriteLong(G + eq::gameClock, int(0x80000000u));
-  MemWriteLong(G + eq::gameClockDay, 0x11d5a0);
+  survey::SetUpGame(start);
   const uint32_t ship = kTable + 116 + 286 * kShipSlot;
   MemWriteByte(G + eq::playerSlot, kShipSlot);
   MemWriteLong(G + eq::playerObject, int(ship));
-  const Place largest = Largest();
+  const Place largest = survey::Places(start).back();
   std::printf("the jump arrives at the survey's largest place: %d records (stars %d, development %d)\n",
               largest.records, largest.stars, largest.development);
   game_bench::PrintHead(40);
