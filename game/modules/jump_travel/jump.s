@@ -10,7 +10,6 @@ JumpStartedMessage      equ     1
 RestartAfterLoadMessage equ     3
 NormalJumpMessage       equ     19
 DivertedJumpMessage     equ     20
-NewPlaceMessage         equ     2
 PlayerJumpStatus        equ     79
 DivertedByChance        equ     $fe00   ; a random word above it throws the jump off course
 AlternateKey            equ     $38     ; the held keys that force it off (ST scan codes)
