@@ -27,9 +27,8 @@ JumpDriveEntry          equ     8
 jdRange                 equ     0       ; JumpDriveTable entry: R
 jdSpace                 equ     4       ; the space (driveSize)
 jdRating                equ     6       ; the rating (driveShownValue)
-; The orbit view's remembered zoom and focus, set for the new place.
-orbitViewZoom           equ     1196    ; word mantissa, then word exponent
-orbitViewFocus          equ     1183
+; The orbit view's remembered zoom and focus (savedOrbitViewZoom, savedOrbitFocus), set for
+; the new place.
 OrbitZoomMantissa       equ     $7fff
 OrbitZoomExponent       equ     51
 OrbitFocusSlot          equ     114
@@ -107,9 +106,9 @@ Module16Slot1:
         bsr     ArriveAtPlace
         moveq   #NewPlaceMessage,d0
         jsr     svcBroadcastModuleMessage(a5)
-        move.w  #OrbitZoomMantissa,orbitViewZoom(a6)
-        move.w  #OrbitZoomExponent,orbitViewZoom+2(a6)
-        move.b  #OrbitFocusSlot,orbitViewFocus(a6)
+        move.w  #OrbitZoomMantissa,savedOrbitViewZoom(a6)
+        move.w  #OrbitZoomExponent,savedOrbitViewZoom+2(a6)
+        move.b  #OrbitFocusSlot,savedOrbitFocus(a6)
         bsr     SetJumpTimers
         bsr     RegionPenaltySlot
         move.l  (a1),PenaltyTotal(a6)

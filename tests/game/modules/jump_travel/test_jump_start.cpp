@@ -93,9 +93,9 @@ TEST_F(JumpStart, ANormalJumpMessageByMessage) {
   EXPECT_EQ(L(eq::targetClockDay), day);
   EXPECT_EQ(L(eq::gameTicksPerVbl), kJumpStep);
   EXPECT_EQ(W(eq::activeTimeStepShift), 18u);
-  EXPECT_EQ(W(zt3_sym::equ::orbitViewZoom), 0x7FFFu);
-  EXPECT_EQ(W(zt3_sym::equ::orbitViewZoom + 2), 51u);
-  EXPECT_EQ(B(zt3_sym::equ::orbitViewFocus), 114u);
+  EXPECT_EQ(W(zt3_sym::equ::savedOrbitViewZoom), 0x7FFFu);
+  EXPECT_EQ(W(zt3_sym::equ::savedOrbitViewZoom + 2), 51u);
+  EXPECT_EQ(B(zt3_sym::equ::savedOrbitFocus), 114u);
   EXPECT_EQ(L(eq::savedPenaltyTotals + 4), 777u) << "the region left keeps its penalty";
   EXPECT_EQ(L(eq::PenaltyTotal), 300u) << "region 2's, as module 7 set it at message 2";
   EXPECT_EQ(L(eq::CurrentPlaceId), kDestination);
@@ -206,7 +206,7 @@ TEST_F(JumpStart, EveryOutcome) {
     EXPECT_EQ(L(eq::gameTicksPerVbl), kJumpStep) << what;
     EXPECT_EQ(W(eq::activeTimeStepShift), 18u) << what;
     EXPECT_EQ(L(eq::PenaltyTotal), 777u) << what;
-    EXPECT_EQ(W(zt3_sym::equ::orbitViewZoom), 0u) << what;
+    EXPECT_EQ(W(zt3_sym::equ::savedOrbitViewZoom), 0u) << what;
     EXPECT_EQ(B(eq::ShipStateByte), 8u) << what;
     EXPECT_EQ(Status(RecB(player, ownSlot)), 79u) << what;
     heard.clear();
