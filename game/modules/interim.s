@@ -11,6 +11,8 @@
 Module16Main:
         cmp.w   #1,d0
         beq     .fuel
+        cmp.w   #3,d0
+        beq     .ranges
         tst.w   d0
         bne     .done
         movem.l d0-d7/a0-a4,-(a7)
@@ -55,6 +57,16 @@ Module16Main:
         lea     BodyListSize(a7),a7
         movem.l (a7)+,d0-d7/a0-a4
 .done:  rts
+; Function 3, ListJumpRanges: no figures yet (seven zeros).
+.ranges:
+        moveq   #0,d1
+        moveq   #0,d2
+        moveq   #0,d3
+        moveq   #0,d4
+        moveq   #0,d5
+        moveq   #0,d6
+        moveq   #0,d7
+        rts
 ; Function 1, the fuel check: until the jump module, every jump needs no fuel and the range is
 ; the ship's as it stands.
 .fuel:  moveq   #1,d0
