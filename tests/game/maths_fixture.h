@@ -113,7 +113,9 @@ class Maths : public Kernel {
     for (int i = 0; i < 16; i++) before[i] = Regs[i];
     Harness_Call(addr);
     for (int i = 0; i < 16; i++) {
-      if (!(changed & (1u << i))) EXPECT_EQ(Regs[i], before[i]) << "register " << i << " changed";
+      if (!(changed & (1u << i))) {
+        EXPECT_EQ(Regs[i], before[i]) << "register " << i << " changed";
+      }
     }
   }
   // Fills the registers that the routine does not take with recognisable values.
