@@ -155,11 +155,20 @@ mapViewZoom             equ     1076    ; map units a pixel in the map viewer, 1
 MapScreenMode           equ     ModuleTable+8*2+6
 MapOverlayMode          equ     ModuleTable+8*2+7
 titleKeyMask            equ     1081
-; The ports of the place (module 7): its development, and the PortRecords, 474 bytes each.
-areaDevelopment         equ     1244    ; word: the place's development (area record byte +5)
-portRecordCount         equ     1248    ; word: the PortRecords at portRecordList, at most 18
-portRecordList          equ     1254
-AreaItemFlags           equ     1204    ; 31 bytes, an item kind each: bit 7 flagged goods here
+; The ports' module (module 7, docs/ports.md): the place's area values, its PortRecords.
+AreaItemFlags           equ     1204    ; 31 bytes, an item kind each (the area record's)
+areaLevel               equ     1236    ; word: 0 to 9
+areaTradeIndex          equ     1238    ; word: 0 to 7
+shipSupplyKind0         equ     1240    ; word
+shipSupplyKind1         equ     1242    ; word
+areaDevelopment         equ     1244    ; word: 0 to 255
+currentRegion           equ     1246    ; word: 0 to 2
+portCount               equ     1248    ; word: the records in use, 0 to 18
+portRecords             equ     1254    ; 18 PortRecords of 474 bytes, to +9785
+followUpSeeds           equ     10396   ; 4 longs, the newest first
+watchLevel              equ     10412   ; word: the area's enforcement
+portRecordCount         equ     portCount       ; the names the menus and the NPC module use
+portRecordList          equ     portRecords
 flaggedPortCount        equ     10414   ; word: the orbital ports a place's arrival left (module 11 picks below it)
 GameTimeStep            equ     10428   ; the chosen time step: game ticks a vertical blank
 gameTimeStepShift       equ     10432   ; the chosen time step's shift: 0 at the normal step

@@ -32,10 +32,11 @@
         include "modules/title_sequence/title.s"
         include "modules/composite_picture/header.s"
         include "modules/composite_picture/picture.s"
+        include "modules/port_services/header.s"
+        include "modules/port_services/ports.s"
 
 ; Modules not written yet, or whose slots are least forms.
         include "modules/orbit_view/header.s"
-        include "modules/port_services/header.s"
         include "modules/npc_ship/header.s"
         include "modules/contracts/header.s"
         include "modules/offence_record/header.s"

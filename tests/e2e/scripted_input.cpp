@@ -21,8 +21,11 @@
 // (objectFlags, the screen position the last frame drew it at) and its motion "orbit SLOT angle
 // A rate R radius M E tilt T position X Y Z last C" (orbitAngle as a signed 64-bit number,
 // orbitRate, the radius pair, orbitTilt, relativePosition in 64 bits, creationTime: the clock
-// of its last update), then "clock C" (gameClock, signed 64 bits) and "reference R" (the slot
-// the ship refers to). "MS menu" prints the menu module's state: "menu page P flags F
+// of its last update), then module 7's "ports N ID..." (portCount, the records' ids), each
+// port body's "port SLOT state S holder H timer T berths B..." (its permission and its
+// berth bytes), "bay B player P" (DockingBay, playerSlot), "clock C" (gameClock, signed 64
+// bits), "reference R" (the slot the ship refers to) and "its first berth B" (that object's
+// first berth byte). "MS menu" prints the menu module's state: "menu page P flags F
 // shown S text T money M penalty X items N first R" (menuPageId, menuFlags, menuPageShown,
 // the text id on show in the window, MoneyBalance, PenaltyTotal, the items of the list and
 // the first one's code), then "code C variant V wait W": the page's picture
@@ -261,9 +264,26 @@ void PrintBodies() {
            MemReadWord(r + 156) & 0xFFFF, p64(0), p64(1), p64(2),
            (long long)(int64_t(uint64_t(uint32_t(MemReadLong(r + 130))) << 32 | uint32_t(MemReadLong(r + 126)))));
   }
+  // Module 7's list (portCount, the records' ids) and each port body's berths and permission.
+  const int ports = MemReadWord(kG + 1248) & 0xFFFF;
+  printf("ports %d", ports);
+  for (int k = 0; k < ports && k < 18; k++) printf(" %d", MemReadByte(kG + 1254 + 474 * uint32_t(k) + 124) & 0xFF);
+  printf("\n");
+  for (uint32_t slot = 114; slot >= 1; slot--) {
+    const uint32_t r = table + 116 + 286 * slot;
+    if (!MemReadByte(table + slot) || MemReadByte(r + 94) != 1 || !(MemReadByte(r + 280) & 0x10)) continue;
+    const int last = MemReadWord(r + 164) & 0xFFFF;
+    printf("port %u state %d holder %d timer %d berths", slot, MemReadByte(r + 159) & 0xFF, MemReadByte(r + 160) & 0xFF,
+           MemReadWord(r + 174) & 0xFFFF);
+    for (int b = 0; b <= last && b < 8; b++) printf(" %d", MemReadByte(r + 166 + uint32_t(b)) & 0xFF);
+    printf("\n");
+  }
+  printf("bay %d player %d\n", MemReadByte(kG + 712) & 0xFF, MemReadByte(kG + 670) & 0xFF);
   printf("clock %lld\n",
          (long long)(int64_t(uint64_t(uint32_t(MemReadLong(kG + 528))) << 32 | uint32_t(MemReadLong(kG + 524)))));
-  printf("reference %d\n", MemReadByte(kG + 672) & 0xFF);
+  const uint32_t reference = MemReadByte(kG + 672) & 0xFF;
+  printf("reference %d\n", reference);
+  printf("its first berth %d\n", MemReadByte(table + 116 + 286 * reference + 166) & 0xFF);
   fflush(stdout);
 }
 

@@ -69,3 +69,47 @@ PortLaunchOrbital:
         dc.w    0,0,-6000,0
         dc.w    24000,0,0,0
         dc.w    -24000,0,0,0
+
+; The orbital ports' berths (a port without slot places whose model has berths): each
+; entry is where a docked ship's centre lies, the middle of its berth's docking part (hit
+; part s + 1 for slot s), in units of 8 world units in the port's axes, turned with it. The
+; places are the models' berth vertices. Other orbital ports dock a ship at their middle.
+OrbitalBerthUnit        equ     8
+OrbitalBerthTables:
+        dc.w    mdlOrbitalStation,8
+        dc.l    PortSlotsOrbitalStation
+        dc.w    mdlRelayPost,4
+        dc.l    PortSlotsOrbitalCore
+        dc.w    mdlMiningStation,4
+        dc.l    PortSlotsOrbitalCore
+        dc.w    mdlFarmStation,4
+        dc.l    PortSlotsOrbitalCore
+        dc.w    mdlTradeHub,4
+        dc.l    PortSlotsOrbitalCore
+        dc.w    mdlShipyard,4
+        dc.l    PortSlotsOrbitalCore
+        dc.w    mdlFortress,4
+        dc.l    PortSlotsOrbitalCore
+        dc.w    0
+
+OrbitalBerth macro
+        dc.w    \1Berth\2X/OrbitalBerthUnit,\1Berth\2Y/OrbitalBerthUnit,\1Berth\2Z/OrbitalBerthUnit,0
+        endm
+; The orbital station's eight pads, berth 1 at +x +z and round by +x, berth 8 the lit pad
+; at +z.
+PortSlotsOrbitalStation:
+        OrbitalBerth OrbitalStation,1
+        OrbitalBerth OrbitalStation,2
+        OrbitalBerth OrbitalStation,3
+        OrbitalBerth OrbitalStation,4
+        OrbitalBerth OrbitalStation,5
+        OrbitalBerth OrbitalStation,6
+        OrbitalBerth OrbitalStation,7
+        OrbitalBerth OrbitalStation,8
+; The docking core that the template ports hold at their middle: berth 1 at +y, 2 at +x, 3
+; at -y, 4 at -x.
+PortSlotsOrbitalCore:
+        OrbitalBerth PortCore,1
+        OrbitalBerth PortCore,2
+        OrbitalBerth PortCore,3
+        OrbitalBerth PortCore,4

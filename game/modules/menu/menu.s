@@ -160,8 +160,6 @@ TradeKinds              equ     31
 TradeRowCode            equ     $9831
 prStock                 equ     0       ; a PortRecord's item entry k at 4k: stock, price
 prPrice                 equ     2
-prShipList              equ     416     ; its ships for sale: (model, seed index) words
-prShipCount             equ     472
 MaxShipOffers           equ     14
 ShipOfferCode           equ     $9811
 EquipmentRowCode        equ     $986e

@@ -226,6 +226,7 @@ TEST_F(Modules, MessagesReachTheirSubscribersInOrderWithD0HandedOn) {
   for (const auto& c : cases) {
     InitModules();
     for (int n = 1; n < 7; n++) SetModule(n, ProbeHeader(2), Flags(0, mask[n], 0, 0));
+    for (int n = 7; n < 18; n++) SetModule(n, ProbeHeader(2), 0);  // the written modules hear none here
     probeCalls.clear();
     for (int i = 8; i < 13; i++) Regs[i] = 0xA000 + uint32_t(i);
     Regs[0] = c.message;

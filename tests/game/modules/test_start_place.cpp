@@ -156,63 +156,42 @@ TEST_F(StartPlace, ArrivalAtAGeneratedPlaceKeepsItsCounts) {
   EXPECT_GT(none, 0);
 }
 
-// Module 7's berth: berth 0 of the station (its lit pad) and of the ground port (the four
-// berths' entry 0), turned by the port's matrix; the least form keeps one berth a port.
-TEST_F(StartPlace, APortKeepsOneBerth) {
+// Module 7's berths at the start place: the highest free one, its place from the port's
+// table turned by the port's matrix: the station's lit pad (its eighth berth, in units of 8),
+// the ground port's fourth (PortSlotsFour, units of 1,024), the mining station's core's.
+TEST_F(StartPlace, ThePortsOfTheStartGiveTheirHighestFreeBerths) {
   Arrive(0);
-  const uint32_t port = Rec(110);
   SetB(eq::playerSlot, 114);
-  SetB(eq::DockingBay, 9);
-  auto ask = [&](int code, int slot, uint32_t at) {
-    Regs[D1] = uint32_t(code);
-    Regs[D0] = uint32_t(slot);
-    Regs[A1] = at;
-    Regs[A0] = 0xA0A0A0A0, Regs[A3] = 0xA3A3A3A3;
-    Run(zt3_sym::Module7Main);
+  auto turned = [](uint32_t port, uint32_t entry, int shift) {
+    int64_t out[3];
+    for (uint32_t row = 0; row < 3; row++) {
+      int32_t sum = 0;
+      for (uint32_t c = 0; c < 3; c++)
+        sum += int32_t(int16_t(AbsW(port + 6 * row + 2 * c))) * int32_t(int16_t(AbsW(entry + 2 * c)));
+      out[row] = int64_t(int32_t(uint32_t(sum) * 2) >> shift);
+    }
+    return V64{out[0], out[1], out[2]};
   };
-  // 1: the berth to the player, its offset from the model's table.
-  ask(1, 114, port);
-  EXPECT_EQ(RecB(port, 166), 114u);
-  EXPECT_EQ(Regs[D7], 0u);
-  EXPECT_EQ(B(eq::DockingBay), 0u);
-  EXPECT_EQ(Regs64(), (V64{0, 2599, 5999})) << "(0, 2600, 6000) turned by the axes' 32767s";
-  EXPECT_EQ(Regs[A1], port);
-  EXPECT_EQ(Regs[A0], 0xA0A0A0A0u);
-  EXPECT_EQ(Regs[A3], 0xA3A3A3A3u);
-  // 7: the berth's holder holds the port; another ship does not.
-  ask(7, 114, port);
-  EXPECT_EQ(Regs[D1], 0xFFFFFFFFu);
-  EXPECT_NE(nZ, 0u);
-  ask(7, 50, port);
-  EXPECT_EQ(Regs[D1], 0u);
-  EXPECT_EQ(nZ, 0u);
-  // Another ship finds the berth taken.
-  ask(1, 50, port);
-  EXPECT_EQ(RecB(port, 166), 114u);
-  // 3 holds the permission only for its holder; 4 clears it; 2 frees the berth.
-  MemWriteByte(port + 160, 114);
-  ask(3, 50, port);
-  EXPECT_EQ(RecB(port, 159), 0u);
-  ask(3, 114, port);
-  EXPECT_EQ(RecB(port, 159), 3u);
-  EXPECT_EQ(RecW(port, 174), 3600u);
-  EXPECT_EQ(Regs[D1], 0u);
-  ask(4, 114, port);
-  EXPECT_EQ(RecB(port, 159), 0u);
-  EXPECT_EQ(RecB(port, 160), 0u);
-  EXPECT_EQ(RecW(port, 174), 0u);
-  ask(2, 114, port);
-  EXPECT_EQ(RecB(port, 166), 0u);
-  EXPECT_EQ(RecB(port, 159), 1u);
-  // The ground port's berth 0 is the four-berth ports' entry 0; a port of no model of the
-  // table (the mining post) gives its centre.
-  ask(1, 114, Rec(95));
-  auto word = [](uint32_t i) { return 1024 * int64_t(int16_t(AbsW(zt3_sym::PortSlotsFour.addr + 2 * i))); };
-  auto turned = [](int64_t v) { return kt::Asr(2 * 32767 * (v / 8), 13); };
-  EXPECT_EQ(Regs64(), (V64{turned(word(0)), turned(word(1)), turned(word(2))}));
-  ask(1, 114, Rec(107));
-  EXPECT_EQ(RecW(Rec(107), modelNumber), uint32_t(eq::mdlMiningStation));
-  EXPECT_EQ(Regs64(), (V64{0, 0, 0}));
+  struct Case {
+    int slot, model, berth;
+    uint32_t table;
+    int shift;
+  } cases[] = {
+      {110, eq::mdlOrbitalStation, 7, zt3_sym::PortSlotsOrbitalStation.addr, 13},
+      {95, eq::mdlGroundPort, 3, zt3_sym::PortSlotsFour.addr, 6},
+      {107, eq::mdlMiningStation, 3, zt3_sym::PortSlotsOrbitalCore.addr, 13},
+  };
+  for (const Case& c : cases) {
+    const uint32_t port = Rec(c.slot);
+    ASSERT_EQ(RecW(port, modelNumber), uint32_t(c.model)) << c.slot;
+    Regs[D1] = 1, Regs[D0] = 114, Regs[A1] = port;
+    Run(zt3_sym::Module7Main);
+    EXPECT_EQ(nZ, 0u) << c.slot;
+    EXPECT_EQ(Regs[D7] & 0xFFFF, uint32_t(c.berth)) << c.slot;
+    EXPECT_EQ(B(eq::DockingBay), uint32_t(c.berth)) << c.slot;
+    EXPECT_EQ(RecB(port, 166 + c.berth), 114u) << c.slot;
+    EXPECT_EQ(Regs64(), turned(port, c.table + 8 * uint32_t(c.berth), c.shift)) << c.slot;
+  }
 }
 
 }  // namespace

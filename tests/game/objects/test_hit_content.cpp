@@ -671,5 +671,37 @@ TEST_F(HitContent, TheLargeShipsTouchWhereTheirHullsAreDrawn) {
   }
 }
 
+// The orbital ports' berth places (module 7's tables, in units of 8): each lies in its
+// berth's docking part (part s + 1, code dock) of the model's source, and the machine's
+// script agrees with the source's volumes on spheres about it.
+TEST_F(HitContent, EveryOrbitalBerthPlaceLiesInItsDockingPart) {
+  int models = 0;
+  for (uint32_t e = SymAddr("OrbitalBerthTables"); AbsW(e); e += 8) {
+    const int model = int(AbsW(e)), berths = int(AbsW(e + 2));
+    const uint32_t places = AbsL(e + 4);
+    std::string name;
+    for (const auto& m : GameModels().models)
+      for (const auto& p : m.placements)
+        if (p.second == model) name = m.name;
+    ASSERT_FALSE(name.empty()) << model;
+    models++;
+    const uint32_t partner = Partner(name);
+    Ship(partner);
+    for (int s = 0; s < berths; s++) {
+      Vec at{};
+      for (int i = 0; i < 3; i++) at[size_t(i)] = 8.0 * int16_t(AbsW(places + 8 * uint32_t(s) + 2 * uint32_t(i)));
+      Exact ex;
+      ex.partner = partner;
+      const Exact::Out o = ex.Run(ModelIndex(name), at, 20, 0);
+      EXPECT_FALSE(ex.ambiguous) << name << " berth " << s + 1;
+      EXPECT_NE(ex.codes & 0x40, 0) << name << " berth " << s + 1 << ": not in a docking part";
+      EXPECT_EQ(o.stepByte & 0x1F, s + 1) << name << " berth " << s + 1 << ": another berth's part";
+      const auto [touches, apart] = Agree(name, at, 400, 20, 300, 200, uint32_t(300 + s));
+      EXPECT_GT(touches + apart, 100) << name << " berth " << s + 1;
+    }
+  }
+  EXPECT_EQ(models, 7);
+}
+
 }  // namespace
 }  // namespace kt

@@ -325,6 +325,7 @@ TEST_F(GameLoopRuns, LaunchToTheBayOrThePad) {
 // rocky planet, a port that sets ships down on its pads (objectFlags bit 6).
 class GroundPortRuns : public GameLoopRuns {
  protected:
+  static constexpr uint32_t kOwnBerthByte = 166 + 3;  // the start's berth: the highest free
   void SetUp() override {
     startKey = 0x03;
     GameLoopRuns::SetUp();
@@ -372,16 +373,16 @@ class GroundPortRuns : public GameLoopRuns {
     EXPECT_GT(rises.back(), 10 * rises.front()) << "ever faster, lifted";
     EXPECT_EQ(Get64(Ship() + relativePosition).x, from.x) << "straight up";
     EXPECT_EQ(Get64(Ship() + relativePosition).z, from.z);
-    ASSERT_EQ(MemReadByte(Port() + 166) & 0xFF, B(eq::playerSlot)) << "the berth still held";
+    ASSERT_EQ(MemReadByte(Port() + kOwnBerthByte) & 0xFF, B(eq::playerSlot)) << "the berth still held";
     SetL(eq::ThrottleSetting, 2909);
     const Trace run = RunUntil(0, 10);
     EXPECT_EQ(States(run), (std::vector<int>{76, 0}));
-    EXPECT_EQ(MemReadByte(Port() + 166) & 0xFF, 0u) << "the berth given back";
+    EXPECT_EQ(MemReadByte(Port() + kOwnBerthByte) & 0xFF, 0u) << "the berth given back";
   }
 };
 
 // The ship in state 12 (cleared by the port) where its hit data says: on the docking part
-// of its own berth (berth 1, the one the port gave it) it is set down there at once, with no
+// of its own berth (berth 4, the highest, which the port gave it) it is set down there at once, with no
 // sequence: 92 and, in the same frame, docked (96); in the berth's column of air over the
 // docking part it flies on in the port's area; on another berth's docking part it is warned;
 // in the open air over the field it is out of the berths (free flight).
@@ -391,9 +392,9 @@ TEST_F(GroundPortRuns, TheGroundPortsHitDataDecidesWhereTheShipDocks) {
     V64 at;  // from the port, in its axes
     int state;
   } cases[] = {
-      {"berth 1's docking part", BerthPlace(1), 96},
-      {"berth 1's column", Plus(BerthPlace(1), {0, 2048, 0}), 12},  // 24 units up, under 40
-      {"berth 2's docking part", BerthPlace(2), 12},
+      {"berth 4's docking part", BerthPlace(4), 96},
+      {"berth 4's column", Plus(BerthPlace(4), {0, 2048, 0}), 12},  // 24 units up, under 40
+      {"berth 3's docking part", BerthPlace(3), 12},
       {"over the field's middle", {0, 2048, 0}, 0},
   };
   for (const Case& c : cases) {
@@ -411,13 +412,13 @@ TEST_F(GroundPortRuns, TheGroundPortsHitDataDecidesWhereTheShipDocks) {
       EXPECT_EQ(s.ticks, kTicks) << c.what;
       for (const Model& m : s.models) EXPECT_TRUE(m.model != 290 && m.model != 294 && m.model != 288) << c.what << ": no sequence";
     }
-    EXPECT_EQ(B(eq::ShipSecondsCounter) != 0, c.at == BerthPlace(2)) << c.what << ": the warning";
+    EXPECT_EQ(B(eq::ShipSecondsCounter) != 0, c.at == BerthPlace(3)) << c.what << ": the warning";
     if (c.state == 96) {
       EXPECT_EQ(Get64(Ship() + relativePosition), at) << "set down where it touched";
       for (uint32_t i = 0; i < 3; i++) EXPECT_EQ(AbsL(Ship() + objectVelocity + 4 * i), 0u) << "at rest";
       EXPECT_EQ(B(eq::ReferenceSlot), 95u);
-      EXPECT_EQ(B(eq::DockingBay), 0u);
-      EXPECT_EQ(MemReadByte(Port() + 166) & 0xFF, B(eq::playerSlot)) << "its berth";
+      EXPECT_EQ(B(eq::DockingBay), 3u);
+      EXPECT_EQ(MemReadByte(Port() + kOwnBerthByte) & 0xFF, B(eq::playerSlot)) << "its berth";
       EXPECT_EQ(MemReadByte(Ship() + aiState) & 0xFF, 132u) << "held by the module";
     }
     TearDown();
@@ -429,7 +430,7 @@ TEST_F(GroundPortRuns, TheGroundPortsHitDataDecidesWhereTheShipDocks) {
 TEST_F(GroundPortRuns, TheLaunchKeyLiftsTheShipOffItsBerth) {
   DockedAtTheGroundPort();
   const V64 at = Get64(Ship() + relativePosition);
-  ASSERT_EQ(at, Plus(Get64(Port() + relativePosition), Turned(BerthPlace(1))));
+  ASSERT_EQ(at, Plus(Get64(Port() + relativePosition), Turned(BerthPlace(4))));
   keyEvents = {0x41, 0xC1};  // F7 pressed and let go
   const Trace run = RunUntil(-1, 1);
   EXPECT_EQ(States(run), std::vector<int>{72});
