@@ -12,5 +12,11 @@
         NoSlot  6
         Slot    7,Module7Main
         NoSlot  8
-        NoSlot  9
+        Slot    9,Module7GetText
         NoSlot  10
+
+; Slot 9: the item kinds' names (items.texts).
+Module7GetText:
+        and.w   #$3fe,d0
+        lea     ModuleTexts7,a1
+        jmp     svcCopyIndexedString(a5)
