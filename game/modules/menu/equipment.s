@@ -7,11 +7,9 @@
 
 ; The page built: the factor, the rows of the records the place offers, in table order.
 OpenEquipmentPage:
-        movea.l ReferenceObject(a6),a0
-        move.l  NameSeed(a0),d0
-        rol.l   #7,d0
-        move.l  d0,menuPictureCode(a6)
-        move.w  #ShipPagePictureFlags,menuPictureFlags(a6)
+        moveq   #32-7,d1                ; the seed rotated left 7
+        moveq   #ShipPagePictureFlags,d2
+        bsr     SetPortPicture
         move.w  #PictureDelay,menuPictureCountdown(a6)
         jsr     svcSetDefaultClickZones(a5)
         lea     ListPageClickZones,a0

@@ -196,6 +196,7 @@ ServiceLevelNew         equ     500
 MaxPaymentsShown        equ     13      ; the crew limit's top: the payments page's rows
 NameBytes               equ     20
 ScaleBarSpan            equ     4500
+ScaleBarLongest         equ     100     ; from x 10, inside the picture area (to 119)
 ModelViewX              equ     -371    ; the model's view position, a size unit each
 ModelViewY              equ     7
 ModelViewZ              equ     1000

@@ -14,11 +14,9 @@ OpenRepairYard:
 BuildRepairYardPage:
         bsr     ResetMenu
         move.w  #txtSubMenuTitle,menuTitleText(a6)
-        movea.l ReferenceObject(a6),a0
-        move.l  NameSeed(a0),d0
-        ror.l   #2,d0
-        move.l  d0,menuPictureCode(a6)
-        move.w  #ShipPagePictureFlags,menuPictureFlags(a6)
+        moveq   #2,d1                   ; the seed rotated right 2
+        moveq   #ShipPagePictureFlags,d2
+        bsr     SetPortPicture
         move.w  #PictureDelay,menuPictureCountdown(a6)
         movea.l playerObject(a6),a0
         bsr     ShipStatsToA1

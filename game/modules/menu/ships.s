@@ -12,12 +12,10 @@ OpenShipOffersPage:
 RefreshShipOffersPage:
         bsr     ResetMenu
         move.w  #txtSubMenuTitle,menuTitleText(a6)
-        movea.l ReferenceObject(a6),a0
-        move.l  NameSeed(a0),d0
-        rol.l   #8,d0
-        move.l  d0,menuPictureCode(a6)
+        moveq   #32-8,d1                ; the seed rotated left 8
+        moveq   #ShipPagePictureFlags,d2
+        bsr     SetPortPicture
         move.w  #PictureDelay,menuPictureCountdown(a6)
-        move.w  #ShipPagePictureFlags,menuPictureFlags(a6)
         move.w  #txtShipOffersWindow,d0
         bsr     OpenMenuPage
         bsr     FindMenuPortRecord
@@ -202,6 +200,9 @@ SetUpObjectFromTypeRecord:
         beq     .bar                    ; no size: no bar
         move.l  #ScaleBarSpan,d0
         divu    d1,d0
+        cmp.w   #ScaleBarLongest,d0
+        bls     .bar
+        moveq   #ScaleBarLongest,d0     ; the unclipped line stays in the picture area
 .bar:   move.w  d0,scaleBarLength(a6)
         move.w  d1,d0
         muls    #ModelViewX,d0

@@ -216,9 +216,11 @@ TEST_F(ShipPages, TheTurningModel) {
   EXPECT_EQ(seen.name, Str(G + uint32_t(eq::shipPageName)));
   EXPECT_EQ(Calls(eq::svcWaitCountdownZero), 1);
   EXPECT_EQ(B(eq::viewFlags) & 1, 0u) << "the page around the picture stays";
-  // The scale bar for sizes 1, 4500 and 4501: the marks L apart and the line of L.
+  // The scale bar for sizes 1, 45, 46, 4500 and 4501: the marks L apart and the line of L;
+  // a bar longer than the picture area (100 from x 10) is cut at its edge, for its lines are
+  // drawn unclipped.
   const uint32_t mark = ScaleBarMark.addr, line = ScaleBarLine.addr;
-  for (auto [s, len] : {std::pair<uint32_t, int>{1, 4500}, {4500, 1}, {4501, 0}}) {
+  for (auto [s, len] : {std::pair<uint32_t, int>{1, 100}, {45, 100}, {46, 97}, {4500, 1}, {4501, 0}}) {
     StatWord(kMidge, 12, s);
     RunIt(RefreshShipModelPage);
     EXPECT_EQ(int(W(eq::scaleBarLength)), len) << s;
@@ -230,6 +232,7 @@ TEST_F(ShipPages, TheTurningModel) {
     EXPECT_EQ(int16_t(lines[1].d[2]), int16_t(AbsW(mark + 4) + len)) << s;
     EXPECT_EQ(int16_t(lines[2].d[0]), int16_t(AbsW(line))) << s;
     EXPECT_EQ(int16_t(lines[2].d[2]), int16_t(AbsW(line + 4) + len)) << s;
+    EXPECT_LE(int(AbsW(mark)) + len, 119) << "inside the picture area";
   }
 }
 

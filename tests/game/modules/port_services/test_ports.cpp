@@ -530,10 +530,15 @@ TEST_F(PortPlace, ANewPlaceListsItsPortsAgesTheSeedsAndSetsUpTheRecords) {
   EXPECT_EQ(W(eq::areaLevel), 5u);
   EXPECT_EQ(W(eq::areaTradeIndex), 4u);
   for (int i = 0; i < 31; i++) EXPECT_EQ(B(eq::AreaItemFlags + i), uint32_t(0x10 + i));
-  // The records: items 0, no notices, the orbit's flag, ship lists of listed types.
+  // The records: the markets' least form (40 of each kind, each kind at its own base price,
+  // alike at every port), no notices, the orbit's flag, ship lists of listed types.
   for (int k = 0; k < 2; k++) {
     const uint32_t r = RecordAt(k);
-    for (int i = 0; i < 124; i++) ASSERT_EQ(RecB(r, i), 0u) << k << " item byte " << i;
+    for (int i = 0; i < 31; i++) {
+      ASSERT_EQ(RecW(r, 4 * i), 40u) << k << " item " << i;
+      ASSERT_NE(RecW(r, 4 * i + 2), 0u) << k << " item " << i;
+      ASSERT_EQ(RecW(r, 4 * i + 2), RecW(RecordAt(0), 4 * i + 2)) << k << " item " << i;
+    }
     EXPECT_EQ(RecW(r, kBulletinCountOff), 0u);
     EXPECT_EQ(RecB(r, kFlagsOff), k == 0 ? 0x10u : 0u);
     const uint32_t n = RecW(r, kShipCountOff);
@@ -617,6 +622,7 @@ TEST_F(PortPlace, ANewDayTurnsTheShipsOverOutsideAJumpOnly) {
   EXPECT_EQ(State(), before) << "a jump under way: nothing changes";
   SetB(eq::ShipStateByte, 0);
   bool changed = false;
+  const auto items = Bytes(RecordAt(0), RecordAt(0) + 124);
   for (int day = 0; day < 20; day++) {
     const auto lists = Bytes(RecordAt(0) + kShipListOff, RecordAt(0) + kShipCountOff + 2);
     Message(15);
@@ -624,7 +630,7 @@ TEST_F(PortPlace, ANewDayTurnsTheShipsOverOutsideAJumpOnly) {
     for (int k = 0; k < 2; k++) EXPECT_LE(RecW(RecordAt(k), kShipCountOff), 14u);
   }
   EXPECT_TRUE(changed);
-  for (int i = 0; i < 124; i++) ASSERT_EQ(RecB(RecordAt(0), i), 0u) << "items stay 0 until the markets";
+  EXPECT_EQ(Bytes(RecordAt(0), RecordAt(0) + 124), items) << "the least form's items stay until the markets";
   // Other messages change nothing.
   const auto after = State();
   Message(3);
