@@ -1,5 +1,6 @@
-// Module 7's work: SetUpPortTables for a place of 18 ports (the area values and each port's
-// ship list; the markets add theirs to the same figure), and the two services other modules
+// Module 7's work: SetUpPortTables for a place of 18 ports at level 9 with 129 offer draws
+// (Aurelia: the area values, each port's 31 items and ship list, the offers), RefreshPortsDaily
+// for them (budget within 5%), and the two services other modules
 // call most, AssignPortSlot (function 1) and RequestPortPermission (function 6), each on a
 // six-berth port with its slot given back between runs. Each the median time of several
 // runs and its share of the 20 ms frame (budgets: the set-up within 25%, once an arrival; a
@@ -23,6 +24,7 @@ Start start = bench_zt3::Start680x0;
 
 constexpr uint32_t G = 0x148, kTable = 0xD148;
 constexpr int kPorts = 18, kShip = 10;
+constexpr uint32_t kPlace = 0xA935C580;  // Aurelia: level 9, the larger presence 15
 
 void Call(uint32_t addr) { game_bench::Enter(start, addr); }
 
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
   Call(zt3_sym::InitModuleTable.addr);
   MemWriteLong(G + eq::mainObjectAreaBase, kTable);
   MemWriteLong(G + eq::objectAreaBase, kTable);
-  MemWriteLong(G + eq::CurrentPlaceId, 0xA0000040);
+  MemWriteLong(G + eq::CurrentPlaceId, kPlace);
   Regs[12] = kTable;
   Call(zt3_sym::InitObjectSlots.addr);
   // 18 ports of six berths in slots 100 down, and a ship.
@@ -71,8 +73,13 @@ int main(int argc, char** argv) {
   const uint32_t port = Record(100);
   game_bench::PrintHead(44);
   const game_bench::Figures setUp = game_bench::MeasureRow(start, 44, runs, "SetUpPortTables, 18 ports", [] {
-    Regs[1] = 0xA0000040;
+    Regs[1] = kPlace;
     Call(zt3_sym::SetUpPortTables.addr);
+  });
+  std::printf("level %u, %u offer draws\n", unsigned(MemReadWord(G + eq::areaLevel)),
+              unsigned(MemReadWord(G + eq::offerDrawLimit)) + 1);
+  const game_bench::Figures refresh = game_bench::MeasureRow(start, 44, runs, "RefreshPortsDaily, 18 ports", [] {
+    Call(zt3_sym::RefreshPortsDaily.addr);
   });
   const game_bench::Figures assign = game_bench::MeasureRow(start, 44, runs, "function 1, AssignPortSlot", [port] {
     Service(1, kShip, port, 0);
@@ -84,8 +91,9 @@ int main(int argc, char** argv) {
   });
   const auto share = [](const game_bench::Figures& f) { return f.median / 0.020 * 100; };
   std::printf("(the function rows hold the call and the release after it)\n");
-  std::printf("budget: the set-up within 25%% (%s), a function call within 0.1%% (%s, %s)\n",
-              share(setUp) < 25 ? "met" : "MISSED", share(assign) < 0.1 ? "met" : "MISSED",
+  std::printf("budget: the set-up within 25%% (%s), a day within 5%% (%s), a function call within 0.1%% (%s, %s)\n",
+              share(setUp) < 25 ? "met" : "MISSED", share(refresh) < 5 ? "met" : "MISSED",
+              share(assign) < 0.1 ? "met" : "MISSED",
               share(request) < 0.1 ? "met" : "MISSED");
   return 0;
 }

@@ -47,6 +47,8 @@ inline void StartAtStation(void (*call)(uint32_t), void (*stops)(), uint32_t clo
   MemWriteLong(G + eq::gameClockDay, 0x11d5a0);
   MemWriteByte(G + eq::frameCounter, 1);
   Regs[0] = 0x0001;
+  call(Module2Init.addr);  // module 2 first, as ResetModules takes them: the start place
+  Regs[0] = 0x0001;
   call(ShipControlStart.addr);
 }
 

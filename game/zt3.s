@@ -36,3 +36,9 @@ ContentStart:
         include "data/bodies/templates.s"  ; the template bodies' models
         include "modules/tables.s"
         include "text/tables.s"         ; the texts last
+
+; The saved games' reserved area (the file buffer, the staging copy, the path) lies between
+; the image's end and the kernel's draw buffer: the image must end below it.
+        if      *>SaveAreaStart
+        dc.b    ImageRunsIntoTheSavedGamesArea  ; not a label: the build stops here
+        endif

@@ -28,6 +28,8 @@ DirSearchEntry InternalDTAs[MAX_DTAS_FILES];
 int DTAIndex;
 uint8_t* pDTA;
 EmulatedDrive emudrive;
+GemDOS_Fault GemDOS_InjectedFault = GEMDOS_FAULT_NONE;
+int GemDOS_InjectedResult = 0;
 
 // A 68000 address on the stack keeps only its low 24 bits.
 static constexpr uint32_t GEMDOS_ADDRESS_MASK = 0xFFFFFF;
@@ -69,12 +71,30 @@ static void GemDOS_FreeSearchSlot(DirSearchEntry* entry) {
   entry->inUse = 0;
 }
 
+// Frees a handle's slot; a save that was never closed leaves its file as it was.
+static void GemDOS_FreeHandle(FileHandleEntry& h) {
+  if (h.inUse && h.dirFd >= 0) {
+    unlinkat(h.dirFd, h.tempName, 0);
+    close(h.dirFd);
+  }
+  h.inUse = 0;
+  h.file = nullptr;
+  h.dirFd = -1;
+  h.failed = 0;
+}
+
 static void GemDOS_CloseAllFiles() {
   for (FileHandleEntry& h : FileHandles) {
     if (h.inUse && h.file) fclose(h.file);
-    h.inUse = 0;
-    h.file = nullptr;
+    GemDOS_FreeHandle(h);
   }
+}
+
+// Takes the fault a test injected into this step, once.
+static bool GemDOS_Faulted(GemDOS_Fault step) {
+  if (GemDOS_InjectedFault != step) return false;
+  GemDOS_InjectedFault = GEMDOS_FAULT_NONE;
+  return true;
 }
 
 static void GemDOS_FreeAllSearches() {
@@ -380,7 +400,9 @@ static int GemDOS_FindEntry(const char* dir, const char* name, int dirsOnly, int
   return found;
 }
 
-int GemDOS_CreateHardDriveFileName(const char* pszFileName, char* pszDestName) {
+// With exactName the file name must be the host file's whole name (any case): a create or a
+// delete of an 8-character name never reaches a longer host file by the prefix rule.
+static int GemDOS_MapName(const char* pszFileName, char* pszDestName, bool exactName) {
   pszDestName[0] = '\0';
   if (pszFileName[0] == '\0') return 1;
   if (!GemDOS_StaysInWorkingDir(pszFileName) ||
@@ -420,7 +442,7 @@ int GemDOS_CreateHardDriveFileName(const char* pszFileName, char* pszDestName) {
   // The file name: a search mask or a name not yet created stays as the game wrote it.
   snprintf(comp, sizeof comp, "%s", rest);
   if (comp[0] != '\0' && !strpbrk(comp, "?*") &&
-      GemDOS_FindEntry(dir, comp, 0, baselen(comp) >= 8, found))
+      GemDOS_FindEntry(dir, comp, 0, !exactName && baselen(comp) >= 8, found))
     snprintf(comp, sizeof comp, "%s", found);
 
   if (!GemDOS_JoinPath(pszDestName, dir, comp) || !GemDOS_StaysInWorkingDir(pszDestName)) {
@@ -428,6 +450,10 @@ int GemDOS_CreateHardDriveFileName(const char* pszFileName, char* pszDestName) {
     return 0;
   }
   return 1;
+}
+
+int GemDOS_CreateHardDriveFileName(const char* pszFileName, char* pszDestName) {
+  return GemDOS_MapName(pszFileName, pszDestName, false);
 }
 
 /*-----------------------------------------------------------------------*/
@@ -502,6 +528,8 @@ static void GemDOS_OpenHandle(const char* pszFileName, int flags) {
   }
   FileHandles[slot].inUse = 1;
   FileHandles[slot].file = f;
+  FileHandles[slot].dirFd = -1;
+  FileHandles[slot].failed = 0;
   SetReg(0, slot + BASE_FILEHANDLE);
 }
 
@@ -514,12 +542,66 @@ static int GemDOS_ReadFileName(char* name) {
   return 0;
 }
 
+// A directory that refuses a new file answers as a write-protected medium.
+static int GemDOS_CreateError(int err) {
+  return err == EACCES || err == EPERM || err == EROFS ? GEMDOS_EWRPRO : GEMDOS_EFILNF;
+}
+
+// Fcreate writes a new temporary beside the file, never the file itself: Fclose renames it
+// over the name once everything was written, so the old file stays whole until then.
 void GemDOS_Create() {
-  char name[GEMDOS_PATH_MAX];
+  char name[GEMDOS_PATH_MAX], path[GEMDOS_PATH_MAX], leaf[GEMDOS_PATH_MAX];
   if (!GemDOS_ReadFileName(name)) return;
   int attr = GemDOS_StackWord(4);
   int access = (attr & GEMDOS_FILE_ATTRIB_READONLY) ? O_WRONLY : O_RDWR;
-  GemDOS_OpenHandle(name, access | O_CREAT | O_TRUNC);
+  int dirfd = GemDOS_MapName(name, path, true) ? GemDOS_OpenParentBeneath(path, leaf) : -1;
+  if (dirfd < 0) {
+    SetReg(0, GEMDOS_EFILNF);
+    return;
+  }
+  // Only a regular file is written over: a link, directory, pipe or device stays as it is.
+  struct stat st;
+  if (fstatat(dirfd, leaf, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+    close(dirfd);
+    SetReg(0, GEMDOS_EFILNF);
+    return;
+  }
+  int slot = GemDOS_FindFreeFileHandle();
+  if (slot < 0) {
+    close(dirfd);
+    SetReg(0, GEMDOS_ENHNDL);
+    return;
+  }
+  if (GemDOS_Faulted(GEMDOS_FAULT_CREATE)) {
+    close(dirfd);
+    SetReg(0, GemDOS_InjectedResult);
+    return;
+  }
+  FileHandleEntry& h = FileHandles[slot];
+  static unsigned serial;
+  int fd = -1, err = 0;
+  for (int tries = 0; fd < 0 && tries < 100; tries++) {
+    snprintf(h.tempName, sizeof h.tempName, "%s%ld-%u", GEMDOS_TEMP_PREFIX, long(getpid()), serial++);
+    fd = openat(dirfd, h.tempName, access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    err = errno;
+    if (fd < 0 && err != EEXIST) break;
+  }
+  FILE* f = fd >= 0 ? fdopen(fd, access == O_WRONLY ? "wb" : "w+b") : nullptr;
+  if (!f) {
+    if (fd >= 0) {
+      close(fd);
+      unlinkat(dirfd, h.tempName, 0);
+    }
+    close(dirfd);
+    SetReg(0, GemDOS_CreateError(err));
+    return;
+  }
+  snprintf(h.finalName, sizeof h.finalName, "%s", leaf);
+  h.inUse = 1;
+  h.file = f;
+  h.dirFd = dirfd;
+  h.failed = 0;
+  SetReg(0, slot + BASE_FILEHANDLE);
 }
 
 // An open finds a file that exists and creates none, in every mode: mode 1 empties the file
@@ -539,13 +621,26 @@ static int GemDOS_OpenSlot() {
   return -1;
 }
 
+// Closing a created file puts it in place: its data flushed to the disk and the temporary
+// renamed over the name. A write that came short, or a flush or rename that fails, discards
+// the temporary and answers -10, the old file left whole.
 void GemDOS_Close() {
   int slot = GemDOS_OpenSlot();
   if (slot < 0) return;
-  fclose(FileHandles[slot].file);
-  FileHandles[slot].file = nullptr;
-  FileHandles[slot].inUse = 0;
-  SetReg(0, 0);
+  FileHandleEntry& h = FileHandles[slot];
+  bool ok = h.dirFd < 0 || !h.failed;  // an open's short write is the caller's to judge
+  if (h.dirFd >= 0 && ok) ok = fflush(h.file) == 0 && fsync(fileno(h.file)) == 0;
+  ok = fclose(h.file) == 0 && ok;
+  h.file = nullptr;
+  if (h.dirFd >= 0 && GemDOS_Faulted(GEMDOS_FAULT_CLOSE)) ok = false;
+  if (h.dirFd >= 0 && ok) ok = renameat(h.dirFd, h.tempName, h.dirFd, h.finalName) == 0;
+  if (h.dirFd >= 0 && ok) {
+    fsync(h.dirFd);
+    close(h.dirFd);
+    h.dirFd = -1;  // renamed: nothing left to discard
+  }
+  GemDOS_FreeHandle(h);
+  SetReg(0, ok ? 0 : GEMDOS_EWRITF);
 }
 
 // The handle, count and buffer of a read or write. False when the call is to end here: a
@@ -583,16 +678,22 @@ void GemDOS_Write() {
   uint32_t count, buffer;
   if (!GemDOS_TransferArgs(slot, count, buffer)) return;
   FILE* f = FileHandles[slot].file;
+  if (GemDOS_Faulted(GEMDOS_FAULT_WRITE)) {
+    FileHandles[slot].failed = 1;
+    SetReg(0, GemDOS_InjectedResult);
+    return;
+  }
   // A stream that was last read must be positioned before it can be written.
   fseek(f, 0, SEEK_CUR);
   size_t put = fwrite(m68kram + buffer, 1, count, f);
+  if (put != count) FileHandles[slot].failed = 1;
   SetReg(0, int(put));
 }
 
 void GemDOS_UnLink() {
   char name[GEMDOS_PATH_MAX], path[GEMDOS_PATH_MAX];
   if (!GemDOS_ReadFileName(name)) return;
-  if (!GemDOS_CreateHardDriveFileName(name, path) || GemDOS_UnlinkBeneath(path) != 0) {
+  if (!GemDOS_MapName(name, path, true) || GemDOS_UnlinkBeneath(path) != 0) {
     SetReg(0, GEMDOS_EFILNF);
     return;
   }

@@ -16,6 +16,8 @@ constexpr int GEMDOS_ENHNDL = -35;  // no handle left
 constexpr int GEMDOS_EIHNDL = -37;
 constexpr int GEMDOS_EIMBA = -40;   // buffer not inside game memory
 constexpr int GEMDOS_ENMFIL = -49;  // no more files
+constexpr int GEMDOS_EWRITF = -10;
+constexpr int GEMDOS_EWRPRO = -13;  // write-protected: the directory takes no new file  // write fault: a save that could not be completed
 
 constexpr int MAX_FILE_HANDLES = 32;
 constexpr int BASE_FILEHANDLE = 64;  // slot i is handle i + 64
@@ -38,10 +40,25 @@ constexpr int GEMDOS_FILE_ATTRIB_READONLY = 0x01;
 constexpr int GEMDOS_FILE_ATTRIB_VOLUME_LABEL = 0x08;
 constexpr int GEMDOS_FILE_ATTRIB_SUBDIRECTORY = 0x10;
 
+// A handle from Fcreate writes a temporary beside its file (tempName, in the directory
+// dirFd); Fclose renames it over finalName, so a failed save leaves the old file whole.
 struct FileHandleEntry {
   int inUse;
   FILE* file;
+  int dirFd;             // -1 for a handle of Fopen
+  int failed;            // a write came short: Fclose discards the temporary
+  char tempName[GEMDOS_PATH_MAX];
+  char finalName[GEMDOS_PATH_MAX];
 };
+
+// Faults the tests inject into the next Fcreate, Fwrite or Fclose, as a full disk or a
+// failing medium would make them. Each clears itself once used.
+enum GemDOS_Fault { GEMDOS_FAULT_NONE, GEMDOS_FAULT_CREATE, GEMDOS_FAULT_WRITE, GEMDOS_FAULT_CLOSE };
+extern GemDOS_Fault GemDOS_InjectedFault;
+extern int GemDOS_InjectedResult;  // what the faulted call answers in d0
+
+// The prefix of the temporaries' names: a leading '.', so that no search lists them.
+constexpr const char* GEMDOS_TEMP_PREFIX = ".kestrane-save-";
 
 struct DirSearchEntry {
   int inUse;

@@ -165,6 +165,10 @@ areaDevelopment         equ     1244    ; word: 0 to 255
 currentRegion           equ     1246    ; word: 0 to 2
 portCount               equ     1248    ; word: the records in use, 0 to 18
 portRecords             equ     1254    ; 18 PortRecords of 474 bytes, to +9785
+offerDrawLimit          equ     9786    ; word: 8 x the larger presence + 8
+offerRatingA            equ     9788    ; word: the standing with the place's dominant power
+offerRatingB            equ     9790    ; word: the standing with the other
+offerList               equ     9792    ; 25 OfferRecords of 24 bytes and an end long, to +10395
 followUpSeeds           equ     10396   ; 4 longs, the newest first
 watchLevel              equ     10412   ; word: the area's enforcement
 portRecordCount         equ     portCount       ; the names the menus and the NPC module use
@@ -200,7 +204,10 @@ MusicTrackOptions       equ     10459   ; four bytes, a track each
 OptionSwitchCount       equ     29
 OptionByteCount         equ     33
 optionsPageState        equ     10469   ; 0 closed, 1 the options page, 2 to 4 the file pages
-npcModuleFlags          equ     10476   ; bit 1: faster time steps refused until the next second
+npcTickSeconds          equ     10472   ; long: the whole seconds of the NPC module's current tick
+npcModuleFlags          equ     10476   ; bit 0: weekly top-up; bit 1: faster steps refused until the next second
+jumpFollowerList        equ     10478   ; slot bytes of the ships that follow the player's jump, ended by 0:
+                                        ; 124 bytes to menuItemList, room for the 114 slots and the end byte
 ; The menu module's fields (module 12, docs/menus.md). Its two hook bytes are its table
 ; entry's: menuPageShown (the frame hook, $ff while a docked page shows) and menuFlags (the
 ; overlay hook: bit 0 the flight menu, bit 1 a window up).
@@ -246,7 +253,13 @@ PaymentsDue             equ     13178   ; compared with PaymentEntries before a 
 PaymentEntries          equ     13180
 DebtTotal               equ     13302
 OnceEventMask           equ     13306
+reportingObject         equ     13318   ; long: the object the last offence recorded (the port answering it)
+regionOffenceBits       equ     13322   ; three words: bit e once offence e was recorded in the region
 savedPenaltyTotals      equ     13328   ; three longs, a region each
+nearestWatcherSize      equ     13340   ; the offence module's witness search (signed drawSizeClass)
+nearestPortSize         equ     13341
+nearestWatcherId        equ     13342   ; the nearest watcher's ownSlot
+nearestPort             equ     13344   ; long: the nearest port, 0 none
 NearbySpawnCount        equ     13352
 NearbySpawnLimit        equ     13353
 DeployedUnitCount       equ     13354   ; the DeployedUnitRecords (module 17)
@@ -359,7 +372,13 @@ lastGameSize            equ     16828   ; its size, 0 none
 textDrawBuffer          equ     16832
 senderRecord            equ     16998   ; a notice's sender; its name field +246 is the name buffer
 noticeNameBuffer        equ     17244   ; names built for notices and pages
+fullSaveName            equ     17244   ; a save's file name: the save name and its suffix
 viewWorldArea           equ     17348   ; a scratch object area; its first 44 bytes the equipment page's save area
+fileDta                 equ     17348   ; the file pages' list, in the view's scratch area:
+fileSearchSpec          equ     17392   ;   the search's transfer area and pattern,
+fileListCount           equ     17448   ;   the entries listed (word),
+loadFileSize            equ     17450   ;   the size of the file being loaded (long),
+fileList                equ     17454   ;   63 entries of 28 bytes, the parent entry first
 
 ; The screen: 320 one-byte pixels a line, 200 lines; the 3-D view is lines 0 to 167 and the
 ; control panel the lines below.

@@ -98,12 +98,20 @@ TitleClickZones:
 ; $f000 cannot carry the heat word past $ffff, a pulse amount is at most 511 (the build stops
 ; on a larger one).
 
-; The pulse class's amount \1.
+; The pulse class's amount \1. WeaponClasses counts the entries, for the content that names
+; a class (the NPC ships' weapons).
+WeaponClasses           set     0
 PulseWeapon macro
         if \1>511
         dc.w    PulseWeaponAmountAbove511       ; not a label: the build stops here
         endif
         dc.w    \1
+WeaponClasses           set     WeaponClasses+1
+        endm
+; The beam class's amount \1.
+BeamWeapon macro
+        dc.w    \1
+WeaponClasses           set     WeaponClasses+1
         endm
 
 WeaponAmountTable:
@@ -111,12 +119,12 @@ WeaponAmountTable:
         PulseWeapon 120                 ; 1 heavy pulse laser: 192 a second, hot in minutes
         PulseWeapon 240                 ; 2 military pulse laser: 384 a second, hot in 30 s
         PulseWeapon 400                 ; 3 mining laser ($9a): 300 a second, breaks rock
-        dc.w    1                       ; 4 beam laser: 150 a second
-        dc.w    2                       ; 5 heavy beam: 300 a second
-        dc.w    3                       ; 6 military beam: 450 a second
-        dc.w    4                       ; 7 plasma beam: 600 a second
-        dc.w    6                       ; 8 particle beam: 900 a second
-        dc.w    8                       ; 9 fusion lance: 1,200 a second
+        BeamWeapon 1                    ; 4 beam laser: 150 a second
+        BeamWeapon 2                    ; 5 heavy beam: 300 a second
+        BeamWeapon 3                    ; 6 military beam: 450 a second
+        BeamWeapon 4                    ; 7 plasma beam: 600 a second
+        BeamWeapon 6                    ; 8 particle beam: 900 a second
+        BeamWeapon 8                    ; 9 fusion lance: 1,200 a second
 ; The beams' heat shifts (classes 4 to 9): the heat a second at the normal step, less the
 ; 1,024 that falls, decides how long a beam can be held.
 BeamHeatShiftTable:

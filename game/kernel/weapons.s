@@ -55,6 +55,19 @@ ReportPlayerArmed macro
 .d\@:
         endm
 
+; a0 = an object, d1 = the frame's game ticks: its weapon's refire time runs down by them to
+; exactly 0 (the ship module's and the NPC module's updates). Keeps d1.
+CoolWeapon macro
+        tst.w   weaponCooldown(a0)
+        beq.s   .c\@
+        cmp.l   #$ffff,d1
+        bhi.s   .z\@
+        sub.w   d1,weaponCooldown(a0)
+        bcc.s   .c\@
+.z\@:   clr.w   weaponCooldown(a0)
+.c\@:
+        endm
+
 ; One component of a mount's offset: (a x column 2 + b x column 1) >> 12 of row \2, a in
 ; d6.w, b in d7.w (0: no column-1 term), into \1.
 MountOffsetWord macro

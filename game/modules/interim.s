@@ -1,15 +1,19 @@
-; Least forms of other modules' services that the ship module calls (docs/kernel.md), each
-; replaced where its module is written: module 16's ArriveAtPlace makes module 2's
-; destination (the start place at a new game) the current place, and its fuel check lets
-; every jump go; module 7's markets, notices and offers are empty.
+; Least forms of other modules' services that the ship module and the NPC module call
+; (docs/kernel.md), each replaced where its module is written: module 16's ArriveAtPlace
+; makes module 2's destination (the start place at a new game) the current place, its fuel
+; check lets every jump go, and its ComputeJumpFuel serves the NPC module; module 7's
+; markets, notices and offers are empty.
 
 ; Module 16, slot 7: d0.w = the function. 0, ArriveAtPlace: the place module 2 gives becomes
 ; the current one (the history moves on); its bodies are generated and made into objects in
 ; an emptied table (until the jump empties it before an arrival), and the counts the modules
-; read at the place are taken from them. The other functions do nothing yet.
+; read at the place are taken from them. 2, ComputeJumpFuel (the NPC module's block). 3,
+; ListJumpRanges (the ship page), no figures yet. The other functions do nothing yet.
 Module16Main:
         cmp.w   #1,d0
         beq     .fuel
+        cmp.w   #2,d0
+        beq     ComputeJumpFuel
         cmp.w   #3,d0
         beq     .ranges
         tst.w   d0
@@ -73,27 +77,72 @@ Module16Main:
         move.w  JumpRange(a6),d5
         rts
 
-; Module 7's steps that the markets, notices and offers fill (docs/ports.md has where their
-; draws go): each item entry 0 (d2.w), no notice written, no offer.
-; ComputeItemEntry, ComputeItemStock: a0 = the record, d0.w / d1.w the level's and trade's
-; rows, d3.w the item's factor row, d4.b its area flags: d2.w = the price / the stock.
-; Until the markets' issue: kind i (d5.w = 30 - i) at its base price, 40 units of each.
-ComputeItemEntry:
-        moveq   #ItemKinds-1,d2
-        sub.w   d5,d2
-        add.w   d2,d2
-        move.w  .prices(pc,d2.w),d2
+; Module 16, function 2, ComputeJumpFuel (for the NPC module): a0 = a ship, d1.w = a
+; distance. Its range is the drive's rating (module 3's DriveRatingTable) x 10,000 over its
+; hull rating (stats +6), in the units of module 2's distances (the places beside the home
+; system lie some 300 to 2,000 off), the fuel M x distance / 20,001 + 1 units of
+; spareFuelUnits, the duration 7 x (65,536 x distance - 1) / range. Out: d0 = 2, d1 = the duration (65,536 clock units), d2 = the
+; range, the fuel taken; d0 = -1 when the distance is 0 or beyond the range or the fuel is
+; short (nothing taken). Keeps d3-d7, a0-a3.
+ComputeJumpFuel:
+        movem.l d3-d7/a0-a3,-(a7)
+        moveq   #0,d4
+        move.w  d1,d4                   ; the distance
+        move.w  modelNumber(a0),d0
+        jsr     svcGetModelAddress(a5)
+        move.w  mhStatsOffset(a3),d0
+        beq     .refused
+        move.w  msHullRating(a3,d0.w),d5        ; M
+        beq     .refused
+        moveq   #0,d0
+        move.b  driveClass(a0),d0
+        cmp.w   #RatedDriveClasses,d0
+        bcc     .refused
+        add.w   d0,d0
+        lea     DriveRatingTable,a2
+        move.w  0(a2,d0.w),d0
+        mulu    #JumpRangeScale,d0      ; R
+        moveq   #-1,d2
+        move.l  d0,d1
+        swap    d1
+        cmp.w   d5,d1
+        bcc     .range                  ; R / M would not fit a word
+        divu    d5,d0
+        move.w  d0,d2
+.range: and.l   #$ffff,d2
+        tst.w   d4
+        beq     .refused
+        cmp.w   d4,d2
+        bcs     .refused
+        move.w  d5,d3
+        mulu    d4,d3
+        divu    #JumpFuelDivisor,d3
+        addq.w  #1,d3                   ; the fuel
+        cmp.b   spareFuelUnits(a0),d3
+        bhi     .refused
+        sub.b   d3,spareFuelUnits(a0)
+        move.l  d4,d1
+        swap    d1
+        clr.w   d1
+        subq.l  #1,d1
+        divu    d2,d1
+        and.l   #$ffff,d1
+        mulu    #7,d1                   ; the duration
+        moveq   #2,d0
+        movem.l (a7)+,d3-d7/a0-a3
         rts
-.prices:
-        dc.w    24,40,65,90,12,150,210,30,55,18,120,260,80,45,170,35
-        dc.w    300,140,95,15,60,110,75,190,50,230,20,130,85,-5,-2
-ComputeItemStock:
-        moveq   #40,d2
+.refused:
+        moveq   #-1,d0
+        movem.l (a7)+,d3-d7/a0-a3
         rts
+
+RatedDriveClasses       equ     15
+JumpRangeScale          equ     10000
+JumpFuelDivisor         equ     20001
+
+; Module 7's notices, to come (docs/ports.md has where their
+; draws go): no notice written.
 ; GenerateBulletin: a0 = the record, a1 = the next BulletinRecord: adds none.
 GenerateBulletin:
-; SetUpOffers (d1 = the place), RefreshOffers: the dated offers of the place.
-SetUpOffers:
-RefreshOffers:
         rts
 

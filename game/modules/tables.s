@@ -5,6 +5,7 @@
         include "modules/body_generator/tables.s"
         include "modules/area_record/tables.s"
         include "modules/name_generator/tables.s"
+        include "modules/npc_ship/tables.s"
         include "modules/panel_console/tables.s"
         include "modules/options_menu/tables.s"
         include "modules/menu/tables.s"

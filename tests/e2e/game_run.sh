@@ -40,9 +40,9 @@ fail() {
 
 # The scripted runs (SCRIPT set): run_scripted starts the game with
 # its script, under Xvfb when it can be had (shots=1) else on the dummy driver, with t0 its
-# start; shoot_at MS FILE shoots the window MS after it; wait_scripted waits for the end
-# (RC), prints the output and checks that it stopped at HaltForever with exit 0; field MS
-# NAME is the value NAME printed at MS.
+# start; shoot_at MS FILE shoots the window MS after it; wait_scripted [SECONDS] waits for the
+# end (RC; 20 seconds unless given), prints the output and checks that it stopped at
+# HaltForever with exit 0; field MS NAME is the value NAME printed at MS.
 run_scripted() {
   shots=0
   if have_x_tools && start_xvfb "$TMP"; then
@@ -61,7 +61,7 @@ shoot_at() {
   shoot "$2" || fail "no shot at $1 ms"
 }
 wait_scripted() {
-  wait_exit 20
+  wait_exit "${1:-20}"
   cat out.txt
   [ "$RC" -eq 0 ] || fail "exit $RC [$(cat err.txt)]"
   local halt

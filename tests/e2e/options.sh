@@ -32,6 +32,7 @@ SCRIPT="$SCRIPT;15000 button 8 down;15200 button 8 up;16500 state;16700 tab down
 
 run_scripted
 if [ "$shots" -eq 1 ]; then
+  shoot_at 1600 docked.png
   shoot_at 5200 flying.png
   shoot_at 6000 stopped.png
   shoot_at 7200 page.png
@@ -81,7 +82,9 @@ if [ "$shots" -eq 1 ]; then
   [ "$(differ q0.png q1.png)" -gt 2000 ] || fail "F10 on the page showed no question"
   [ "$(differ q3.png q2.png)" -eq 0 ] || fail "the page is not back after 'n'"
   # The strip under the clock: the stopped strip after the first 'p', not the running one.
-  crop flying.png 64x7+0+179 k1.png
+  # Taken from before the launch: in flight the offence module's window for the uncleared
+  # launch shows its face in the panel's palette until after the first 'p'.
+  crop docked.png 64x7+0+179 k1.png
   crop stopped.png 64x7+0+179 k2.png
   crop running.png 64x7+0+179 k3.png
   [ "$(differ k1.png k2.png)" -gt 0 ] || fail "the strip did not show game time stopped"

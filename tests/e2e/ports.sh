@@ -22,7 +22,7 @@ berth_of() {  # print text, slot, berth index: the berth byte
 state_of() { echo "$1" | awk -v s="$2" '$1 == "port" && $2 == s { print $4 }'; }
 
 SCRIPT="800 button 8 down;1000 button 8 up;1800 bodies;1800 state;2000 button 10 down;2100 button 10 up"
-SCRIPT="$SCRIPT;2600 button 16 down;4400 button 16 up;4600 state;4700 bodies;9000 bodies;9000 state;9200 tab down"
+SCRIPT="$SCRIPT;2600 button 16 down;4400 button 16 up;4600 state;4700 bodies;6500 bodies;6500 state;6700 tab down"
 run_scripted
 wait_scripted
 cp out.txt kind0_a.txt
@@ -39,7 +39,8 @@ echo "$docked" | grep -q "^ports .* $station\( \|$\)" || fail "the station ($sta
 clear=$(print_n 1)
 [ "$(berth_of "$clear" "$station" "$bay")" = 0 ] || fail "the berth not given back once clear"
 # Released (1) at the frame the berth is given back; the doors, shut already, take it to 0 in
-# the next frame, before the print can see it: 1 or 0 here, 0 later.
+# the next frame, before the print can see it: 1 or 0 here, 0 later. (The launch was not
+# cleared: from about 8 s on the station's response takes and withdraws its permission.)
 case "$(state_of "$clear" "$station")" in 0 | 1) ;; *) fail "the station's permission not released: $(state_of "$clear" "$station")" ;; esac
 later=$(print_n 2)
 [ "$(state_of "$later" "$station")" = 0 ] || fail "the station's doors did not shut (0): $(state_of "$later" "$station")"

@@ -5,7 +5,7 @@
 # moves by the port's price each time, and the status line with it). Esc again; the second
 # row opens the equipment page: its third row's second button sells the start's scanner and
 # its first buys it back (the window names it). Esc, the fourth row, then the first row there lists the ships for sale;
-# the fourth row's second button shows that ship (a Skiff): its model turns between two
+# the second row's second button shows that ship (a Skiff): its model turns between two
 # shots while the page around it stays. Its row's first button buys it: the old ship's
 # trade-in pays the player, the hold is empty and the model changed. Its crew limit is met by
 # a test-build step ("MS crew", the crew page is not written yet); departure from the second
@@ -43,7 +43,7 @@ esc 9600
 click 10000 220 61
 click 11000 220 19
 SCRIPT="$SCRIPT;11800 offers"
-click 12000 200 55
+click 12000 200 31
 SCRIPT="$SCRIPT;12800 trade 0"
 click 14000 128 19
 SCRIPT="$SCRIPT;14800 trade 0"
@@ -84,8 +84,8 @@ check 9400 window 39145
 [ "$(num 9400 money)" -lt "$(num 8900 money)" ] || fail "the scanner cost nothing"
 # The Skiff shown, then bought: the trade-in pays the player the row's price.
 check 12800 page 12
-after=$(sed -n 's/^at 11800: offer 3 code [0-9]* model 22 price [0-9]* after \(-\?[0-9]*\)$/\1/p' out.txt)
-[ -n "$after" ] || fail "the fourth ship for sale is not a Skiff"
+after=$(sed -n 's/^at 11800: offer 1 code [0-9]* model 22 price [0-9]* after \(-\?[0-9]*\)$/\1/p' out.txt)
+[ -n "$after" ] || fail "the second ship for sale is not a Skiff"
 [ -n "$after" ] && check 14800 money $(($(num 9400 money) - 10 * after))
 check 14800 model 22
 check 14800 used 0

@@ -73,6 +73,7 @@ inline const std::vector<ZoneList>& ZoneLists() {
       "module 10: options page",
       {{0x81, 0x8E}, {0x91, 0x94}, {0x9A, 0x9C}, {0xA0, 0xA1}, {0xA4, 0xA9}}};
   static const ZoneOwner question{"module 10: the menu's questions, yes and no", Chars("yn")};
+  static const ZoneOwner savePage{"module 10: the save page's name box", {{0xE0, 0xE0}}};
   static const std::vector<ZoneList> lists = {
       {"DefaultClickZones", panel, {}},
       {"TitleClickZones", title, {"title"}},
@@ -84,7 +85,8 @@ inline const std::vector<ZoneList>& ZoneLists() {
       {"DetailPageClickZones", dockedPages, {"docked pages"}},
       {"PanelRowZones", contracts, {"contracts"}},
       {"OptionsPageZones", options, {"options"}},
-      {"QuestionZones", question, {"options"}},
+      {"QuestionZones", question, {"options", "file pages"}},
+      {"SavePageZones", savePage, {"file pages"}},
   };
   return lists;
 }

@@ -68,9 +68,11 @@ class OptionsTest : public PanelTest {
     PanelTest::SetUp();
     for (int k : {kFillView, kFlip, kTextShadowed, kTimedSequence, kMusicTrackOff, kMusicOff, kMusicOn, kWarningsOff})
       Stub(k);
-    for (const char* r : {"ShowLoadPage", "ShowSavePage", "ShowDeletePage", "RedrawFilePage", "HandleFilePageKeys",
-                          "LoadNamedGame"})
-      Stub(r);
+    // The file calls find nothing: no file opens, no search lists a name.
+    for (int k : {60, 61, 65, 78, 79}) hcalls[k] = [] { Regs[0] = uint32_t(-33); };
+    // Module 15's subscriptions as its header gives them, as the offence check of a saved
+    // game wants them.
+    MemWriteByte(G + uint32_t(zt3_sym::equ::OffenceSubscriptions), int(zt3_sym::equ::OffenceHeaderSubs));
     Probe(4, 7);
     SetW(eq::focusModuleOffset, 0);
     SetB(eq::optionsPageState, 1);
@@ -96,6 +98,16 @@ class OptionsTest : public PanelTest {
     std::vector<uint32_t> out;
     for (const Request& r : OfService(kTextShadowed)) out.push_back(r.d[0] & 0xFFFF);
     return out;
+  }
+  // The file page whose heading was drawn last: 2 load, 3 save, 4 delete, 0 none.
+  static int FilePageDrawn() {
+    int page = 0;
+    for (uint32_t id : TextIds()) {
+      if (id == uint32_t(eq::txtLoadPageHeading)) page = 2;
+      if (id == uint32_t(eq::txtSavePageHeading)) page = 3;
+      if (id == uint32_t(eq::txtDeletePageHeading)) page = 4;
+    }
+    return page;
   }
   static bool Redrawn() { return !OfService(kFillView).empty() && !OfService(kFlip).empty(); }
   static std::vector<Zone> ZoneList() { return ZonesAt(G + eq::clickZoneList); }

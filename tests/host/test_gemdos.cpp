@@ -114,6 +114,11 @@ class GemDosTest : public ::testing::Test {
     MemWriteWord(kStack, handle);
     return Run(GemDOS_Close);
   }
+  // A handle closed at once; the handle (or the error) as the call gave it.
+  static int Closed(int handle) {
+    if (handle >= BASE_FILEHANDLE) Close(handle);
+    return handle;
+  }
   static int Transfer(void (*fn)(), int handle, uint32_t count, uint32_t buf) {
     MemWriteWord(kStack, handle);
     MemWriteLong(kStack + 2, int(count));
@@ -142,8 +147,9 @@ class GemDosTest : public ::testing::Test {
         {"Fopen 0", [](const std::string& n) { return Open(n, 0); }},
         {"Fopen 1", [](const std::string& n) { return Open(n, 1); }},
         {"Fopen 2", [](const std::string& n) { return Open(n, 2); }},
-        {"Fcreate 0", [](const std::string& n) { return Create(n, 0); }},
-        {"Fcreate 1", [](const std::string& n) { return Create(n, 1); }},
+        // A create puts its file in place at the close.
+        {"Fcreate 0", [](const std::string& n) { return Closed(Create(n, 0)); }},
+        {"Fcreate 1", [](const std::string& n) { return Closed(Create(n, 1)); }},
         {"Fdelete", [](const std::string& n) { return UnLink(n); }},
     };
   }
@@ -245,6 +251,7 @@ TEST_F(GemDosTest, NamesMapCaseInsensitively) {
 
   EXPECT_EQ(Open("\\SAVES\\GAME1.SAV"), 64);
   EXPECT_EQ(Create("\\SAVES\\GAME2.SAV"), 65);
+  EXPECT_EQ(Close(65), 0);
   EXPECT_TRUE(fs::exists("saves/GAME2.SAV"));
 
   testing::internal::CaptureStderr();
@@ -952,6 +959,103 @@ TEST_F(GemDosTest, FileReadSaveAndFind) {
   File_Delete("keys.map");
   EXPECT_EQ(File_Exists("keys.map"), 0);
   EXPECT_EQ(File_Read("keys.map", nullptr, 0, &len, nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The host files of the working directory but the test's own: what a listing would find and
+// any temporary left behind.
+std::set<std::string> HostNames(const fs::path& dir) {
+  std::set<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+  return out;
+}
+
+// A save writes a temporary beside the file and renames it over the name at its close: the
+// old file stays whole until then, and a failure at the create, a write or the close leaves
+// it whole with no temporary behind. The close answers the failure.
+TEST_F(GemDosTest, ASaveThatFailsLosesNothing) {
+  const struct {
+    const char* what;
+    GemDOS_Fault fault;
+    int injected;
+    int createResult, writeResult, closeResult;
+    bool replaced;
+  } cases[] = {
+      {"no fault", GEMDOS_FAULT_NONE, 0, 64, 6, 0, true},
+      {"the create refused", GEMDOS_FAULT_CREATE, -13, -13, 0, 0, false},
+      {"a short write", GEMDOS_FAULT_WRITE, 3, 64, 3, GEMDOS_EWRITF, false},
+      {"a failed write", GEMDOS_FAULT_WRITE, -39, 64, -39, GEMDOS_EWRITF, false},
+      {"the close failing", GEMDOS_FAULT_CLOSE, 0, 64, 6, GEMDOS_EWRITF, false},
+  };
+  for (const auto& c : cases) {
+    WriteHostFile(work / "VOYAGE.A05", "the old game");
+    memcpy(m68kram + kBuf, "NEWONE", 6);
+    GemDOS_InjectedFault = c.fault;
+    GemDOS_InjectedResult = c.injected;
+    const int h = Create("VOYAGE.A05");
+    EXPECT_EQ(h, c.createResult) << c.what;
+    if (h >= 64) {
+      // While it is written the old file is there, and no search lists the temporary.
+      EXPECT_EQ(ReadHostFile(work / "VOYAGE.A05"), "the old game") << c.what;
+      SetDTA(kDta);
+      EXPECT_EQ(SFirst("*.*"), 0) << c.what;
+      EXPECT_EQ(DtaName(), "VOYAGE.A05") << c.what;
+      EXPECT_EQ(SNext(), GEMDOS_ENMFIL) << c.what;
+      EXPECT_EQ(Write(h, 6), c.writeResult) << c.what;
+      EXPECT_EQ(Close(h), c.closeResult) << c.what;
+    }
+    EXPECT_EQ(ReadHostFile(work / "VOYAGE.A05"), c.replaced ? "NEWONE" : "the old game") << c.what;
+    EXPECT_EQ(HostNames(work), std::set<std::string>{"VOYAGE.A05"}) << c.what << ": a temporary left";
+    EXPECT_EQ(GemDOS_InjectedFault, GEMDOS_FAULT_NONE) << c.what;
+  }
+}
+
+// A handle of a save that is never closed (the game reset, or ended) leaves the old file
+// and discards its temporary.
+TEST_F(GemDosTest, ASaveNeverClosedLeavesTheOldFile) {
+  WriteHostFile(work / "GAME.SAV", "old");
+  ASSERT_EQ(Create("GAME.SAV"), 64);
+  EXPECT_EQ(Write(64, 100), 100);
+  GemDOS_Reset();
+  EXPECT_EQ(ReadHostFile(work / "GAME.SAV"), "old");
+  EXPECT_EQ(HostNames(work), std::set<std::string>{"GAME.SAV"});
+}
+
+// A read-only folder takes no new file: the create answers as a write-protected medium and
+// the old file is left.
+TEST_F(GemDosTest, AReadOnlyFolderIsWriteProtected) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+  fs::create_directory(work / "RO");
+  WriteHostFile(work / "RO" / "GAME.SAV", "old");
+  fs::permissions(work / "RO", fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(Create("RO\\GAME.SAV"), GEMDOS_EWRPRO);
+  fs::permissions(work / "RO", fs::perms::owner_all);
+  EXPECT_EQ(ReadHostFile(work / "RO" / "GAME.SAV"), "old");
+  EXPECT_EQ(HostNames(work / "RO"), std::set<std::string>{"GAME.SAV"});
+}
+
+// The create and the delete take a name as it is (any case), never by the prefix rule that
+// lets an 8-character name open a longer host file: the longer file is left alone.
+TEST_F(GemDosTest, CreateAndDeleteMatchWholeNames) {
+  WriteHostFile(work / "voyagers.log", "keep");
+  memcpy(m68kram + kBuf, "GAME", 4);
+  EXPECT_EQ(Open("VOYAGERS"), 64) << "an open still finds the longer file";
+  EXPECT_EQ(Close(64), 0);
+  EXPECT_EQ(UnLink("VOYAGERS"), GEMDOS_EFILNF);
+  ASSERT_EQ(Create("VOYAGERS"), 64);
+  EXPECT_EQ(Write(64, 4), 4);
+  EXPECT_EQ(Close(64), 0);
+  EXPECT_EQ(ReadHostFile(work / "voyagers.log"), "keep");
+  EXPECT_EQ(ReadHostFile(work / "VOYAGERS"), "GAME");
+  // A name in another case is the same file.
+  ASSERT_EQ(Create("voyagers"), 64);
+  EXPECT_EQ(Close(64), 0);
+  EXPECT_EQ(HostNames(work), (std::set<std::string>{"voyagers.log", "VOYAGERS"}));
+  EXPECT_EQ(UnLink("Voyagers"), 0);
+  EXPECT_EQ(HostNames(work), std::set<std::string>{"voyagers.log"});
 }
 
 }  // namespace

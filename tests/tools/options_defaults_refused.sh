@@ -6,31 +6,12 @@
 set -u
 xlat=$1 game=$2 dir=$3
 rm -rf "$dir" && mkdir -p "$dir"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+table=$game/modules/options_menu/defaults.s
 wrapper() {
   printf '        include "kernel/globals.s"\n        include "modules/options_menu/optioncheck.s"\n        include "%s"\n' "$1" > "$dir/$2.s"
 }
-# case NAME RULE SED: the copy with SED applied must be refused naming RULE at the line of
-# the marker that the rule reports (the changed line, or the table's end).
-refused() {
-  local name=$1 rule=$2 where=$3 edit=$4
-  sed "$edit" "$game/modules/options_menu/defaults.s" > "$dir/$name.defaults.s"
-  cmp -s "$dir/$name.defaults.s" "$game/modules/options_menu/defaults.s" && { fail "$name: the edit changed nothing"; return; }
-  local line
-  line=$(grep -n -- "$where" "$dir/$name.defaults.s" | head -1 | cut -d: -f1)
-  wrapper "$dir/$name.defaults.s" "$name"
-  if "$xlat" "$dir/$name.s" --out "$dir/$name.out" -I "$game" 2> "$dir/$name.err"; then
-    fail "$name: the faulty table was taken"
-    return
-  fi
-  grep -q "$name.defaults.s:$line: error: undefined symbol in $rule" "$dir/$name.err" ||
-    fail "$name: expected $rule at line $line, got: $(cat "$dir/$name.err")"
-  [ -e "$dir/$name.out.s.bin" ] && fail "$name: something was written"
-}
-
-wrapper "$game/modules/options_menu/defaults.s" good
-"$xlat" "$dir/good.s" --out "$dir/good.out" -I "$game" 2> "$dir/good.err" || fail "the game's table was refused: $(cat "$dir/good.err")"
+. "$(dirname "$0")/table_refused.sh"
+taken
 
 refused byte OptionDefaultNeitherOffNorOn '+10440' 's/OptionOn        ; +10440/$01             ; +10440/'
 refused detail2 DetailDefaultsNotOneOfFour 'OptionDefaultsEnd' 's/OptionOff       ; +10435/OptionOn        ; +10435/'
@@ -42,8 +23,4 @@ refused mark DefaultSuffixDisagreesWithItsSwitch 'OptionDefaultsEnd' "s/equ     
 refused short OptionDefaultsNotOfThe33Bytes 'OptionDefaultsEnd' '/+10463 to +10466/d'
 refused long OptionDefaultsNotOfThe33Bytes 'OptionDefaultsEnd' 's/^\( *OptionDefault OptionOff       ; +10463.*\)$/\1\n        OptionDefault OptionOff/'
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "the game's defaults taken; every faulty copy refused at its rule's line"
+finish "the game's defaults taken; every faulty copy refused at its rule's line"

@@ -122,6 +122,14 @@ std::string IdsAssembly(const Compiled& c) {
     for (const auto& [n, v] : m.berths)
       for (int i = 0; i < 3; i++)
         o << m.name << "Berth" << n << "XYZ"[i] << " equ " << (int64_t(v[size_t(i)]) * (int64_t(1) << m.header[5])) << "\n";
+  // The stats words that the content of other modules is checked against when it is built
+  // (the NPC ships' fittings): a ship's hold, its mounts and its drive word.
+  for (const Model& m : c.models)
+    if (m.stats.size() > 10 && !m.placements.empty()) {
+      o << m.name << "StatCapacity equ " << m.stats[4].value << "\n";
+      o << m.name << "StatMounts equ " << m.stats[9].value << "\n";
+      o << m.name << "StatDrive equ " << m.stats[10].value << "\n";
+    }
   return o.str();
 }
 

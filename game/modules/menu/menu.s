@@ -189,7 +189,6 @@ msHullValue             equ     10      ; the hull's value in thousands of tens
 msPageScale             equ     12      ; the size word
 msTargetLine            equ     14      ; the type's name
 msCrew                  equ     16
-msMountCount            equ     18
 MaxDriveClass           equ     14
 TradeInShare            equ     950     ; of a thousand: a ship's value as a trade-in
 ServiceLevelNew         equ     500

@@ -133,3 +133,34 @@ QuestionZones:
         Picture SwitchOnPicture,switch_on
         Picture OptionsPanelIcons,options_panel
         Picture QuestionButton,question_button
+
+; The saved games' pages (filepages.s): the texts' places (colour, x, y, wrap width; each
+; places its lines with {xy} or {nl}), the list's colours by kind (a file white, a folder
+; yellow, the parent entry pale green), the save page's zones and the list's two strings.
+FilePageTextPlace:
+        dc.w    1,12,4,32000
+FileListTextPlace:
+        dc.w    1,12,18,32000
+FileMessagePlace:
+        dc.w    1,16,70,32000
+FileTextPlace:
+        dc.w    1,16,70,32000
+FileKindColours:
+        dc.w    15,5,13
+; The save page's own zone: the name box, which lets the player type a name ($e0). The box's
+; picture stands at its (x1, y1), the name written 4 and 2 pixels inside.
+NameBoxX                equ     120
+NameBoxY                equ     2
+NameBoxTextX            equ     4
+NameBoxTextY            equ     2
+SavePageZones:
+        dc.w    NameBoxX,NameBoxY,NameBoxX+95,NameBoxY+11,$e0
+        dc.w    -1
+; The parent entry's text (at most 15 characters) and the search's pattern after the
+; directory (at most 5).
+ParentEntryText:
+        dc.b    "[Up a folder]",0
+SearchPatternText:
+        dc.b    "\*.*",0
+        even
+        Picture NameBoxPicture,name_box

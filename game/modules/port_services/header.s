@@ -1,6 +1,6 @@
 ; Module 7, PortServicesModule: its header (the code is in ports.s, docs/ports.md). Slot 0 sets
 ; up a new game's ports, 2 hears the new place (2) and the new day (15), 5 stamps an object's
-; clock, 7 serves the other modules.
+; clock, 7 serves the other modules, 9 gives the item names and a port's price list.
 
         ModuleHeader 7,NoHotKey,SubMessages|SubNewDay,NoHook,NoHook
         Slot    0,Module7Init
@@ -14,9 +14,3 @@
         NoSlot  8
         Slot    9,Module7GetText
         NoSlot  10
-
-; Slot 9: the item kinds' names (items.texts).
-Module7GetText:
-        and.w   #$3fe,d0
-        lea     ModuleTexts7,a1
-        jmp     svcCopyIndexedString(a5)

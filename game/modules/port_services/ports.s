@@ -382,5 +382,7 @@ ShowPortMessage:
         rts
 
         include "modules/port_services/setup.s"
+        include "modules/port_services/market.s"
+        include "modules/port_services/offers.s"
         include "modules/port_services/ships.s"
         include "modules/port_services/savecheck.s"

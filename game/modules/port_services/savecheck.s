@@ -21,6 +21,15 @@ CheckPortSaveState:
         move.w  #currentRegion,d0
         cmp.w   #LastRegion,currentRegion(a0)
         bhi     .refused
+        move.w  #offerList,d0           ; a zero long ends the offers within 26 places
+        lea     offerList(a0),a2
+        moveq   #MaxOffers,d2
+.offer: tst.l   (a2)
+        beq     .offersEnd
+        lea     OfferBytes(a2),a2
+        dbf     d2,.offer
+        bra     .refused
+.offersEnd:
         move.w  #portCount,d0
         move.w  portCount(a0),d2
         cmp.w   #MaxPorts,d2
@@ -56,6 +65,17 @@ CheckPortSaveState:
         beq     .refused                ; listed twice
         lea     PortRecordBytes(a3),a3
 .twice: dbf     d4,.earlier
+        sub.w   #prPortId,d0            ; the items: a stock of 0 or more, a price of 1 or more
+        moveq   #ItemKinds-1,d4
+        movea.l a2,a3
+.item:  tst.w   (a3)+
+        bmi     .refused
+        addq.w  #2,d0
+        tst.w   (a3)+
+        ble     .refused
+        addq.w  #2,d0
+        dbf     d4,.item
+        add.w   #prPortId-4*ItemKinds,d0
         add.w   #prBulletinCount-prPortId,d0
         cmp.w   #MaxBulletins,prBulletinCount(a2)
         bhi     .refused

@@ -112,7 +112,7 @@ RefreshPortsDaily:
 ; (each entry := (fresh + 3 x old) / 4 on longs, floored). For each item kind i, with d4.b
 ; its area flags, d3.w = 2 x (flags & 7), d0.w = 2 x areaLevel and d1.w = 2 x
 ; areaTradeIndex: the price word by ComputeItemEntry, then the stock word by
-; ComputeItemStock (each gives d2.w). Changes d0 to d5, a1 to a3.
+; ComputeItemStock (each gives d2.w, a4 the item's row). Changes d0 to d5, a1 to a4.
 PortItemsStep:
         move.w  areaLevel(a6),d0
         add.w   d0,d0
@@ -120,6 +120,7 @@ PortItemsStep:
         add.w   d1,d1
         lea     prItems(a0),a1
         lea     AreaItemFlags(a6),a2
+        lea     itemMarketTable,a4
         moveq   #ItemKinds-1,d5
 .item:  move.b  (a2)+,d4
         moveq   #7,d3
@@ -132,6 +133,7 @@ PortItemsStep:
         movea.l a1,a3
         bsr     .store
         addq.l  #4,a1
+        addq.l  #8,a4
         dbf     d5,.item
         rts
 ; d2.w = the fresh value of the word at a3.

@@ -69,3 +69,6 @@ TypesParked:
 TypesNamed:
         dc.w    mdlPetrel,mdlEgret,mdlCaravel,mdlStingray,mdlMarten,mdlReaver,mdlAurora,mdlSentinel
 RegionalTypesEnd:
+
+        include "modules/port_services/markets.s"
+        include "modules/port_services/offertables.s"

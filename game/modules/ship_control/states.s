@@ -95,15 +95,7 @@ NoShipStep:
 ; Changes d0, d1.
 ShipUpdateBookkeeping:
         move.l  frameGameTicks(a6),d1
-        tst.w   ActionCooldown(a0)
-        beq     .cooled
-        cmp.l   #$ffff,d1
-        bhi     .cleared
-        sub.w   d1,ActionCooldown(a0)
-        bcc     .cooled
-.cleared:
-        clr.w   ActionCooldown(a0)
-.cooled:
+        CoolWeapon
         cmp.b   #StateAutopilot,ShipStateByte(a6)
         bne     .gear
         bclr    #SpeedWarnedBit,ShipAlertBits(a6)

@@ -1,7 +1,8 @@
 // The start of a game as module 2 and the least form of module 16 make it (docs/kernel.md):
 // ArriveAtPlace on module 2's destination, the start place of the start choice, the home
 // system Kestrane, whose list puts the bodies and ports where the ship module's start and the
-// orbit view expect them; and module 7's least form, one berth a port.
+// orbit view expect them; and the berth module 7's least form gives the player first (the
+// rest of it: tests/game/modules/npc_ship/test_npc_least_forms.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>

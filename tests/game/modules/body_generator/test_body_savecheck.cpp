@@ -4,6 +4,7 @@
 
 #include "scratch_memory.h"
 #include "modules/body_generator/generator_fixture.h"
+#include "scratch_memory.h"
 
 namespace gen {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "scratch_memory.h"
 #include "options_fixture.h"
+#include "scratch_memory.h"
 
 namespace options {
 namespace {
@@ -170,7 +171,7 @@ TEST_F(OptionsContent, TheModulesTexts) {
   EXPECT_EQ(text(0x9416), "Options menu");
   EXPECT_EQ(text(0x9400).substr(0, 2), "\x01\x0F") << "the heading in white";
   for (uint32_t id : {0x9401u, 0x9402u, 0x9417u}) EXPECT_GT(text(id).size(), 20u) << std::hex << id;
-  EXPECT_EQ(text(0x9403), "") << "ids between are empty";
+  EXPECT_EQ(text(0x9413), "") << "ids between are empty";
   EXPECT_EQ(text(0x9500 - 2), "") << "an id past the texts is empty";
   EXPECT_EQ(text(0x95FF & ~1), "");
 }

@@ -10,6 +10,7 @@
 
 #include "scratch_memory.h"
 #include "options_fixture.h"
+#include "scratch_memory.h"
 
 namespace options {
 namespace {
@@ -50,8 +51,7 @@ TEST_F(Options, StartUpOverEveryStartWordAndPhase) {
       for (size_t i = 0; i < before.size(); i++) before[i] = uint8_t(MemReadByte(G + uint32_t(i)));
       Regs[D0] = word;
       RunIt(OptionsMenuStart);
-      EXPECT_EQ(B(eq::optionsPageState), word == 0x0504 && remembered ? 2u : word == 0x0404 || word == 0x0504 ? 1u : 0u)
-          << what;
+      EXPECT_EQ(B(eq::optionsPageState), word == 0x0404 || word == 0x0504 ? 2u : 0u) << what;
       const uint32_t phase = word & 0xFF;
       if (word == 0) {
         for (uint32_t k = 0; k < kOptionBytes; k++)
@@ -103,13 +103,17 @@ TEST_F(Options, StartUpOverEveryStartWordAndPhase) {
       EXPECT_TRUE(Blitted(StepIconStopped.addr, 0, 179)) << what;
       EXPECT_TRUE(Blitted(OptionsPanelIcons.addr, 256, 188)) << what;
       ASSERT_EQ(OfModule(4).size(), 1u) << what;
-      EXPECT_EQ(Routines(), std::vector<std::string>{load ? "ShowLoadPage" : "LoadNamedGame"}) << what;
-      if (again) {
-        const Request r = OfRoutine("LoadNamedGame")[0];
-        EXPECT_EQ(r.a[0], G + uint32_t(eq::lastGameName));
-        EXPECT_EQ(r.d[0] & 0xFFFF, 0u);
-        EXPECT_EQ(r.d[1], 30000u);
-      }
+      // The load page, or the remembered file's load tried (its name on the loading text);
+      // no file opens here, so its message and then the load page follow.
+      EXPECT_EQ(B(eq::optionsPageState), 2u) << what;
+      EXPECT_EQ(FilePageDrawn(), 2) << what;
+      bool loading = false;
+      for (const Request& r : OfService(kTextShadowed))
+        if ((r.d[0] & 0xFFFF) == uint32_t(eq::txtLoadingGame)) {
+          loading = true;
+          EXPECT_EQ(r.a[2], G + uint32_t(eq::lastGameName)) << what;
+        }
+      EXPECT_EQ(loading, again) << what;
     }
 }
 
@@ -275,8 +279,8 @@ TEST_F(Options, OtherKeysAreHandedBackSilently) {
 TEST_F(Options, ThePageKeysWithAPageOpenAndNot) {
   const struct {
     uint32_t key;
-    const char* routine;
-  } pageKeys[] = {{0xF7, "ShowLoadPage"}, {0xF8, "ShowSavePage"}, {0xF9, "ShowDeletePage"}};
+    int page;
+  } pageKeys[] = {{0xF7, 2}, {0xF8, 3}, {0xF9, 4}};
   for (uint32_t state = 0; state <= 4; state++) {
     for (const auto& p : pageKeys) {
       SetUp();
@@ -287,7 +291,8 @@ TEST_F(Options, ThePageKeysWithAPageOpenAndNot) {
         EXPECT_TRUE(HandedBack(p.key)) << state;
         EXPECT_TRUE(requests.empty()) << state;
       } else {
-        EXPECT_EQ(Routines(), std::vector<std::string>{p.routine}) << state;
+        EXPECT_EQ(FilePageDrawn(), p.page) << state;
+        EXPECT_EQ(B(eq::optionsPageState), uint32_t(p.page)) << state;
       }
     }
     // A key of the options page: the file pages have it.
@@ -302,8 +307,9 @@ TEST_F(Options, ThePageKeysWithAPageOpenAndNot) {
       EXPECT_TRUE(Routines().empty());
       EXPECT_TRUE(Redrawn());
     } else {
-      ASSERT_EQ(Routines(), std::vector<std::string>{"HandleFilePageKeys"}) << state;
-      EXPECT_EQ(OfRoutine("HandleFilePageKeys")[0].d[0] & 0xFF, 0x85u);
+      // The file page has it: an entry's key past the list (none is listed) goes back.
+      EXPECT_TRUE(HandedBack(0x85)) << state;
+      EXPECT_FALSE(Redrawn()) << state;
     }
     // F10: the question, on every page; with none open, back to the queue.
     SetUp();
@@ -320,7 +326,7 @@ TEST_F(Options, ThePageKeysWithAPageOpenAndNot) {
     } else {
       EXPECT_EQ(TextIds().front(), uint32_t(eq::txtEndGameQuestion)) << state;
       EXPECT_TRUE(OfService(kTimedSequence).empty());
-      EXPECT_EQ(Routines(), state == 1 ? std::vector<std::string>{} : std::vector<std::string>{"RedrawFilePage"});
+      EXPECT_EQ(FilePageDrawn(), state == 1 ? 0 : state == 3 || state == 4 ? int(state) : 2) << state;
     }
   }
 }

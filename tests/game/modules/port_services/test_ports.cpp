@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 
+#include "scratch_memory.h"
 #include "ship_fixture.h"
 
 namespace ports {
@@ -38,12 +39,19 @@ class Ports : public ShipTest {
     SetModule(7, h, uint32_t(MemReadLong(h)));
     Probe(6, 7);
     Probe(12, 7);
+    Probe(2, 7);  // module 2 answers nothing: no place near, no offer
     for (int i = 0; i < 31; i++) MemWriteByte(kItemFlags + uint32_t(i), 0x10 + i);
     onRequest = [this](Request& c) {
+      if (c.Is(Request::Module, 2, 7)) {
+        Regs[D0] = 0, nZ = 0;  // refused
+        return;
+      }
       if (!c.Is(Request::Module, 6, 7)) return;
       seedsAtLookup.clear();
       for (int i = 0; i < 4; i++) seedsAtLookup.push_back(L(eq::followUpSeeds + 4 * i));
-      if ((c.d[0] & 0xFF) == 0) {
+      if ((c.d[0] & 0xFF) == 2) {  // the powers: presence 1, the standings even
+        Regs[D2] = 1, Regs[D6] = 100, Regs[D7] = 100;
+      } else if ((c.d[0] & 0xFF) == 0) {
         Regs[D0] = uint32_t(area.development), Regs[D3] = uint32_t(area.supply0), Regs[D4] = uint32_t(area.enforcement);
         Regs[D5] = uint32_t(area.supply1), Regs[D7] = uint32_t(area.areaType);
       } else {
@@ -530,14 +538,12 @@ TEST_F(PortPlace, ANewPlaceListsItsPortsAgesTheSeedsAndSetsUpTheRecords) {
   EXPECT_EQ(W(eq::areaLevel), 5u);
   EXPECT_EQ(W(eq::areaTradeIndex), 4u);
   for (int i = 0; i < 31; i++) EXPECT_EQ(B(eq::AreaItemFlags + i), uint32_t(0x10 + i));
-  // The records: the markets' least form (40 of each kind, each kind at its own base price,
-  // alike at every port), no notices, the orbit's flag, ship lists of listed types.
+  // The records: items 0, no notices, the orbit's flag, ship lists of listed types.
   for (int k = 0; k < 2; k++) {
     const uint32_t r = RecordAt(k);
     for (int i = 0; i < 31; i++) {
-      ASSERT_EQ(RecW(r, 4 * i), 40u) << k << " item " << i;
-      ASSERT_NE(RecW(r, 4 * i + 2), 0u) << k << " item " << i;
-      ASSERT_EQ(RecW(r, 4 * i + 2), RecW(RecordAt(0), 4 * i + 2)) << k << " item " << i;
+      EXPECT_GE(int16_t(RecW(r, 4 * i)), 0) << k << " stock " << i;
+      EXPECT_GE(int16_t(RecW(r, 4 * i + 2)), 1) << k << " price " << i;
     }
     EXPECT_EQ(RecW(r, kBulletinCountOff), 0u);
     EXPECT_EQ(RecB(r, kFlagsOff), k == 0 ? 0x10u : 0u);
@@ -557,11 +563,13 @@ TEST_F(PortPlace, ANewPlaceListsItsPortsAgesTheSeedsAndSetsUpTheRecords) {
 }
 
 // The draws: per port, (portCount - 1) / 2 + 1 of kind 9, 2 x supply0 + 1 of kind 0 and 2 x
-// supply1 + 1 of kind 1, each pick one NextRandom after the one that let it in.
+// supply1 + 1 of kind 1, each pick one NextRandom after the one that let it in; before them
+// the port's 31 prices and stocks (a NextRandom each).
 TEST_F(PortPlace, TheShipListsAreTheDrawsOfTheReference) {
   Rng rng{0x600DF00D, 0x0BADCAFE};
   Message(2);
   for (int k = 0; k < 2; k++) {
+    for (int i = 0; i < 62; i++) rng.Next();
     std::vector<std::pair<uint16_t, uint16_t>> want;
     auto draws = [&](int kind, int n) {
       for (int i = 0; i < n; i++) {
@@ -622,7 +630,6 @@ TEST_F(PortPlace, ANewDayTurnsTheShipsOverOutsideAJumpOnly) {
   EXPECT_EQ(State(), before) << "a jump under way: nothing changes";
   SetB(eq::ShipStateByte, 0);
   bool changed = false;
-  const auto items = Bytes(RecordAt(0), RecordAt(0) + 124);
   for (int day = 0; day < 20; day++) {
     const auto lists = Bytes(RecordAt(0) + kShipListOff, RecordAt(0) + kShipCountOff + 2);
     Message(15);
@@ -630,7 +637,10 @@ TEST_F(PortPlace, ANewDayTurnsTheShipsOverOutsideAJumpOnly) {
     for (int k = 0; k < 2; k++) EXPECT_LE(RecW(RecordAt(k), kShipCountOff), 14u);
   }
   EXPECT_TRUE(changed);
-  EXPECT_EQ(Bytes(RecordAt(0), RecordAt(0) + 124), items) << "the least form's items stay until the markets";
+  for (int i = 0; i < 31; i++) {
+    EXPECT_GE(int16_t(RecW(RecordAt(0), 4 * i)), 0) << "stock " << i;
+    EXPECT_GE(int16_t(RecW(RecordAt(0), 4 * i + 2)), 1) << "price " << i;
+  }
   // Other messages change nothing.
   const auto after = State();
   Message(3);
@@ -683,7 +693,8 @@ TEST_F(PortPlace, ObjectUpdateStampsTheClock) {
 
 // ---- The saved game's check -----------------------------------------------------------------
 
-constexpr uint32_t kSavedGlobals = 0x60000;
+constexpr uint32_t kSavedGlobals = scratch::kBlock;  // past the image: the copy takes 14,446 bytes
+static_assert(scratch::kBlockBytes >= 14446);
 
 struct Hostile {
   const char* what;
@@ -707,6 +718,17 @@ TEST_F(PortPlace, ASavedGameWithBadPortsIsRefused) {
        eq::portRecords + kRecordBytes + kIdOff, 0},
       {"19 notices", [&](uint32_t gl, uint32_t) { MemWriteWord(g(gl, eq::portRecords + kBulletinCountOff), 19); },
        eq::portRecords + kBulletinCountOff, 0},
+      {"an offer list without its end",
+       [&](uint32_t gl, uint32_t) {
+         for (int j = 0; j < 26; j++) MemWriteLong(g(gl, eq::offerList + 24 * j), 0x9853);
+       },
+       eq::offerList, 0},
+      {"a negative stock", [&](uint32_t gl, uint32_t) { MemWriteWord(g(gl, eq::portRecords + 4 * 7), -1); },
+       eq::portRecords + 4 * 7, 0},
+      {"a price 0", [&](uint32_t gl, uint32_t) { MemWriteWord(g(gl, eq::portRecords + kRecordBytes + 4 * 30 + 2), 0); },
+       eq::portRecords + kRecordBytes + 4 * 30 + 2, 0},
+      {"a negative price", [&](uint32_t gl, uint32_t) { MemWriteWord(g(gl, eq::portRecords + 2), -5); },
+       eq::portRecords + 2, 0},
       {"15 ships", [&](uint32_t gl, uint32_t) { MemWriteWord(g(gl, eq::portRecords + kShipCountOff), 15); },
        eq::portRecords + kShipCountOff, 0},
       {"a ship that is no listed type",

@@ -4,6 +4,7 @@
 
 #include "scratch_memory.h"
 #include "ship_fixture.h"
+#include "scratch_memory.h"
 
 namespace ship {
 namespace {
