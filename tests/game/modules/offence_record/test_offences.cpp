@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "scratch_memory.h"
 #include "ship_fixture.h"
 #include "text_fixture.h"
+#include "scratch_memory.h"
 
 namespace offences {
 namespace {
@@ -680,8 +680,8 @@ TEST_F(OffenceTexts, EventTextsFitTheirColumnAndTheMessageItsTwoLines) {
 
 // ---- The saved game's check -------------------------------------------------------------
 
-constexpr uint32_t kSavedGlobals = scratch::kBlock;  // past the image: the copy takes 14,446 bytes
-static_assert(scratch::kBlockBytes >= 14446);
+constexpr uint32_t kSavedGlobals = scratch::kBlock;  // clear of the image
+static_assert(14446 <= scratch::kBlockBytes);
 
 struct Hostile {
   const char* what;

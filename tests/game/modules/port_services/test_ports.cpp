@@ -9,8 +9,8 @@
 #include <cmath>
 #include <map>
 
-#include "scratch_memory.h"
 #include "ship_fixture.h"
+#include "scratch_memory.h"
 
 namespace ports {
 namespace {
@@ -693,8 +693,8 @@ TEST_F(PortPlace, ObjectUpdateStampsTheClock) {
 
 // ---- The saved game's check -----------------------------------------------------------------
 
-constexpr uint32_t kSavedGlobals = scratch::kBlock;  // past the image: the copy takes 14,446 bytes
-static_assert(scratch::kBlockBytes >= 14446);
+constexpr uint32_t kSavedGlobals = scratch::kBlock;  // clear of the image
+static_assert(14446 <= scratch::kBlockBytes);
 
 struct Hostile {
   const char* what;
