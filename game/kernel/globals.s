@@ -382,13 +382,12 @@ textDrawBuffer          equ     16832
 senderRecord            equ     16998   ; a notice's sender; its name field +246 is the name buffer
 noticeNameBuffer        equ     17244   ; names built for notices and pages
 fullSaveName            equ     17244   ; a save's file name: the save name and its suffix
-viewWorldArea           equ     17348   ; a scratch object area; its first 44 bytes the equipment page's save area
 fileDta                 equ     17348   ; the file pages' list, in the view's scratch area:
 fileSearchSpec          equ     17392   ;   the search's transfer area and pattern,
 fileListCount           equ     17448   ;   the entries listed (word),
 loadFileSize            equ     17450   ;   the size of the file being loaded (long),
 fileList                equ     17454   ;   63 entries of 28 bytes, the parent entry first
-viewWorldArea           equ     17348   ; the orbit view's object table (33,006 bytes)
+viewWorldArea           equ     17348   ; the orbit view's object table (33,006 bytes); the equipment page's save area
 
 ; The screen: 320 one-byte pixels a line, 200 lines; the 3-D view is lines 0 to 167 and the
 ; control panel the lines below.
