@@ -46,8 +46,10 @@ UpdateNpcShipTimed:
 NpcStateEntry macro
         dc.w    \1-NpcShipStateTable,\2-NpcShipStateTable
         endm
-; The pairing (docs/npc.md): the traders' states fly with MoveNpcShip; the states of the
-; fights, missiles and short-lived objects are the second part's, NoAction until it comes.
+; The pairing (docs/npc.md): the traders' states fly with MoveNpcShip; a ship at its bay
+; waiting for the doors (120) is held still with its counters, untested against a berth that
+; may be smaller than it; the states of the fights, missiles and short-lived objects are the
+; second part's, NoAction until it comes.
 NpcShipStateTable:
         NpcStateEntry FlyToPort,MoveNpcShip                     ; 0 to its port
         NpcStateEntry NoAction,NoAction                         ; 4 attacking
@@ -79,7 +81,7 @@ NpcShipStateTable:
         NpcStateEntry ExpireJumpCloudByAge,NoAction             ; 108 an arrival's cloud
         NpcStateEntry RequestLaunchClearance,NoAction           ; 112 asking leave
         NpcStateEntry CompleteNpcDocking,NoAction               ; 116 docking: held still
-        NpcStateEntry AwaitPortDoorOpen,MoveNpcShip             ; 120 launching
+        NpcStateEntry AwaitPortDoorOpen,StepNpcShipCounters     ; 120 launching: held still
         NpcStateEntry NoAction,NoAction                         ; 124 no code writes it
         NpcStateEntry ApproachDockingBay,MoveNpcShip            ; 128 approaching its bay
         NpcStateEntry AwaitDepartureTime,NoAction               ; 132 docked

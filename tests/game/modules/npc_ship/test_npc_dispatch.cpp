@@ -52,7 +52,7 @@ TEST_F(Dispatch, EveryEntryOfBothTablesIsAModuleElevenRoutine) {
       {108, zt3_sym::ExpireJumpCloudByAge, zt3_sym::NoAction},
       {112, zt3_sym::RequestLaunchClearance, zt3_sym::NoAction},
       {116, zt3_sym::CompleteNpcDocking, zt3_sym::NoAction},
-      {120, zt3_sym::AwaitPortDoorOpen, zt3_sym::MoveNpcShip},
+      {120, zt3_sym::AwaitPortDoorOpen, zt3_sym::StepNpcShipCounters},
       {128, zt3_sym::ApproachDockingBay, zt3_sym::MoveNpcShip},
       {132, zt3_sym::AwaitDepartureTime, zt3_sym::NoAction},
   };
