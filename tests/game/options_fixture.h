@@ -70,6 +70,9 @@ class OptionsTest : public PanelTest {
       Stub(k);
     // The file calls find nothing: no file opens, no search lists a name.
     for (int k : {60, 61, 65, 78, 79}) hcalls[k] = [] { Regs[0] = uint32_t(-33); };
+    // Module 15's subscriptions as its header gives them, as the offence check of a saved
+    // game wants them.
+    MemWriteByte(G + uint32_t(zt3_sym::equ::OffenceSubscriptions), int(zt3_sym::equ::OffenceHeaderSubs));
     Probe(4, 7);
     SetW(eq::focusModuleOffset, 0);
     SetB(eq::optionsPageState, 1);
