@@ -369,6 +369,7 @@ TEST_F(NpcArrivals, AtTheNormalStepAnInboundShipArrivesThenDocksAtTenThousandTim
 // long it waits.
 class NpcCoreBerths : public NpcFastTraffic {
  protected:
+  int watched = 0;  // the ship WaitsUnharmed chose
   static bool CorePort(int slot) {
     const int m = int(AbsW(Record(slot) + modelNumber));
     for (int c : {eq::mdlRelayPost, eq::mdlMiningStation, eq::mdlFarmStation, eq::mdlTradeHub, eq::mdlShipyard,
@@ -384,6 +385,7 @@ class NpcCoreBerths : public NpcFastTraffic {
         slot = n.slot;
     ASSERT_NE(slot, 0) << "no ship docked at a core port at the start";
     ASSERT_GT(AbsL(Record(slot) + radiusB), 2560u) << "a ship wider than its berth";
+    watched = slot;
     const uint32_t r = Record(slot);
     const uint32_t hull = AbsW(r + hullStrength), drive = MemReadByte(r + driveClass) & 0xFF;
     auto placeOf = [r] {
@@ -414,6 +416,40 @@ TEST_F(NpcCoreBerths, AtTheNormalStepAShipWaitingAtACoreBerthsDoorsKeepsItsHullA
 }
 TEST_F(NpcCoreBerths, AtTenThousandTimesAShipWaitingAtACoreBerthsDoorsKeepsItsHullAndDrive) {
   WaitsUnharmed(true, 40);  // two hours of game time, past its permission's lapse
+}
+
+// Once the doors have opened the same ship flies out of its berth (28) to its departure point
+// and on (a jump, or a port) with its hull and its drive. At 10,000 times it is out within a
+// frame. At the normal step it is not yet: a ship wider than its berth is in the berth's walls
+// as soon as it moves, and the departure point lies along the port's z while the core's
+// berths open along x and y (docs/npc.md, "Open"); that case is kept disabled until the
+// decision is taken (--gtest_also_run_disabled_tests runs it).
+class NpcCoreDepartures : public NpcCoreBerths {
+ protected:
+  void LeavesUnharmed(bool fast, int frames) {
+    WaitsUnharmed(fast, 100000);
+    if (HasFatalFailure()) return;
+    const uint32_t r = Record(watched);
+    const uint32_t hull = AbsW(r + hullStrength), drive = MemReadByte(r + driveClass) & 0xFF;
+    int i = 0;
+    for (; i < frames && (MemReadByte(r + aiState) & 0xFF) == 28; i++) {
+      ASSERT_EQ(AbsW(r + hullStrength), hull) << "frame " << i << " flying out";
+      ASSERT_EQ(MemReadByte(r + driveClass) & 0xFF, drive) << "frame " << i;
+      Step(fast);
+      Frame();
+      ASSERT_EQ(stop, Stop::Game);
+    }
+    ASSERT_LT(i, frames) << "still flying out";
+    EXPECT_EQ(AbsW(r + hullStrength), hull) << "out of its berth";
+    EXPECT_EQ(MemReadByte(r + driveClass) & 0xFF, drive);
+  }
+};
+
+TEST_F(NpcCoreDepartures, DISABLED_AtTheNormalStepABigShipLeavesACoreBerthWithItsHullAndDrive) {
+  LeavesUnharmed(false, 60000);
+}
+TEST_F(NpcCoreDepartures, AtTenThousandTimesABigShipLeavesACoreBerthWithItsHullAndDrive) {
+  LeavesUnharmed(true, 2000);
 }
 
 }  // namespace
