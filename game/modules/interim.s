@@ -1,8 +1,7 @@
 ; Least forms of other modules' services that the ship module and the NPC module call
 ; (docs/kernel.md), each replaced where its module is written: module 16's ArriveAtPlace
 ; makes module 2's destination (the start place at a new game) the current place, its fuel
-; check lets every jump go, and its ComputeJumpFuel serves the NPC module; module 7's
-; markets, notices and offers are empty.
+; check lets every jump go, and its ComputeJumpFuel serves the NPC module.
 
 ; Module 16, slot 7: d0.w = the function. 0, ArriveAtPlace: the place module 2 gives becomes
 ; the current one (the history moves on); its bodies are generated and made into objects in
@@ -127,10 +126,4 @@ ComputeJumpFuel:
 RatedDriveClasses       equ     15
 JumpRangeScale          equ     10000
 JumpFuelDivisor         equ     20001
-
-; Module 7's notices, to come (docs/ports.md has where their
-; draws go): no notice written.
-; GenerateBulletin: a0 = the record, a1 = the next BulletinRecord: adds none.
-GenerateBulletin:
-        rts
 
