@@ -9,25 +9,18 @@
 #include "bench_image.h"
 #include "game_bench.h"
 #include "machine/body.h"
+#include "placemap_bench.h"
 #include "zt3_symbols.h"
 
 uint64_t m68k_icount, m68k_dcount;
 
 namespace {
 
-namespace eq = zt3_sym::equ;
+using namespace placemap_bench;
 using Start = void (*)();
 Start start = bench_zt3::Start680x0;
-constexpr uint32_t G = 0x148, kRecord = 0xC0000;
-constexpr uint32_t kFullX = 64 * 30 + 20, kFullY = 64 * 30 + 20;  // a generated cell, its grid raised
 
-void Build(uint32_t x, uint32_t y) {
-  MemWriteWord(G + eq::mapX, x);
-  MemWriteWord(G + eq::mapY, y);
-  Regs[0] = Regs[1] = Regs[2] = 0;
-  Regs[11] = kRecord;
-  game_bench::Enter(start, zt3_sym::BuildMapPlaceRecord.addr);
-}
+void Build(uint32_t x, uint32_t y) { placemap_bench::Build(start, x, y); }
 
 void Row(const char* name, const game_bench::Figures& f) {
   printf("%-34s %10.3f %10.4f %14llu %12llu\n", name, f.median * 1e6, f.median / 0.020 * 100,
@@ -40,9 +33,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
   LoadBenchImage(ZT3_IMAGE);
   // The most places a cell has: its grid points at the top, no factor below 1.
-  for (uint32_t r = 29; r < 32; r++)
-    for (uint32_t c = 29; c < 32; c++) MemWriteByte(zt3_sym::MapHeightGrid.addr + 128 * r + c, 255);
-  for (uint32_t i = 0; i < 128; i++) MemWriteWord(zt3_sym::MapDetailTable.addr + 2 * i, 65535);
+  RaiseFullCells();
   MemWriteWord(G + eq::mapOptions, 0x0061);
   MemWriteLong(G + eq::mapViewDistance, 140000);
   Build(kFullX, kFullY);

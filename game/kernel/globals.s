@@ -155,6 +155,15 @@ mapViewZoom             equ     1076    ; map units a pixel in the map viewer, 1
 MapScreenMode           equ     ModuleTable+8*2+6
 MapOverlayMode          equ     ModuleTable+8*2+7
 titleKeyMask            equ     1081
+; The orbit view (module 5): its camera, a viewer of an object record's first 96 bytes
+; whose parentSlot is the focus, its option bits, zoom and clock.
+orbitViewCamera         equ     1082
+orbitViewFocus          equ     1150    ; the camera's parentSlot: the body it circles
+orbitViewFlags          equ     1182    ; 0 pick armed, 1 names hidden, 2 rings hidden, 3 row open, 4 live
+savedOrbitFocus         equ     1183
+orbitViewZoom           equ     1184    ; mantissa word, then the signed exponent word
+orbitViewClock          equ     1188    ; low long, then high long
+savedOrbitViewZoom      equ     1196
 ; The ports' module (module 7, docs/ports.md): the place's area values, its PortRecords.
 AreaItemFlags           equ     1204    ; 31 bytes, an item kind each (the area record's)
 areaLevel               equ     1236    ; word: 0 to 9
@@ -364,6 +373,7 @@ fileSearchSpec          equ     17392   ;   the search's transfer area and patte
 fileListCount           equ     17448   ;   the entries listed (word),
 loadFileSize            equ     17450   ;   the size of the file being loaded (long),
 fileList                equ     17454   ;   63 entries of 28 bytes, the parent entry first
+viewWorldArea           equ     17348   ; the orbit view's object table (33,006 bytes)
 
 ; The screen: 320 one-byte pixels a line, 200 lines; the 3-D view is lines 0 to 167 and the
 ; control panel the lines below.

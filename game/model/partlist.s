@@ -2,8 +2,9 @@
 ; (+125 + 2n) is drawn part by part while its model is: the vertex window moves on one entry a
 ; part, so that vertices 0 and 1 name the part's pair, and the part's type t (its byte & $7F,
 ; 2 x the type) picks a line between them (when bit 5 of record byte +117 asks for lines), a
-; circle at vertex 0 and, when vertex 0 is near enough, a label there. The map's sub-places
-; are drawn this way, t their class; the tables are in model/tables.s.
+; circle at vertex 0 and, when vertex 0 is near enough and bit 6 of byte +117 asks for names,
+; a label there. The map's sub-places are drawn this way, t their class; the tables are in
+; model/tables.s.
 
 PartLabelText           equ     $8400   ; the place-map module's text 0: a sub-place's name
 PartTypes               equ     14
@@ -54,6 +55,8 @@ DrawObjectPartList:
         move.l  0(a0,d1.w),d0
         cmp.l   viewZ(a4),d0
         blt     .next
+        btst    #6,mrfPartOptions+1(a6)
+        beq.s   .next                   ; the map's option: no names
         moveq   #18,d6                  ; vertex 0
         move.w  #PartLabelText,d7
         bsr     DrawVertexLabel

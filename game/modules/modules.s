@@ -35,6 +35,8 @@
         include "modules/title_sequence/title.s"
         include "modules/composite_picture/header.s"
         include "modules/composite_picture/picture.s"
+        include "modules/orbit_view/header.s"
+        include "modules/orbit_view/orbitview.s"
         include "modules/port_services/header.s"
         include "modules/port_services/ports.s"
         include "modules/npc_ship/header.s"
@@ -43,7 +45,6 @@
         include "modules/offence_record/offences.s"
 
 ; Modules not written yet, or whose slots are least forms.
-        include "modules/orbit_view/header.s"
         include "modules/contracts/header.s"
         include "modules/jump_travel/header.s"
         include "modules/deployed_unit/header.s"

@@ -13,4 +13,5 @@
         include "modules/title_sequence/tables.s"
         include "modules/port_services/tables.s"
         include "modules/place_map/tables.s"
+        include "modules/orbit_view/tables.s"
 

@@ -92,3 +92,18 @@ drawn_at() {
     fi
   done
 }
+# on_orbit SLOT ANGLE M E TILT X Y Z: the body stands where its orbit angle puts it, m x 2^(e - 15)
+# from its parent's centre along (-(cos A sin B), sin A sin B, cos B) (A the tilt to the sine
+# table's 16 units), within what the 4,096 chords and the Q15 words allow; a failure counted.
+on_orbit() {
+  awk -v s="$1" -v a="$2" -v m="$3" -v e="$4" -v t="$5" -v x="$6" -v y="$7" -v z="$8" 'BEGIN {
+    pi = atan2(0, -1); if (a < 0) a += 2 ^ 64
+    r = m * 2 ^ (e - 15); A = (t - t % 16) * 2 * pi / 65536; B = a * 2 * pi / 2 ^ 64
+    bound = r * (1 - cos(pi / 4096)) + r * 15 / 32768 + 64 * 2 ^ (e - 30) + 4
+    wx = -r * cos(A) * sin(B); wy = r * sin(A) * sin(B); wz = r * cos(B)
+    if (x - wx > bound || wx - x > bound || y - wy > bound || wy - y > bound || z - wz > bound || wz - z > bound) {
+      printf "FAIL: slot %s at (%d, %d, %d), its orbit puts it at (%.0f, %.0f, %.0f) within %.0f\n", s, x, y, z, wx, wy, wz, bound
+      exit 1
+    }
+  }' || failures=$((failures + 1))
+}

@@ -43,16 +43,7 @@ while read -r _ _ slot _ angle0 _ rate _ m e _ tilt _ x0 y0 z0 _ last0; do
   orbiting=$((orbiting + 1))
   # Bash's arithmetic wraps at 64 bits, as the angle does.
   [ $((angle0 + (last1 - last0) * rate * 8 - angle1)) -eq 0 ] || fail "slot $slot: angle $angle1, not $angle0 + ($last1 - $last0) x $rate x 8"
-  awk -v a="$angle1" -v m="$m" -v e="$e" -v t="$tilt" -v x="$x1" -v y="$y1" -v z="$z1" -v s="$slot" 'BEGIN {
-    pi = atan2(0, -1); if (a < 0) a += 2 ^ 64
-    r = m * 2 ^ (e - 15); A = (t - t % 16) * 2 * pi / 65536; B = a * 2 * pi / 2 ^ 64
-    bound = r * (1 - cos(pi / 4096)) + r * 15 / 32768 + 64 * 2 ^ (e - 30) + 4
-    wx = -r * cos(A) * sin(B); wy = r * sin(A) * sin(B); wz = r * cos(B)
-    if (x - wx > bound || wx - x > bound || y - wy > bound || wy - y > bound || z - wz > bound || wz - z > bound) {
-      printf "FAIL: slot %s at (%d, %d, %d), its orbit puts it at (%.0f, %.0f, %.0f) within %.0f\n", s, x, y, z, wx, wy, wz, bound
-      exit 1
-    }
-  }' || failures=$((failures + 1))
+  on_orbit "$slot" "$angle1" "$m" "$e" "$tilt" "$x1" "$y1" "$z1"
 done < <(grep '^0 orbit ' prints.txt)
 [ "$orbiting" -ge 10 ] || fail "only $orbiting orbiting bodies"
 echo "$orbiting orbiting bodies checked"

@@ -73,7 +73,9 @@ inline const std::vector<ZoneList>& ZoneLists() {
       "module 10: options page",
       {{0x81, 0x8E}, {0x91, 0x94}, {0x9A, 0x9C}, {0xA0, 0xA1}, {0xA4, 0xA9}}};
   static const ZoneOwner question{"module 10: the menu's questions, yes and no", Chars("yn")};
+  static const ZoneOwner orbitView{"module 5: the orbit view's slider and clock arrows", {{0x80, 0x80}, {0xE2, 0xE3}}};
   static const ZoneOwner savePage{"module 10: the save page's name box", {{0xE0, 0xE0}}};
+  static const ZoneOwner mapScreen{"module 2: the map screen's position line", Chars("c")};
   static const std::vector<ZoneList> lists = {
       {"DefaultClickZones", panel, {}},
       {"TitleClickZones", title, {"title"}},
@@ -87,6 +89,8 @@ inline const std::vector<ZoneList>& ZoneLists() {
       {"OptionsPageZones", options, {"options"}},
       {"QuestionZones", question, {"options", "file pages"}},
       {"SavePageZones", savePage, {"file pages"}},
+      {"OrbitViewZones", orbitView, {"orbit view"}},
+      {"MapScreenZones", mapScreen, {"map"}},
   };
   return lists;
 }

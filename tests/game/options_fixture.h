@@ -73,6 +73,10 @@ class OptionsTest : public PanelTest {
     // Module 15's subscriptions as its header gives them, as the offence check of a saved
     // game wants them.
     MemWriteByte(G + uint32_t(zt3_sym::equ::OffenceSubscriptions), int(zt3_sym::equ::OffenceHeaderSubs));
+    // The orbit view's saved zoom and the map's camera distance as a new game leaves them.
+    MemWriteWord(G + uint32_t(zt3_sym::equ::savedOrbitViewZoom), 0x7FFF);
+    MemWriteWord(G + uint32_t(zt3_sym::equ::savedOrbitViewZoom) + 2, 51);
+    MemWriteLong(G + uint32_t(zt3_sym::equ::mapViewDistance), int(zt3_sym::equ::MapDistanceLeast));
     Probe(4, 7);
     SetW(eq::focusModuleOffset, 0);
     SetB(eq::optionsPageState, 1);

@@ -52,6 +52,25 @@ TEST(Placec, TheGameSourcesCompile) {
   EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+// The module's own strings below the class names' numbers go before them, with the comment
+// that heads them; the rest after, so that the numbers rise through the whole table.
+TEST(Placec, OwnStringsAroundTheClassNames) {
+  placec::Places p;
+  std::string error;
+  ASSERT_TRUE(placec::ReadPlaces("places.places", Read("places.places"), p, error)) << error;
+  const std::string strings = "# low\nLow @120 \"a\"\n\n# high\n# two lines\nHigh @150 \"b\"\nHigher @200 \"c\"\n";
+  const std::string t = placec::PlaceTexts(p, "s", strings);
+  const size_t low = t.find("# low\nLow @120"), cls = t.find("PlaceClass0 @136"), high = t.find("# high\n# two lines\nHigh @150");
+  ASSERT_NE(low, std::string::npos);
+  ASSERT_NE(cls, std::string::npos);
+  ASSERT_NE(high, std::string::npos);
+  EXPECT_LT(low, cls);
+  EXPECT_LT(cls, high);
+  EXPECT_LT(t.find("PlaceName1 "), low);
+  const std::string none = placec::PlaceTexts(p, "s", "Only @140 \"x\"\n");
+  EXPECT_LT(none.find("PlaceClass13 @149"), none.find("Only @140")) << "no low strings: all after";
+}
+
 TEST(Placec, BrokenPlacesAreRefusedWithTheirLine) {
   const std::string real = Read("places.places");
   std::string sixtyThree = "cell 100 100 none";

@@ -304,17 +304,44 @@ std::string PlacesAssembly(const Places& p) {
   return o.str();
 }
 
+// Where the strings text reaches the class names' numbers: the start of the comment lines
+// before its first string numbered from the first class name on (its length when none is).
+static size_t ClassStringsSplit(const std::string& strings) {
+  size_t at = 0, block = std::string::npos;
+  while (at < strings.size()) {
+    size_t end = strings.find('\n', at);
+    if (end == std::string::npos) end = strings.size();
+    const std::string line = strings.substr(at, end - at);
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+      block = std::string::npos;
+    } else if (line[first] == '#') {
+      if (block == std::string::npos) block = at;
+    } else {
+      const size_t n = line.find(" @");
+      if (n != std::string::npos && std::atoi(line.c_str() + n + 2) >= kFirstClassString)
+        return block == std::string::npos ? at : block;
+      block = std::string::npos;
+    }
+    at = end + 1;
+  }
+  return strings.size();
+}
+
 std::string PlaceTexts(const Places& p, const std::string& stringsPath, const std::string& strings) {
   std::ostringstream o;
   o << "# Made by placec: module 2's texts, the hand-made places' names (strings 1 on), the\n"
-       "# classes' names (136 on), then " << stringsPath << ".\n";
+       "# strings of " << stringsPath << " below 136, the classes' names (136 on), then the\n"
+       "# rest of it.\n";
   o << "table module 2\n";
   int k = 0;
   for (const Cell& c : p.cells)
     for (const Place& s : c.places) o << "PlaceName" << ++k << " \"" << s.name << "\"\n";
+  const size_t split = ClassStringsSplit(strings);
+  o << strings.substr(0, split);
   for (int c = 0; c < kClasses; c++)
     o << "PlaceClass" << c << " @" << kFirstClassString + c << " \"" << p.classNames[c] << "\"\n";
-  o << strings;
+  o << strings.substr(split);
   return o.str();
 }
 

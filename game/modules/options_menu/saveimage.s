@@ -256,6 +256,7 @@ SaveCheckTable:
         dc.l    CheckPortSaveState
         dc.l    CheckNpcSaveState
         dc.l    CheckOffenceSaveState
+        dc.l    CheckOrbitViewSaveState
         dc.l    CheckMenuSaveState
         dc.l    CheckPlaceMapSaveState
         dc.l    0

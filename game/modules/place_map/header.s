@@ -5,7 +5,7 @@
         Slot    0,Module2Init
         Slot    1,Module2Slot1
         Slot    2,Module2Message
-        NoSlot  3
+        Slot    3,Module2Frame
         Slot    4,Module2ShowPosition
         NoSlot  5
         NoSlot  6

@@ -148,12 +148,7 @@ DrawMapMarker:
         asr.l   #2,d3
         asr.l   #2,d4
         asr.l   #2,d5
-        movea.l a3,a0
-        jsr     svcMatrixTransposeTimesVector(a5)
-        moveq   #14,d6
-        asr.l   d6,d0
-        asr.l   d6,d1
-        asr.l   d6,d2
+        bsr     MapViewStep
         add.l   mapViewDistance(a6),d2
         movem.l d0-d2,mprViewPosition(a3)
         move.w  (a7)+,mprModel(a3)

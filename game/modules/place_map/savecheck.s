@@ -1,6 +1,7 @@
 ; The place map's part of the check a saved game passes before it changes the running game:
 ; a game is saved from the options menu, which has the focus, so the map is off; the
-; viewer's fields are ones it can have; the destination's texts end inside their fields.
+; viewer's fields and the camera's height are ones they can have; the destination's
+; texts end inside their fields.
 
 ; a0 = the saved global block (its first 14,446 bytes, laid out as a6's). Out: d0 = 0 with
 ; Z set when the module's fields can be taken, else d0 = the offset of the first field
@@ -13,6 +14,11 @@ CheckPlaceMapSaveState:
         move.w  #MapOverlayMode,d0
         tst.b   MapOverlayMode(a0)
         bne   .refused
+        move.w  #mapViewDistance,d0
+        cmp.l   #MapDistanceLeast,mapViewDistance(a0)
+        blt     .refused
+        cmp.l   #MapDistanceMost,mapViewDistance(a0)
+        bgt     .refused
         move.w  #mapViewZoom,d0
         tst.w   mapViewZoom(a0)
         ble   .refused

@@ -59,6 +59,7 @@ Module2Slot1:
         jsr     svcSetPaletteColour14(a5)
         st      MapScreenMode(a6)
         st      MapOverlayMode(a6)
+        bsr     SetMapScreenZones
         bra     RedrawMapPanelRightOnly
 
 ; Slot 2: message 1, a jump starts from here: the player is at the destination; message 20,

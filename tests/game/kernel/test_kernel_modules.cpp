@@ -48,7 +48,7 @@ TEST_F(Modules, InitModuleTableFillsTheTableAndRunsEverySlot0Once) {
 TEST_F(Modules, ModuleFlagsAgreeWithTheSlotsOfEachModule) {
   struct {
     int subs, frame, overlay;
-  } want[18] = {{0, 0, 0},    {0, 0, 0},    {0x02, 0, 0}, {0x67, 1, 1}, {0x0B, 1, 0}, {0, 1, 1},
+  } want[18] = {{0, 0, 0},    {0, 0, 0},    {0x02, 0, 0}, {0x67, 1, 1}, {0x0B, 1, 0}, {0, 0, 0},
                 {0, 0, 0},    {0x0A, 0, 0}, {0, 0, 0},    {0, 0, 0},    {0, 1, 0},    {0x16, 0, 0},
                 {0x0A, 0, 0}, {0, 0, 0},    {0x3B, 1, 0}, {0x02, 0, 0}, {0, 0, 0},    {0x16, 0, 0}};
   for (int n = 0; n < 18; n++) {

@@ -22,7 +22,7 @@ class Parts : public ModelDraw {
     m.cacheEntries = 20;
     Begin(m, kIdentityQ15, {0, 0, 20000});
     MemWriteLong(kLabelLong, int(0x17580E24));
-    MemWriteWord(kOptions, 0x0020);
+    MemWriteWord(kOptions, 0x0060);  // lines and labels
   }
   void Parts_(std::vector<int> bytes) {
     MemWriteWord(kCount, int(bytes.size()) + 1);
@@ -56,7 +56,7 @@ TEST_F(Parts, EachPartMovesTheWindowAndDrawsItsLineCircleAndLabel) {
   EXPECT_EQ(Run(ShiftVertexWindowOp, 0x8013), 2u);
   EXPECT_EQ(draw.a4, a4 + 3 * 64) << "three parts: three entries on";
   EXPECT_EQ(uint32_t(FL(mVertexData)), data + 12);
-  EXPECT_EQ(FW(mVariables + 2), 0x0020) << "byte-code variable 1: the options word";
+  EXPECT_EQ(FW(mVariables + 2), 0x0060) << "byte-code variable 1: the options word";
   EXPECT_EQ(FW(mVariables + 8), 3) << "partIndex: the count less one";
   const std::vector<uint32_t> nodes = NodesFrom(before);
   ASSERT_EQ(nodes.size(), 9u) << "a line, a circle and a label a part";
@@ -107,12 +107,21 @@ TEST_F(Parts, LinesOnlyWhenTheRecordAsksAndLabelsOnlyNearEnough) {
     Place({{9, 0, 0, 0}});
     SetFL(mOrigin + 8, z);
     Parts_({2 * 2});
-    MemWriteWord(kOptions, 0);
+    MemWriteWord(kOptions, 0x0040);
     before = Alloc();
     Run(ShiftVertexWindowOp, 0x8010);
     nodes = NodesFrom(before);
     EXPECT_EQ(Word(nodes.back()) == Kind(TextNodeHandler), labelled) << z;
   }
+  // Bit 6 clear (the map's names off): no label however near.
+  Place({{9, 0, 0, 0}});
+  SetFL(mOrigin + 8, Depth(2));
+  Parts_({2 * 2});
+  MemWriteWord(kOptions, 0xFFBF);
+  before = Alloc();
+  Run(ShiftVertexWindowOp, 0x8010);
+  nodes = NodesFrom(before);
+  EXPECT_NE(Word(nodes.back()), Kind(TextNodeHandler));
 }
 
 TEST_F(Parts, ABadCountOrPartByteDrawsNothingOfIt) {

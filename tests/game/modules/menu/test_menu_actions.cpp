@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "scratch_memory.h"
 
 namespace menu {
 namespace {
@@ -428,7 +429,7 @@ TEST_F(PenaltyDesk, BribesAnswerAlikeAtOnePort) {
     int taken = 0;
     const int ports = 600;
     for (int p = 0; p < ports; p++) {
-      const uint32_t name = 0x20000u + 286u * uint32_t(p);
+      const uint32_t name = scratch::kContent + 286u * uint32_t(p);
       bool first = false;
       for (int again = 0; again < 2; again++) {
         SetL(eq::PenaltyTotal, 3000);
@@ -458,7 +459,7 @@ TEST_F(PenaltyDesk, BribesAnswerAlikeAtOnePort) {
   // A taken bribe the money does not cover costs nothing; a refusal that would turn the
   // total negative does nothing at all.
   for (int p = 0; p < 50; p++) {
-    const uint32_t name = 0x20000u + 286u * uint32_t(p);
+    const uint32_t name = scratch::kContent + 286u * uint32_t(p);
     SetL(eq::PenaltyTotal, 3000);
     SetL(MoneyBalance, 10000);
     Action(0x984F, name);
@@ -472,7 +473,7 @@ TEST_F(PenaltyDesk, BribesAnswerAlikeAtOnePort) {
     break;
   }
   for (int p = 0; p < 50; p++) {
-    const uint32_t name = 0x20000u + 286u * uint32_t(p);
+    const uint32_t name = scratch::kContent + 286u * uint32_t(p);
     SetL(eq::PenaltyTotal, 3000);
     SetL(MoneyBalance, 10000);
     Action(0x984F, name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "scratch_memory.h"
 
 namespace menu {
 namespace {
@@ -428,7 +429,7 @@ TEST_F(MenuFees, ALoadedGameClosesEveryMenu) {
 TEST(MenuSaveCheck, RefusesANegativePenaltyAndATopPastTheServices) {
   Harness_Reset();
   ASSERT_TRUE(Harness_Load(ZT3_IMAGE));
-  constexpr uint32_t kSaved = 0x40000;
+  constexpr uint32_t kSaved = scratch::kBlock;  // clear of the image
   struct Case {
     int32_t penalty;
     uint16_t top;

@@ -7,6 +7,7 @@
 
 #include "ship_fixture.h"
 #include "text_fixture.h"
+#include "scratch_memory.h"
 
 namespace offences {
 namespace {
@@ -679,7 +680,8 @@ TEST_F(OffenceTexts, EventTextsFitTheirColumnAndTheMessageItsTwoLines) {
 
 // ---- The saved game's check -------------------------------------------------------------
 
-constexpr uint32_t kSavedGlobals = 0x60000;
+constexpr uint32_t kSavedGlobals = scratch::kBlock;  // clear of the image
+static_assert(14446 <= scratch::kBlockBytes);
 
 struct Hostile {
   const char* what;

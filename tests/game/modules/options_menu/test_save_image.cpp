@@ -11,6 +11,7 @@
 #include <random>
 
 #include "options_fixture.h"
+#include "scratch_memory.h"
 
 namespace options {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(SaveImage, TheCoderOnTheFormatsExamples) {
       {"alternating", [] { Bytes b; for (int i = 0; i < 1000; i++) b.push_back(i % 2 ? 7 : 0); return b; }(), {}, 1500},
   };
   for (const auto& c : cases) {
-    const uint32_t src = 0x40000, out = 0x60000;
+    const uint32_t src = scratch::kContent, out = scratch::kContent + 0x20000;  // clear of the image
     Write(src, c.in);
     Regs[A0] = src;
     Regs[A1] = out;
@@ -198,7 +199,7 @@ TEST_F(SaveImage, TheDecoderRefusesStreamsThatDoNotFit) {
       {"nothing at all", {}, 1},
   };
   for (const auto& c : cases) {
-    const uint32_t in = 0x60000, out = 0x40000;
+    const uint32_t in = scratch::kContent + 0x20000, out = scratch::kContent;  // clear of the image
     Write(in, c.stream);
     for (uint32_t i = 0; i < 16; i++) MemWriteByte(out + i, 0xEE);
     Regs[A0] = in;

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "modules/body_generator/generator_fixture.h"
+#include "scratch_memory.h"
 
 namespace gen {
 namespace {
@@ -415,7 +416,8 @@ TEST_F(Orbits, TheNearestSurfacePort) {
 // refused, naming the field and the slot, and nothing of the block is changed.
 TEST_F(Orbits, HostileBodiesInASavedGame) {
   MakeList({0x11D5A0ull << 32});
-  constexpr uint32_t kSaved = 0x40000, kAreaBytes = 33006;
+  constexpr uint32_t kSaved = scratch::kContent, kAreaBytes = 33006;  // clear of the image
+  static_assert(kAreaBytes <= scratch::kContentBytes);
   const int player = 30;
   Object(player, 0x1F);
   auto check = [&](uint32_t field, uint32_t value, int width) -> std::pair<uint32_t, uint32_t> {

@@ -77,6 +77,7 @@ TEST_F(PlaceContent, SavedGameCheck) {
   auto fresh = [&] {
     for (uint32_t i = 0; i < 14446; i++) MemWriteByte(kSaved + i, 0);
     MemWriteWord(kSaved + eq::mapViewZoom, 1);
+    MemWriteLong(kSaved + eq::mapViewDistance, 140000);
     MemWriteByte(kSaved + eq::destinationName, 'K');
   };
   struct Case {
@@ -94,11 +95,17 @@ TEST_F(PlaceContent, SavedGameCheck) {
       {eq::mapViewPassesLeft, 3, 1, true},
       {eq::mapOptionsPanelOpen, 1, 1, false},
       {eq::mapOptionsPanelOpen, 2, 1, true},
+      {eq::mapViewDistance, 19999, 4, true},
+      {eq::mapViewDistance, 20000, 4, false},
+      {eq::mapViewDistance, 400000, 4, false},
+      {eq::mapViewDistance, 400001, 4, true},
+      {eq::mapViewDistance, 0x80000000, 4, true},
   };
   for (const Case& c : cases) {
     fresh();
     if (c.bytes == 1) MemWriteByte(kSaved + uint32_t(c.field), int(c.value));
     if (c.bytes == 2) MemWriteWord(kSaved + uint32_t(c.field), int(c.value));
+    if (c.bytes == 4) MemWriteLong(kSaved + uint32_t(c.field), c.value);
     Regs[A0] = kSaved, Regs[D1] = 0xD1, Regs[A1] = 0xA1;
     Run(zt3_sym::CheckPlaceMapSaveState);
     EXPECT_EQ(Regs[D0], c.refused ? uint32_t(c.field) : 0u) << c.field << "=" << c.value;

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "ship_fixture.h"
+#include "scratch_memory.h"
 
 namespace ports {
 namespace {
@@ -705,7 +706,8 @@ TEST_F(PortPlace, ObjectUpdateStampsTheClock) {
 
 // ---- The saved game's check -----------------------------------------------------------------
 
-constexpr uint32_t kSavedGlobals = 0x60000;
+constexpr uint32_t kSavedGlobals = scratch::kBlock;  // clear of the image
+static_assert(14446 <= scratch::kBlockBytes);
 
 struct Hostile {
   const char* what;
