@@ -79,13 +79,15 @@ PickBulletinPlace:
         move.l  d5,d2
         move.l  CurrentPlaceId(a6),d1
         moveq   #NearbyPlaceFunction,d0
-        CallModule 2                    ; keeps d3 to d7 and a0
+        move.l  a1,-(a7)
+        CallModule 2                    ; keeps d3 to d7 and a0 alone
+        movea.l (a7)+,a1                ; the flags kept
         beq     .next
         move.l  d0,d1
-        movem.l d1/d5-d7/a0,-(a7)
+        movem.l d1/d5-d7/a0-a1,-(a7)
         moveq   #LevelFunction,d0
         CallModule 6
-        movem.l (a7)+,d1/d5-d7/a0
+        movem.l (a7)+,d1/d5-d7/a0-a1
         cmp.b   #PlaceNoticeLevel,d0
         bcc     .found
 .next:  dbf     d7,.try
@@ -118,19 +120,22 @@ BulletinNewSeed:
 ; d0 = the person's seed, d4.w = word +6: a place near this one by step 1 (refused: nothing),
 ; the code $981C ($981D for a negative seed) and the reward (2 + (seed & 3)) x 40.
 BulletinFromSeedPlace:
-        movea.l d0,a2
+        move.l  d0,d5
         moveq   #1,d2
         move.l  CurrentPlaceId(a6),d1
         moveq   #NearbyPlaceFunction,d0
-        CallModule 2                    ; keeps d3 to d7 and a0
+        move.l  a1,-(a7)
+        CallModule 2                    ; keeps d3 to d7 and a0 alone
+        movea.l (a7)+,a1                ; the flags kept
         beq     .none
         move.l  d0,d1
-        move.l  a2,d3
-        and.w   #3,d3
+        movea.l d5,a2
+        moveq   #3,d3
+        and.w   d5,d3
         addq.w  #2,d3
         mulu    #EnquiryRewardUnit,d3
         move.w  #NoticeEnquiry,d0
-        move.l  a2,d2
+        tst.l   d5
         bpl     .code
         addq.w  #1,d0
 .code:  moveq   #0,d2

@@ -82,7 +82,8 @@ class Bulletins : public ShipTest {
         nearAsks.push_back(c);
         Regs[D0] = refuse ? 0 : kNear;
         nZ = refuse ? 0 : 1;
-        Regs[D1] = Regs[D2] = kJunk;  // changed by the pick
+        // Module 2 keeps d3 to d7 and a0 alone (its real pick moves a1 through its tables).
+        Regs[D1] = Regs[D2] = Regs[A1] = Regs[A2] = Regs[A3] = kJunk;
       } else if (c.Is(Request::Module, 6, 7)) {
         const int f = int(c.d[0] & 0xFF);
         if (f == 1) {
@@ -96,6 +97,7 @@ class Bulletins : public ShipTest {
           return;
         }
         Regs[D6] = Regs[D7] = kJunk;  // a zone's record changes them
+        Regs[A1] = Regs[A2] = Regs[A3] = kJunk;
       }
     };
   }
