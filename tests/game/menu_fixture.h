@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "panel_fixture.h"
+#include "scratch_memory.h"
 
 namespace menu {
 
@@ -61,11 +62,11 @@ class MenuTest : public PanelTest {
   void RunBalanced(const sym::Sym& s, const std::string& what) {
     requests.clear();
     Regs[A4] = kObjectArea;
-    Regs[15] = 0x7F000;
+    Regs[15] = scratch::kEnd;
     Regs[14] = G;
     Regs[13] = sym::ServiceJumpTable.addr;
     Harness_Call(s.addr);
-    EXPECT_EQ(Regs[15], 0x7F000u) << what << ": a7 moved";
+    EXPECT_EQ(Regs[15], scratch::kEnd) << what << ": a7 moved";
   }
   // The menu's fields.
   static int Count() { return int(W(eq::menuItemCount)); }

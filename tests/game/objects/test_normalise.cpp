@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "objects_fixture.h"
+#include "scratch_memory.h"
 
 namespace kt {
 namespace {
@@ -126,7 +127,7 @@ Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, 
 double Len(Vec a) { return std::sqrt(Dot(a, a)); }
 
 TEST_F(Normalise, ARebuiltMatrixIsARightHandedSetOfUnitColumnsAlongColumnTwo) {
-  const uint32_t at = 0x70000;
+  const uint32_t at = scratch::kWords;
   for (int n = 0; n < 400; n++) {
     // A rotation by random angles, its columns stretched by up to 4% and skewed.
     const double a = R32() * 1e-9, b = R32() * 1e-9, c = R32() * 1e-9;
@@ -165,7 +166,7 @@ TEST_F(Normalise, ARebuiltMatrixIsARightHandedSetOfUnitColumnsAlongColumnTwo) {
 TEST_F(Normalise, ARebuiltMatrixWordByWord) {
   // A drifted turn of about 10 degrees about y: column 2 keeps its direction at unit length,
   // column 1 is w x u normalised, column 0 their product, each word from the steps.
-  const uint32_t at = 0x70000;
+  const uint32_t at = scratch::kWords;
   const std::array<int, 9> drifted = {32100, 150, 5600, -90, 32400, 240, -5700, -210, 32050};
   PutMatrix(at, drifted);
   const std::array<int16_t, 9> before = GetMatrix(at);
@@ -179,7 +180,7 @@ TEST_F(Normalise, ARebuiltMatrixWordByWord) {
 }
 
 TEST_F(Normalise, WithoutTwoIndependentColumnsTheMatrixEndsZero) {
-  const uint32_t at = 0x70000;
+  const uint32_t at = scratch::kWords;
   const std::array<int, 9> cases[] = {
       {32513, 5, 0, 7, 32513, 0, -3, 9, 0},          // column 2 zero: all nine words 0
       {32513, 100, 16000, 0, 32513, 0, 0, 0, 0},     // column 0 along column 2: columns 0, 1 zero

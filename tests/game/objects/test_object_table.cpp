@@ -2,6 +2,7 @@
 // slots, the template copy and the model set-up (radii, flags, the stats record's limits,
 // hull, drive and capacity), and the status change.
 #include "objects_fixture.h"
+#include "scratch_memory.h"
 
 namespace kt {
 namespace {
@@ -13,7 +14,7 @@ constexpr int kShipStatus = 0x4F, kTransientStatus = 0x29;
 class Table : public ObjectTable {
  protected:
   // A recognisable template on the stack's side of memory.
-  static constexpr uint32_t kTemplate = 0x70000;
+  static constexpr uint32_t kTemplate = scratch::kWords;
   void Template(int own = 7) {
     for (uint32_t i = 0; i < 286; i++) MemWriteByte(kTemplate + i, int((i * 7 + 3) & 0xFF));
     MemWriteByte(kTemplate + ownSlot, own);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "modules/body_generator/generator_fixture.h"
+#include "scratch_memory.h"
 
 namespace gen {
 namespace {
@@ -75,9 +76,9 @@ TEST_F(AreaRecords, AKeyedPlaceGetsItsOwnRecord) {
   EXPECT_EQ(Regs[D7], uint32_t(MemReadByte(home + 10) & 0xFF));
   EXPECT_EQ(Regs[D1] >> 9, 0x8C00u >> 9) << "module 6's texts";
   // Its short description through the text system.
-  Regs[D0] = Regs[D1], Regs[A0] = 0x7E000;
+  Regs[D0] = Regs[D1], Regs[A0] = scratch::kWords;
   CallEntry(30);  // GetTextById
-  EXPECT_EQ(NameAt(0x7E000, 64), "Kestrane, home system");
+  EXPECT_EQ(NameAt(scratch::kWords, 64), "Kestrane, home system");
   // The three places where an arrival is an offence have theirs.
   for (uint32_t id : {0xA925C605u, 0xA92DC602u, 0xA925C682u}) {
     EXPECT_NE(Keyed(id), 0u) << std::hex << id;

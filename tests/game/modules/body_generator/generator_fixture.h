@@ -9,6 +9,7 @@
 
 #include "modules/body_generator/body_reference.h"
 #include "ship_fixture.h"
+#include "scratch_memory.h"
 
 namespace gen {
 
@@ -17,7 +18,7 @@ using namespace ship;
 constexpr uint32_t kList = 0x80000;                     // the 3,908-byte buffer
 constexpr uint32_t kGuard = kList + bodyref::kListBytes;  // bytes that must stay as they are
 constexpr int kGuardBytes = 256;
-constexpr uint32_t kBaseName = 0x7F000;
+constexpr uint32_t kBaseName = scratch::kWords + 0x1000;
 constexpr int kBodyModule = 1;
 
 // What the probe of module 9 writes: the kind and the seed, 16 characters (the longest name

@@ -6,6 +6,7 @@
 
 #include "maths_fixture.h"
 #include "modules/body_generator/generator_fixture.h"
+#include "scratch_memory.h"
 
 namespace gen {
 namespace {
@@ -483,9 +484,9 @@ TEST_F(BodySteps, TheRateOfAPeriod) {
 // the other way round.
 TEST_F(BodySteps, TheSpinMatrix) {
   auto matrix = [this](uint32_t p, uint32_t q) {
-    Regs[D0] = p, Regs[D1] = q, Regs[A1] = 0x7E000;
+    Regs[D0] = p, Regs[D1] = q, Regs[A1] = scratch::kWords;
     CallEntry(91);  // AnglesToMatrixA
-    return GetMatrix(0x7E000);
+    return GetMatrix(scratch::kWords);
   };
   struct Case {
     int spin, model;

@@ -455,7 +455,7 @@ TEST(MenuSaveCheck, RefusesANegativePenaltyAndATopPastTheServices) {
     Regs[8] = kSaved;
     Regs[9] = 0x50000;
     Regs[2] = 0x2222;
-    Regs[15] = 0x7F000;
+    Regs[15] = scratch::kEnd;
     Harness_Call(CheckMenuSaveState.addr);
     EXPECT_EQ(int32_t(Regs[0]), c.refused) << c.penalty << " " << c.top;
     EXPECT_EQ(nZ != 0, c.refused != 0);

@@ -2,6 +2,7 @@
 // live table copied and its ships taken over), leaving, the taken-over ships' coasting and
 // the saved game's check.
 #include "modules/orbit_view/orbit_fixture.h"
+#include "scratch_memory.h"
 
 namespace orbit {
 namespace {
@@ -268,7 +269,7 @@ TEST_F(OrbitWorld, TakenOverShipsCoastUnderTheViewClock) {
 
 // The saved game's check, field by field.
 TEST_F(OrbitWorld, SavedGameCheckRefusesWhatTheViewCannotTake) {
-  constexpr uint32_t kSaved = 0x60000;
+  constexpr uint32_t kSaved = scratch::kBlock;  // clear of the image
   auto fresh = [&] {
     for (uint32_t i = 0; i < 1300; i++) MemWriteByte(kSaved + i, 0);
     MemWriteByte(kSaved + eq::orbitViewFocus, 114), MemWriteByte(kSaved + eq::savedOrbitFocus, 111);

@@ -132,10 +132,10 @@ class Orbits : public Generator {
   // AnglesToMatrixA of (p, q), from the entry itself on a scratch matrix.
   std::array<int16_t, 9> MatrixA(uint32_t p, uint32_t q) {
     const auto saved = servicesReached;
-    Regs[D0] = p, Regs[D1] = q, Regs[A1] = 0x7E000;
+    Regs[D0] = p, Regs[D1] = q, Regs[A1] = scratch::kWords;
     CallEntry(kAnglesToMatrixA);
     servicesReached = saved;
-    return GetMatrix(0x7E000);
+    return GetMatrix(scratch::kWords);
   }
   static uint32_t SpinAngle(uint32_t r, Clock c) {
     const int code = int(RecB(r, eq::spinCode));

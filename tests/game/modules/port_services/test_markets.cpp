@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ship_fixture.h"
+#include "scratch_memory.h"
 
 namespace markets {
 namespace {
@@ -14,8 +15,8 @@ namespace {
 using namespace ship;
 
 constexpr int kRecordBytes = 474;
-constexpr uint32_t kRow = 0x7E100;     // a fixture row of itemMarketTable
-constexpr uint32_t kBuffer = 0x7E200;  // a text buffer (512 bytes)
+constexpr uint32_t kRow = scratch::kWords + 0x100;     // a fixture row of itemMarketTable
+constexpr uint32_t kBuffer = scratch::kWords + 0x200;  // a text buffer (512 bytes)
 
 uint32_t RecordAt(int k) { return eq::GVB + uint32_t(eq::portRecords + kRecordBytes * k); }
 int16_t Word(uint32_t a) { return int16_t(AbsW(a)); }

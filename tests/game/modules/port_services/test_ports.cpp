@@ -20,7 +20,7 @@ using namespace ship;
 constexpr int kRecordBytes = 474;
 constexpr int kIdOff = 124, kFlagsOff = 125, kBulletinCountOff = 414, kShipListOff = 416, kShipCountOff = 472;
 constexpr int kPortBit = 1 << 4, kSurfaceBit = 1 << 5, kPlacesBit = 1 << 6;
-constexpr uint32_t kItemFlags = 0x7E000;  // where module 6's probe points a0
+constexpr uint32_t kItemFlags = scratch::kWords;  // where module 6's probe points a0
 
 uint32_t RecordAt(int k) { return eq::GVB + uint32_t(eq::portRecords + kRecordBytes * k); }
 

@@ -12,7 +12,7 @@ namespace {
 class SaveCheck : public ShipTest {
  protected:
   static constexpr uint32_t kSaved = scratch::kBlock;   // a saved block read into memory
-  static constexpr uint32_t kTable = 0x70000;   // and its object table
+  static constexpr uint32_t kTable = scratch::kContent;  // and its object table
   uint32_t Check() {
     Regs[A0] = kSaved;
     Regs[A1] = kTable;
