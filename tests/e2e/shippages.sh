@@ -5,7 +5,8 @@
 # moves by the port's price each time, and the status line with it). Esc again; the second
 # row opens the equipment page: its third row's second button sells the start's scanner and
 # its first buys it back (the window names it). Esc, the fourth row, then the first row there lists the ships for sale;
-# the second row's second button shows that ship (a Skiff): its model turns between two
+# the second row's second button shows that ship (a Skiff, which a test-build step lists
+# there, "MS portship 1 22", whatever the start's draws put in that row): its model turns between two
 # shots while the page around it stays. Its row's first button buys it: the old ship's
 # trade-in pays the player, the hold is empty and the model changed. Its crew limit is met by
 # a test-build step ("MS crew", the crew page is not written yet); departure from the second
@@ -40,6 +41,7 @@ SCRIPT="$SCRIPT;8900 trade 0"
 click 9000 128 43
 SCRIPT="$SCRIPT;9400 trade 0"
 esc 9600
+SCRIPT="$SCRIPT;9800 portship 1 22"
 click 10000 220 61
 click 11000 220 19
 SCRIPT="$SCRIPT;11800 offers"

@@ -54,3 +54,24 @@ E2E_STEP(crew, [](int ms, const std::string&) {
 });
 
 }  // namespace
+
+namespace {
+
+// "MS portship R M" (a test-build step): every port's ship list shows model M in row R, so
+// that a script's clicks on that row meet the ship they expect whatever the start's draws
+// listed there.
+E2E_STEP(portship, [](int ms, const std::string& args) {
+  int row = 0;
+  int model = 0;
+  if (sscanf(args.c_str(), "%d %d", &row, &model) != 2 || row < 0 || row >= 14) return;
+  const int ports = int(MemReadWord(kG + eq::portCount) & 0xFFFF);
+  for (int p = 0; p < ports && p < eq::MaxPorts; p++) {
+    const uint32_t record = kG + uint32_t(eq::portRecords + p * eq::PortRecordBytes);
+    if (int(MemReadWord(record + eq::prShipCount) & 0xFFFF) > row)
+      MemWriteWord(record + uint32_t(eq::prShipList + 4 * row), model);
+  }
+  printf("at %d: portship %d %d\n", ms, row, model);
+  fflush(stdout);
+});
+
+}  // namespace
