@@ -498,6 +498,12 @@ int main(int argc, char** argv) {
           Error(s.path, x.line, "a record holds no escapes that insert texts");
       }
     }
+  // The place map makes three texts itself: a text may include them by name (their d1 is
+  // the PlaceId they print).
+  const int madeByPlaceMap = 0x8000 | kPlaceMapModule << 9;
+  ids.insert({"SubPlaceName", madeByPlaceMap});
+  ids.insert({"PlaceCoordinates", madeByPlaceMap + 510});
+  ids.insert({"PlaceName", madeByPlaceMap + 511});
   for (auto& s : sources)
     for (auto& t : s.tables)
       for (auto& x : t.texts)
