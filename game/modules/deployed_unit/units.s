@@ -216,26 +216,24 @@ MakeUnitObject:
 
 ; a3 = the ship's orientationMatrix (the unit's copy): d0, d1, d2 = four times the third
 ; column less the second, a row each (with a matrix of unit columns, 131,072 out along the
-; third and 32,768 back along the second). Changes d3.
+; third and 32,768 back along the second). Changes d3, d4.
 UnitDeployOffset:
-        move.w  4(a3),d0
-        ext.l   d0
-        asl.l   #2,d0
-        move.w  2(a3),d3
+        bsr     .row
+        move.l  d3,d0
+        addq.l  #6,a3
+        bsr     .row
+        move.l  d3,d1
+        addq.l  #6,a3
+        bsr     .row
+        move.l  d3,d2
+        lea     -12(a3),a3
+        rts
+.row:   move.w  4(a3),d3
         ext.l   d3
-        sub.l   d3,d0
-        move.w  10(a3),d1
-        ext.l   d1
-        asl.l   #2,d1
-        move.w  8(a3),d3
-        ext.l   d3
-        sub.l   d3,d1
-        move.w  16(a3),d2
-        ext.l   d2
-        asl.l   #2,d2
-        move.w  14(a3),d3
-        ext.l   d3
-        sub.l   d3,d2
+        asl.l   #2,d3
+        move.w  2(a3),d4
+        ext.l   d4
+        sub.l   d4,d3
         rts
 
 ; a0 = the new unit, a4 = the main table: what its site gives, from its parent body's
