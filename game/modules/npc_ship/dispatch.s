@@ -46,8 +46,10 @@ UpdateNpcShipTimed:
 NpcStateEntry macro
         dc.w    \1-NpcShipStateTable,\2-NpcShipStateTable
         endm
-; The pairing (docs/npc.md): the traders' states fly with MoveNpcShip; the states of the
-; fights, missiles and short-lived objects are the second part's, NoAction until it comes.
+; The pairing (docs/npc.md): the traders' states fly with MoveNpcShip; a ship at its bay
+; waiting for the doors (120) is held still with its counters, untested against a berth that
+; may be smaller than it; the short-lived objects drift, spin or fade and are ended by their
+; counts and distances; the states of the fights and missiles are still NoAction.
 NpcShipStateTable:
         NpcStateEntry FlyToPort,MoveNpcShip                     ; 0 to its port
         NpcStateEntry NoAction,NoAction                         ; 4 attacking
@@ -68,18 +70,18 @@ NpcShipStateTable:
         NpcStateEntry FinishJumpTransit,NoAction                ; 64 in transit
         NpcStateEntry NoAction,NoAction                         ; 68 missile, homing
         NpcStateEntry NoAction,NoAction                         ; 72 missile, coasting
-        NpcStateEntry NoAction,NoAction                         ; 76 cargo thrown out
-        NpcStateEntry NoAction,NoAction                         ; 80 drifting
+        NpcStateEntry CountDownToDrift,DriftObject              ; 76 cargo thrown out
+        NpcStateEntry NoAction,UpdateDriftingPickup             ; 80 drifting
         NpcStateEntry NoAction,NoAction                         ; 84 a surface object
-        NpcStateEntry NoAction,NoAction                         ; 88 a nearby object
-        NpcStateEntry NoAction,NoAction                         ; 92 a spark
-        NpcStateEntry NoAction,NoAction                         ; 96 dust
-        NpcStateEntry NoAction,NoAction                         ; 100 an explosion
+        NpcStateEntry ExpireNearbyObjectWhenFar,SpinObjectFromClock ; 88 an asteroid
+        NpcStateEntry ExpireWhenFarSilently,UpdateDriftingParticle ; 92 a spark
+        NpcStateEntry ExpireAfterRealSeconds,DriftOnly          ; 96 dust
+        NpcStateEntry NoAction,UpdateFadingParticle             ; 100 an explosion
         NpcStateEntry ExpireDepartingCloud,NoAction             ; 104 leaving by jump
         NpcStateEntry ExpireJumpCloudByAge,NoAction             ; 108 an arrival's cloud
         NpcStateEntry RequestLaunchClearance,NoAction           ; 112 asking leave
         NpcStateEntry CompleteNpcDocking,NoAction               ; 116 docking: held still
-        NpcStateEntry AwaitPortDoorOpen,MoveNpcShip             ; 120 launching
+        NpcStateEntry AwaitPortDoorOpen,StepNpcShipCounters     ; 120 launching: held still
         NpcStateEntry NoAction,NoAction                         ; 124 no code writes it
         NpcStateEntry ApproachDockingBay,MoveNpcShip            ; 128 approaching its bay
         NpcStateEntry AwaitDepartureTime,NoAction               ; 132 docked

@@ -18,6 +18,7 @@ AiBoundForPort          equ     32      ; about to head for the port in aiPortId
 AiHailing               equ     36      ; a pursuer that hails the player first
 AiParked                equ     44      ; parked near a port, the port its parent
 AiNoPort                equ     56      ; an arrival that found no port
+AiDrifting              equ     80      ; a canister or fitting adrift, to be taken in
 AiAwaitingJump          equ     60      ; waiting for its jump into this place to begin
 AiInTransit             equ     64      ; in transit, shown as the jump cloud
 AiLeavingByJump         equ     104     ; leaving by jump, shown as the jump cloud
@@ -123,6 +124,7 @@ NpcShipModuleStart:
         include "modules/npc_ship/upkeep.s"
         include "modules/npc_ship/ports.s"
         include "modules/npc_ship/jumps.s"
+        include "modules/npc_ship/shortlived.s"
         include "modules/npc_ship/pending.s"
         include "modules/npc_ship/savecheck.s"
 NpcShipModuleEnd:

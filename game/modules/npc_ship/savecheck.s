@@ -7,7 +7,9 @@
 ; object table (its status bytes first). Refused: ContractCount above 6, a port count above
 ; 18 or a flagged count above it; a live module-11 object whose aiState is no state, whose
 ; resumeState is none while it waits for or makes a jump in (60, 64: the other states keep
-; velocityCorrection there), or whose aiTargetSlot or aiPortId lies above 114. Out: d0 = 0
+; velocityCorrection there), whose aiTargetSlot or aiPortId lies above 114, or a canister
+; (76, 80) whose item kind lies past the hold's 31 counts; NearbySpawnCount above
+; NearbySpawnLimit (the asteroids' count would not come back down to it). Out: d0 = 0
 ; with Z set, else the offset of the first field refused with Z clear: in the block, or in
 ; the table with bit 31 set. Keeps every other register.
 CheckNpcSaveState:
@@ -22,6 +24,10 @@ CheckNpcSaveState:
         move.l  #flaggedPortCount,d0
         cmp.w   flaggedPortCount(a0),d1
         bcs     .refused
+        move.l  #NearbySpawnCount,d0
+        move.b  NearbySpawnCount(a0),d1
+        cmp.b   NearbySpawnLimit(a0),d1
+        bhi     .refused
         moveq   #LastObjectSlot,d1
 .slot:  tst.b   0(a1,d1.w)
         beq     .next
@@ -48,8 +54,18 @@ CheckNpcSaveState:
 .slots: cmp.b   #LastObjectSlot,aiTargetSlot(a2)
         bhi     .target
         cmp.b   #LastObjectSlot,aiPortId(a2)
+        bhi     .port
+        cmp.w   #mdlCanister,modelNumber(a2)
+        bne     .next
+        cmp.b   #AiDrifting,aiState(a2)
+        beq     .kind
+        cmp.b   #CanisterState,aiState(a2)
+        bne     .next
+.kind:  cmp.w   #LastItemKind,modelLevelWord(a2)
         bls     .next
-        add.l   #aiPortId,d0
+        add.l   #modelLevelWord,d0
+        bra     .table
+.port:  add.l   #aiPortId,d0
         bra     .table
 .target:
         add.l   #aiTargetSlot,d0

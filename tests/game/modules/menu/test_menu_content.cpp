@@ -284,7 +284,7 @@ TEST_F(MenuContent, TheShipAndTradeTextsFit) {
   for (uint32_t id : {0x98BFu, 0x98C0u, 0x98C1u}) EXPECT_LE(Lines(id, 121, 0, 0, 0, 0, name).size(), 2u);
   std::vector<uint32_t> windows = {0x98C8, 0x98CA, 0x98CB, 0x98CC, 0x98CD, 0x98CE, 0x98CF, 0x98D0, 0x98D4,
                                    0x98D5, 0x98D6, 0x98D7, 0x98D8, 0x98D9, 0x98DA, 0x98DB, 0x98DC, 0x9917,
-                                   0x99BF, 0x99CD, 0x98EE, 0x98EB};
+                                   0x99BF, 0x99CD, 0x98D3, 0x98EE, 0x98EB};
   for (uint32_t id = 0x98E0; id <= 0x98ED; id++) windows.push_back(id);
   for (uint32_t id : windows) {
     EXPECT_FALSE(Plain(id, 0x8600, 0, 0, 0x9873).empty()) << std::hex << id;

@@ -177,7 +177,7 @@ TEST_F(EquipmentPage, EveryRefusalChangesNothing) {
       {"a cabin with none fitted", 2, -1, true, [] {}, 0x98E3},
       {"every cabin in use", 2, -1, true,
        [] { SetW(eq::ExtraCapacity, 40), SetW(eq::ExtraCapacityUsed, 40); }, 0x98E5},
-      {"a cabin past the word's top", 2, -1, false, [] { SetW(eq::ExtraCapacity, 0xFFFF); }, 0x98EE},
+      {"a cabin past the word's top", 2, -1, false, [] { SetW(eq::ExtraCapacity, 0xFFFF); }, 0x98D3},
       {"a drive already fitted", 6, 3, false, [this] { MemWriteByte(player + driveClass, 2); }, 0x98E2},
       {"a drive not fitted", 6, 3, true, [this] { MemWriteByte(player + driveClass, 2); }, 0x98E3},
       {"a built-in drive", 6, 3, true,
@@ -188,7 +188,7 @@ TEST_F(EquipmentPage, EveryRefusalChangesNothing) {
        0x98E4},
       {"a shield step below 64", 8, -1, true, [this] { MemWriteWord(player + shieldCapacity, 63); }, 0x98E3},
       {"a shield step past the word's top", 8, -1, false,
-       [this] { MemWriteWord(player + shieldCapacity, 0xFFC0); }, 0x98EE},
+       [this] { MemWriteWord(player + shieldCapacity, 0xFFC0); }, 0x98D3},
       {"every mount full", 10, 0x81, false,
        [this] {
          MemWriteByte(player + eq::weaponMounts, 0x82);

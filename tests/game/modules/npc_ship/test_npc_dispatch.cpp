@@ -48,11 +48,17 @@ TEST_F(Dispatch, EveryEntryOfBothTablesIsAModuleElevenRoutine) {
       {56, zt3_sym::LeaveByJumpDisplaced, zt3_sym::MoveNpcShip},
       {60, zt3_sym::StartJumpTransit, zt3_sym::NoAction},
       {64, zt3_sym::FinishJumpTransit, zt3_sym::NoAction},
+      {76, zt3_sym::CountDownToDrift, zt3_sym::DriftObject},
+      {80, zt3_sym::NoAction, zt3_sym::UpdateDriftingPickup},
+      {88, zt3_sym::ExpireNearbyObjectWhenFar, zt3_sym::SpinObjectFromClock},
+      {92, zt3_sym::ExpireWhenFarSilently, zt3_sym::UpdateDriftingParticle},
+      {96, zt3_sym::ExpireAfterRealSeconds, zt3_sym::DriftOnly},
+      {100, zt3_sym::NoAction, zt3_sym::UpdateFadingParticle},
       {104, zt3_sym::ExpireDepartingCloud, zt3_sym::NoAction},
       {108, zt3_sym::ExpireJumpCloudByAge, zt3_sym::NoAction},
       {112, zt3_sym::RequestLaunchClearance, zt3_sym::NoAction},
       {116, zt3_sym::CompleteNpcDocking, zt3_sym::NoAction},
-      {120, zt3_sym::AwaitPortDoorOpen, zt3_sym::MoveNpcShip},
+      {120, zt3_sym::AwaitPortDoorOpen, zt3_sym::StepNpcShipCounters},
       {128, zt3_sym::ApproachDockingBay, zt3_sym::MoveNpcShip},
       {132, zt3_sym::AwaitDepartureTime, zt3_sym::NoAction},
   };
@@ -188,6 +194,11 @@ TEST_F(Dispatch, TheContractsWalkStopsAtSix) {
 
 class NpcSaveCheck : public NpcTest {
  protected:
+  // A canister in slot 70 in `state`, of item kind `kind`.
+  static void Canister(int state, int kind) {
+    const uint32_t r = Npc(70, 0x4F, state, eq::mdlCanister);
+    MemWriteWord(r + 116, kind);
+  }
   // The check of the live global block and main table. Out: d0 (0 when taken).
   uint32_t Check() {
     Regs[A0] = G;
@@ -222,6 +233,13 @@ TEST_F(NpcSaveCheck, ItRefusesWhatWouldStopOrMisleadTheDispatch) {
       {"the same byte of a flying ship's steering", [] { MemWriteByte(Rec(50) + resumeState, 3); }, 0},
       {"another module's object", [] { MemWriteByte(Rec(50) + controllerModule, 3), MemWriteByte(Rec(50) + aiState, 3); }, 0},
       {"a free slot", [] { MemWriteByte(kObjectArea + 50, 0), MemWriteByte(Rec(50) + aiState, 3); }, 0},
+      {"a canister of kind 31 adrift", [] { Canister(80, 31); }, tableField | (116 + 286 * 70 + 116)},
+      {"a canister of kind 31 thrown out", [] { Canister(76, 31); }, tableField | (116 + 286 * 70 + 116)},
+      {"a canister of kind 30", [] { Canister(80, 30); }, 0},
+      {"another object's level word", [] { MemWriteWord(Rec(50) + 116, 0xFFFF); }, 0},
+      {"more asteroids than their limit", [] { SetB(eq::NearbySpawnCount, 4), SetB(eq::NearbySpawnLimit, 3); },
+       uint32_t(eq::NearbySpawnCount)},
+      {"as many as their limit", [] { SetB(eq::NearbySpawnCount, 3), SetB(eq::NearbySpawnLimit, 3); }, 0},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -200,13 +200,14 @@ class NpcFastTraffic : public NpcGameLoop {
 
 // At 10,000 times (200 seconds a frame): the docked ship of the start at the station that
 // leaves first asks leave at the first tick past its time; the station, updated every frame,
-// opens its doors within the permission's 3,600 s, so it flies out, leaves by jump and is
-// removed when its jump's time is over.
+// opens its doors within the permission's 3,600 s, so it flies out unharmed, leaves by jump
+// and is removed when its jump's time is over.
 TEST_F(NpcFastTraffic, AtTenThousandTimesADockedShipAtTheStationLeavesAndJumpsOut) {
   Docked();
   const int slot = FirstToLeave(true);
   ASSERT_NE(slot, 0) << "no docked ship at the station at the start";
   const uint64_t leaves = Deadline(slot);
+  const uint32_t hull = AbsW(Record(slot) + hullStrength);
   Step(true);
   keepFast = true;
   std::vector<int> seen = FollowUntil(slot, 120, 20000);
@@ -215,6 +216,7 @@ TEST_F(NpcFastTraffic, AtTenThousandTimesADockedShipAtTheStationLeavesAndJumpsOu
   EXPECT_LE(Clock(), leaves + 2 * 200 * 49710) << "at the first tick past its time";
   seen = FollowUntil(slot, 104, 2000);
   ASSERT_EQ(seen.back(), 104) << "flown out (at once, at the fast step) and left: " << ::testing::PrintToString(seen);
+  EXPECT_EQ(AbsW(Record(slot) + hullStrength), hull) << "unharmed by its berth while it waited";
   for (uint32_t b = 0; b < 8; b++) EXPECT_NE(MemReadByte(Record(110) + 166 + b) & 0xFF, uint32_t(slot)) << "its berth given back";
   seen = FollowUntil(slot, -1, 5000);  // a jump of the days module 2's distances give
   EXPECT_EQ(seen.back(), -1) << "removed";
@@ -365,5 +367,95 @@ TEST_F(NpcArrivals, AtTheNormalStepAnInboundShipArrivesThenDocksAtTenThousandTim
   fastFromTheBay = true;
   ArriveAndDock(slot, 20000);
 }
+// The biggest ship docked in a berth of the docking core (the relay post, the mining station,
+// the fortress and the others round it; a berth 5,120 world units wide, smaller than a
+// freighter) waits in 120, updated every frame, while its port's doors have not opened: at
+// the normal step and at 10,000 times it keeps its place, its hull and its drive however
+// long it waits.
+class NpcCoreBerths : public NpcFastTraffic {
+ protected:
+  int watched = 0;  // the ship WaitsUnharmed chose
+  static bool CorePort(int slot) {
+    const int m = int(AbsW(Record(slot) + modelNumber));
+    for (int c : {eq::mdlRelayPost, eq::mdlMiningStation, eq::mdlFarmStation, eq::mdlTradeHub, eq::mdlShipyard,
+                  eq::mdlFortress})
+      if (m == c) return true;
+    return false;
+  }
+  void WaitsUnharmed(bool fast, int frames) {
+    Docked();
+    int slot = 0;
+    for (const Npc& n : Npcs())
+      if (n.state == 132 && CorePort(n.target) && (!slot || AbsL(Record(n.slot) + radiusB) > AbsL(Record(slot) + radiusB)))
+        slot = n.slot;
+    ASSERT_NE(slot, 0) << "no ship docked at a core port at the start";
+    ASSERT_GT(AbsL(Record(slot) + radiusB), 2560u) << "a ship wider than its berth";
+    watched = slot;
+    const uint32_t r = Record(slot);
+    const uint32_t hull = AbsW(r + hullStrength), drive = MemReadByte(r + driveClass) & 0xFF;
+    auto placeOf = [r] {
+      std::vector<uint32_t> p;
+      for (uint32_t k = 0; k < 24; k += 4) p.push_back(AbsL(r + relativePosition + k));
+      return p;
+    };
+    const std::vector<uint32_t> place = placeOf();
+    ASSERT_NE(drive, 0u);
+    SetDeadline(slot, Clock() + 49710);
+    Step(fast);
+    keepFast = fast;
+    ASSERT_EQ(FollowUntil(slot, 120, 400).back(), 120);
+    for (int i = 0; i < frames && (MemReadByte(r + aiState) & 0xFF) == 120; i++) {
+      ASSERT_EQ(MemReadByte(L(mainObjectAreaBase) + uint32_t(slot)) & 0xFF, 0x4Fu) << "updated every frame";
+      ASSERT_EQ(AbsW(r + hullStrength), hull) << "frame " << i << " waiting";
+      ASSERT_EQ(MemReadByte(r + driveClass) & 0xFF, drive) << "frame " << i;
+      ASSERT_EQ(placeOf(), place) << "frame " << i << ": held in its berth";
+      Step(fast);
+      Frame();
+      ASSERT_EQ(stop, Stop::Game);
+    }
+  }
+};
+
+TEST_F(NpcCoreBerths, AtTheNormalStepAShipWaitingAtACoreBerthsDoorsKeepsItsHullAndDrive) {
+  WaitsUnharmed(false, 250);  // five seconds
+}
+TEST_F(NpcCoreBerths, AtTenThousandTimesAShipWaitingAtACoreBerthsDoorsKeepsItsHullAndDrive) {
+  WaitsUnharmed(true, 40);  // two hours of game time, past its permission's lapse
+}
+
+// Once the doors have opened the same ship flies out of its berth (28) to its departure point
+// and on (a jump, or a port) with its hull and its drive. At 10,000 times it is out within a
+// frame. At the normal step it is not yet: a ship wider than its berth is in the berth's walls
+// as soon as it moves, and the departure point lies along the port's z while the core's
+// berths open along x and y (docs/npc.md, "Open"); that case is kept disabled until the
+// decision is taken (--gtest_also_run_disabled_tests runs it).
+class NpcCoreDepartures : public NpcCoreBerths {
+ protected:
+  void LeavesUnharmed(bool fast, int frames) {
+    WaitsUnharmed(fast, 100000);
+    if (HasFatalFailure()) return;
+    const uint32_t r = Record(watched);
+    const uint32_t hull = AbsW(r + hullStrength), drive = MemReadByte(r + driveClass) & 0xFF;
+    int i = 0;
+    for (; i < frames && (MemReadByte(r + aiState) & 0xFF) == 28; i++) {
+      ASSERT_EQ(AbsW(r + hullStrength), hull) << "frame " << i << " flying out";
+      ASSERT_EQ(MemReadByte(r + driveClass) & 0xFF, drive) << "frame " << i;
+      Step(fast);
+      Frame();
+      ASSERT_EQ(stop, Stop::Game);
+    }
+    ASSERT_LT(i, frames) << "still flying out";
+    EXPECT_EQ(AbsW(r + hullStrength), hull) << "out of its berth";
+    EXPECT_EQ(MemReadByte(r + driveClass) & 0xFF, drive);
+  }
+};
+
+TEST_F(NpcCoreDepartures, DISABLED_AtTheNormalStepABigShipLeavesACoreBerthWithItsHullAndDrive) {
+  LeavesUnharmed(false, 60000);
+}
+TEST_F(NpcCoreDepartures, AtTenThousandTimesABigShipLeavesACoreBerthWithItsHullAndDrive) {
+  LeavesUnharmed(true, 2000);
+}
+
 }  // namespace
 }  // namespace kt
