@@ -272,8 +272,22 @@ nearestWatcherId        equ     13342   ; the nearest watcher's ownSlot
 nearestPort             equ     13344   ; long: the nearest port, 0 none
 NearbySpawnCount        equ     13352
 NearbySpawnLimit        equ     13353
-DeployedUnitCount       equ     13354   ; the DeployedUnitRecords (module 17)
-UndeployedUnits         equ     13356
+DeployedUnitListCount   equ     13354   ; records in use, carried or deployed (at most 10)
+DeployedUnitCount       equ     DeployedUnitListCount
+UndeployedUnits         equ     13356   ; records in use with unitPlaceId 0 (carried)
+UnitsInHoldCount        equ     UndeployedUnits
+DeployedUnitList        equ     13358   ; ten DeployedUnitRecords of 52 bytes
+NearUnitSlot            equ     13878   ; byte: the unit that last reported itself near the ship
+; A DeployedUnitRecord (module 17's; the contracts panel reads them too).
+DeployedUnitSlots       equ     10
+DeployedUnitRecordSize  equ     52
+unitPlaceId             equ     0       ; long: where it stands, 0 carried in the hold
+unitReadyItems          equ     4       ; byte: items waiting to be collected (at most 10)
+unitStockLeft           equ     5       ; byte: items the site can still give
+unitSitePosition        equ     6       ; 24 bytes: the object's relativePosition
+unitObjectSlot          equ     30      ; byte: its object's ownSlot here, 0 none
+unitKind                equ     31      ; byte: 0 to 8, what it produces
+unitSiteName            equ     32      ; 20 bytes: the parent body's objectName, zero-terminated
 shipActivateWord        equ     13880   ; also the alarm's option word (negative: on)
 jumpDurationFactor      equ     13882   ; long: the rear jump effect's far distance
 jumpDistanceWord        equ     13886   ; the jump's distance, for the ships that follow

@@ -58,6 +58,23 @@ NoSlot macro
         nop
         endm
 
+; A header whose every slot returns at once, for a table entry whose module is to do nothing
+; (the harness and the benchmarks quiet the modules a test does not run with it).
+QuietModuleHeader:
+        dc.b    NoHotKey,NoSubscriptions,NoHook,NoHook
+        NoSlot  0
+        NoSlot  1
+        NoSlot  2
+        NoSlot  3
+        NoSlot  4
+        NoSlot  5
+        NoSlot  6
+        NoSlot  7
+        NoSlot  8
+        NoSlot  9
+        NoSlot  10
+        NoSlot  11
+
 GameUnitsPerSecond      equ     49710
 
 ; d0.w the new holder's table offset. The old holder, if any, hears of it in its slot 8.

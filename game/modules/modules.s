@@ -45,8 +45,10 @@
         include "modules/offence_record/offences.s"
         include "modules/jump_travel/header.s"
         include "modules/jump_travel/jump.s"
+        include "modules/deployed_unit/header.s"
+        include "modules/deployed_unit/units.s"
+        include "modules/deployed_unit/savecheck.s"
 
 ; Modules not written yet, or whose slots are least forms.
         include "modules/contracts/header.s"
-        include "modules/deployed_unit/header.s"
         include "modules/interim.s"

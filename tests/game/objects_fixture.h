@@ -275,8 +275,8 @@ class ObjectTable : public Maths {
     };
     onHeard = nullptr;
   }
-  // A module header whose slots 0 to 11 are plain returns (module 17's, until it is written).
-  static uint32_t Quiet() { return zt3_sym::ModuleHeader17.addr; }
+  // A module header whose slots 0 to 11 are plain returns.
+  static uint32_t Quiet() { return zt3_sym::QuietModuleHeader.addr; }
 
   // The model of number `number` (an even byte offset) in the fixture table.
   uint32_t AddModel(int number, const Model& m) {

@@ -77,6 +77,9 @@ class OptionsTest : public PanelTest {
     MemWriteWord(G + uint32_t(zt3_sym::equ::savedOrbitViewZoom), 0x7FFF);
     MemWriteWord(G + uint32_t(zt3_sym::equ::savedOrbitViewZoom) + 2, 51);
     MemWriteLong(G + uint32_t(zt3_sym::equ::mapViewDistance), int(zt3_sym::equ::MapDistanceLeast));
+    // Module 17: no unit records, and its header's subscriptions.
+    MemWriteLong(G + uint32_t(zt3_sym::equ::DeployedUnitListCount), 0);
+    MemWriteByte(G + uint32_t(zt3_sym::equ::UnitSubscriptions), 0);
     Probe(4, 7);
     SetW(eq::focusModuleOffset, 0);
     SetB(eq::optionsPageState, 1);

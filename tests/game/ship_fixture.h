@@ -140,8 +140,8 @@ class ShipTest : public Kernel {
     SetB(eq::frameCounter, 5);
     SetL(eq::gameClock, 0x80000000);
     SetL(eq::gameClockDay, 0x11d5a0);
-    // Every module quiet (module 17's header returns from every slot until it is written).
-    for (int n = 0; n < 18; n++) SetModule(n, zt3_sym::ModuleHeader17.addr, 0);
+    // Every module quiet.
+    for (int n = 0; n < 18; n++) SetModule(n, zt3_sym::QuietModuleHeader.addr, 0);
     SetModule(3, zt3_sym::ModuleHeader3.addr, MemReadLong(zt3_sym::ModuleHeader3.addr));
   }
   void TearDown() override {

@@ -260,6 +260,7 @@ SaveCheckTable:
         dc.l    CheckJumpSaveState
         dc.l    CheckMenuSaveState
         dc.l    CheckPlaceMapSaveState
+        dc.l    CheckUnitSaveState
         dc.l    0
 
 ; a4 = the first payload word, d1.l = the payload's bytes (even, 2 or more): each word

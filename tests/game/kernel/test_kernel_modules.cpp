@@ -50,13 +50,16 @@ TEST_F(Modules, ModuleFlagsAgreeWithTheSlotsOfEachModule) {
     int subs, frame, overlay;
   } want[18] = {{0, 0, 0},    {0, 0, 0},    {0x02, 0, 0}, {0x67, 1, 1}, {0x0B, 1, 0}, {0, 0, 0},
                 {0, 0, 0},    {0x0A, 0, 0}, {0, 0, 0},    {0, 0, 0},    {0, 1, 0},    {0x16, 0, 0},
-                {0x0A, 0, 0}, {0, 0, 0},    {0x3B, 1, 0}, {0x02, 0, 0}, {0x02, 0, 0}, {0x16, 0, 0}};
+                {0x0A, 0, 0}, {0, 0, 0},    {0x3B, 1, 0}, {0x02, 0, 0}, {0x02, 0, 0}, {0, 0, 0}};
+  // Module 17 starts deaf and writes its subscriptions (0x16, object events among them) itself
+  // while a unit is out.
+  const int switchedSubs[18] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x16};
   for (int n = 0; n < 18; n++) {
     const uint32_t h = kHeaders[n];
     EXPECT_EQ(m68kram[h + 1], want[n].subs) << "module " << n;
     EXPECT_EQ(m68kram[h + 2] != 0, want[n].frame != 0) << "module " << n;
     EXPECT_EQ(m68kram[h + 3] != 0, want[n].overlay != 0) << "module " << n;
-    const bool objectEvents = (want[n].subs & 4) != 0;
+    const bool objectEvents = ((want[n].subs | switchedSubs[n]) & 4) != 0;
     const std::string slot11 = "ModuleHeader" + std::to_string(n) + ".slot11";
     bool has11 = false;
     for (const auto& s : zt3_sym::all) has11 |= slot11 == s.name;
