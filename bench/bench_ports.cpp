@@ -1,5 +1,5 @@
 // Module 7's work: SetUpPortTables for a place of 18 ports at level 9 with 129 offer draws
-// (Aurelia: the area values, each port's 31 items and ship list, the offers), RefreshPortsDaily
+// (Aurelia: the area values, each port's 31 items, 37 notice draws and ship list, the offers), RefreshPortsDaily
 // for them (budget within 5%), and the two services other modules
 // call most, AssignPortSlot (function 1) and RequestPortPermission (function 6), each on a
 // six-berth port with its slot given back between runs. Each the median time of several

@@ -1,2 +1,2 @@
-; Least forms of other modules' services (docs/kernel.md), each replaced where its module
-; is written. None is left here: the slots still to be written return from their headers.
+; Least forms of other modules' services that the written modules call (docs/kernel.md), each
+; replaced where its module is written: none stands now.

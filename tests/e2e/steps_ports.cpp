@@ -1,6 +1,7 @@
 // Module 7's markets and offers in the running game (test build): "markets" prints each listed
-// port's "market ID" and its 31 "stock/price" pairs, then "offers N" and each offer's "offer
-// TOKEN DEADLINE VALUE"; "lateday" moves the game clock to the last seconds of the day, so that
+// port's "market ID" and its 31 "stock/price" pairs and "notices ID COUNT" with the codes of its
+// 18 notices (hex, 0 for an empty one), then "offers N" and each offer's "offer TOKEN DEADLINE
+// VALUE"; "lateday" moves the game clock to the last seconds of the day, so that
 // the day's refresh comes at once.
 #include <cstdio>
 
@@ -20,6 +21,8 @@ void PrintMarkets(int ms) {
     std::printf("%d market %d", ms, MemReadByte(r + 124) & 0xFF);
     for (uint32_t i = 0; i < 31; i++)
       std::printf(" %d/%d", int16_t(MemReadWord(r + 4 * i)), int16_t(MemReadWord(r + 4 * i + 2)));
+    std::printf("\n%d notices %d %d", ms, MemReadByte(r + 124) & 0xFF, int16_t(MemReadWord(r + 414)));
+    for (uint32_t j = 0; j < 18; j++) std::printf(" %x", MemReadWord(r + 126 + 16 * j) & 0xFFFF);
     std::printf("\n");
   }
   int n = 0;

@@ -77,11 +77,7 @@ PickBulletinPlace:
         moveq   #0,d5
         move.w  d0,d5
         move.l  d5,d2
-        move.l  CurrentPlaceId(a6),d1
-        moveq   #NearbyPlaceFunction,d0
-        move.l  a1,-(a7)
-        CallModule 2                    ; keeps d3 to d7 and a0 alone
-        movea.l (a7)+,a1                ; the flags kept
+        bsr     NoticeNearbyPlace
         beq     .next
         move.l  d0,d1
         movem.l d1/d5-d7/a0-a1,-(a7)
@@ -95,6 +91,16 @@ PickBulletinPlace:
         bra     .done
 .found: moveq   #1,d0                   ; Z clear
 .done:  movem.l (a7)+,d6-d7/a0
+        rts
+
+; d2.l = a step: module 2's place near CurrentPlaceId in d0, Z clear; 0 and Z set when it
+; refuses. Keeps d3 to d7, a0 and a1 (module 2 keeps only d3 to d7 and a0).
+NoticeNearbyPlace:
+        move.l  CurrentPlaceId(a6),d1
+        moveq   #NearbyPlaceFunction,d0
+        move.l  a1,-(a7)
+        CallModule 2
+        movea.l (a7)+,a1                ; the flags kept
         rts
 
 ; A person seen at an earlier place is asked after here: the oldest seed of followUpSeeds
@@ -122,11 +128,7 @@ BulletinNewSeed:
 BulletinFromSeedPlace:
         move.l  d0,d5
         moveq   #1,d2
-        move.l  CurrentPlaceId(a6),d1
-        moveq   #NearbyPlaceFunction,d0
-        move.l  a1,-(a7)
-        CallModule 2                    ; keeps d3 to d7 and a0 alone
-        movea.l (a7)+,a1                ; the flags kept
+        bsr     NoticeNearbyPlace
         beq     .none
         move.l  d0,d1
         movea.l d5,a2
