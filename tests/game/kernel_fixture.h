@@ -161,6 +161,9 @@ class Kernel : public ::testing::Test {
     hcalls[31] = [] { MemWriteWord(kFrameCountdown, 0); };  // idle: a vertical blank passes
     hcalls[18] = RecordSlot;
     probeCalls.clear();
+    // The model table as the start leaves it: a frame that draws looks its models up there
+    // (with none, model 0's bytes would be read from the image's header).
+    MemWriteLong(G + uint32_t(zt3_sym::equ::modelTableBase), int(zt3_sym::DefaultModelTable.addr));
   }
   // Calls a kernel routine with a6 and a5 as the kernel keeps them.
   void Call(uint32_t addr) {
