@@ -105,6 +105,7 @@ combatScore             equ     824
 PowerStandings          equ     828     ; two words, the standing with each power
 PlaceHistory            equ     832     ; three longs, the places last left
 PreviousPlaceId         equ     840
+jumpDestinationId       equ     844     ; the jump's destination, for the ships that follow
 ThrottleSetting         equ     848
 saveNameUpper           equ     852     ; the save name in capitals (10 bytes)
 ScoopTimer              equ     862
@@ -238,6 +239,19 @@ menuPageContext         equ     11746   ; seven longs: the row that opened a dia
 PenaltyTotal            equ     11774
 menuPictureCountdown    equ     11780   ; game ticks before the picture is drawn
 menuShipChanged         equ     11782   ; a purchase changed the ship (message 18 at the close)
+; The ship and trade pages' fields (module 12, docs/menus.md).
+tradeMode               equ     11729   ; byte: non-zero on a trap dealer's trade page
+tradeKindMask           equ     11734   ; word: its low byte against AreaItemFlags' bit 7
+menuPortRecord          equ     11742   ; long: the docked port's PortRecord
+panelModelNumber        equ     11778   ; the model the ship page turns
+equipmentPriceFactor    equ     11784   ; the equipment page's prices' factor, 9 to 12
+shipPageStatWord        equ     11786   ; the shown ship's crew word
+panelModelAngles        equ     11914   ; 2 words: the turning model's angles
+panelModelViewPosition  equ     11918   ; 3 longs: its view-space position
+shipPageNameSeed        equ     11932   ; long: the shown ship's name seed
+shipPageName            equ     11936   ; 20 bytes: its registration, zero-terminated
+scaleBarLength          equ     11956   ; the scale bar's pixels
+shipPageDriveWord       equ     12922   ; the shown ship's stats word +20 (its drive)
 menuQueueBytes          equ     11792   ; 0, 28, 56, 84 or 112
 menuMessageQueue        equ     11794   ; four waiting MenuMessageRequests of 28 bytes
 savedPage4Top           equ     11906   ; menuTopIndex of page 4 for its next opening
@@ -258,9 +272,11 @@ nearestWatcherId        equ     13342   ; the nearest watcher's ownSlot
 nearestPort             equ     13344   ; long: the nearest port, 0 none
 NearbySpawnCount        equ     13352
 NearbySpawnLimit        equ     13353
+DeployedUnitCount       equ     13354   ; the DeployedUnitRecords (module 17)
 UndeployedUnits         equ     13356
 shipActivateWord        equ     13880   ; also the alarm's option word (negative: on)
 jumpDurationFactor      equ     13882   ; long: the rear jump effect's far distance
+jumpDistanceWord        equ     13886   ; the jump's distance, for the ships that follow
 savedNameText           equ     14400   ; the save name, zero-terminated (28 bytes)
 saveSuffix              equ     14428   ; '.', a letter, two digits, 0; a first byte 0: none
 
@@ -373,7 +389,7 @@ fileSearchSpec          equ     17392   ;   the search's transfer area and patte
 fileListCount           equ     17448   ;   the entries listed (word),
 loadFileSize            equ     17450   ;   the size of the file being loaded (long),
 fileList                equ     17454   ;   63 entries of 28 bytes, the parent entry first
-viewWorldArea           equ     17348   ; the orbit view's object table (33,006 bytes)
+viewWorldArea           equ     17348   ; the orbit view's object table (33,006 bytes); the equipment page's save area
 
 ; The screen: 320 one-byte pixels a line, 200 lines; the 3-D view is lines 0 to 167 and the
 ; control panel the lines below.

@@ -9,9 +9,11 @@
         include "modules/panel_console/tables.s"
         include "modules/options_menu/tables.s"
         include "modules/menu/tables.s"
+        include "modules/menu/shiptables.s"
         include "modules/composite_picture/tables.s"
         include "modules/title_sequence/tables.s"
         include "modules/port_services/tables.s"
         include "modules/place_map/tables.s"
         include "modules/orbit_view/tables.s"
+        include "modules/jump_travel/tables.s"
 

@@ -149,6 +149,7 @@ msSideLimit             equ     2       ; s1: the negative sideways and lower li
 msStatByte              equ     4       ; low byte to modelStatByte
 msHullRating            equ     6       ; hullStrength is 4 times this
 msCapacity              equ     8
+msMountCount            equ     18      ; the weapon mounts (the NPC ships', the equipment slots)
 msDrive                 equ     20      ; bit 15: a drive is fitted, low byte its class
 msScore                 equ     22      ; signed: added to combatScore when the player destroys it
 msForwardMount          equ     32      ; 4 pairs of words (along z, along y, 8 units a unit)

@@ -167,4 +167,34 @@ TEST(MenuImage, TheEndNotice) {
   });
 }
 
+// The ship and trade pages from the docked menu: the market with its prices, stock and hold,
+// the equipment on sale, the ships for sale with their trade-in prices (each still waiting
+// for its picture), and a ship's page with its model turned and drawn.
+void DockedRow(uint32_t code) {
+  // The port's record: each kind 40 in stock at 10 + 7k, four ships for sale.
+  const uint32_t port = Get(eq::ReferenceObject), record = kG + eq::portRecordList;
+  Set(eq::portRecordCount, 2, 1);
+  for (uint32_t k = 0; k < 31; k++) {
+    MemWriteWord(record + 4 * k, 40);
+    MemWriteWord(record + 4 * k + 2, 10 + 7 * k);
+  }
+  MemWriteByte(record + 124, MemReadByte(port + 93));
+  const uint16_t ships[] = {20, 7, 22, 3, 32, 5, 56, 9};
+  for (uint32_t i = 0; i < 8; i++) MemWriteWord(record + 416 + 2 * i, ships[i]);
+  MemWriteWord(record + 472, 4);
+  CallGame(sym::OpenTopMenu.addr);
+  DrawIntoBack();
+  Regs[0] = code;
+  CallGame(sym::RunMenuAction.addr);
+}
+TEST(MenuImage, TheTradePage) {
+  Check("menu_trade", Shown::Flipped, [] { DockedRow(0x9818); });
+}
+TEST(MenuImage, TheEquipmentPage) {
+  Check("menu_equipment", Shown::Flipped, [] { DockedRow(0x980A); });
+}
+TEST(MenuImage, TheShipsForSale) {
+  Check("menu_ships", Shown::Flipped, [] { DockedRow(0x980D); });
+}
+
 }  // namespace

@@ -87,9 +87,14 @@ MenuActionTable:
         MenuAction OfferBribeLarge              ; $984f
         MenuAction ShowPenaltyMessage           ; $9850 time asked for
         MenuAction LeavePenaltyDesk             ; $9851
-        rept    LastActionCode+1-$9852
-        MenuAction NoMenuAction                 ; $9852 to $9872
+        rept    $986e-$9852
+        MenuAction NoMenuAction                 ; $9852 to $986d
         endr
+        MenuAction SelectEquipmentItem          ; $986e an equipment row
+        MenuAction PickEquipmentPosition0       ; $986f to $9872 the weapon's position
+        MenuAction PickEquipmentPosition1
+        MenuAction PickEquipmentPosition2
+        MenuAction PickEquipmentPosition3
 MenuActionTableEnd:
 
 NoMenuAction:

@@ -153,6 +153,73 @@ NoticeLeastDays         equ     365
 NoticeYearsSpread       equ     10950
 MaxServiceEntries       equ     18              ; a PortRecord's service entries
 
+; The ship and trade pages (trade.s, equipment.s, ships.s, repair.s).
+SecondColumnBit         equ     4       ; of a row's click code: its second button
+ItemTextBase            equ     $8e00   ; item kind k's name (module 7's text k)
+TradeKinds              equ     31
+TradeRowCode            equ     $9831
+prStock                 equ     0       ; a PortRecord's item entry k at 4k: stock, price
+prPrice                 equ     2
+MaxShipOffers           equ     14
+ShipOfferCode           equ     $9811
+EquipmentRowCode        equ     $986e
+FirstEquipmentName      equ     $9873
+EquipmentRecords        equ     45
+EquipmentRecordSize     equ     12
+eqBuyPrice              equ     0
+eqSellPrice             equ     2
+eqMass                  equ     4
+eqKindOffset            equ     8
+eqFitParameter          equ     10
+eqOfferLevel            equ     11
+FuelScoopBit            equ     4
+CargoScoopBit           equ     13
+ScoopModelBit           equ     0       ; of the stats' byte +4 (word +4's bit 8)
+ShieldStep              equ     64
+MountSlots              equ     8
+MaxDeployedUnits        equ     10
+DeployAddUnit           equ     2       ; module 17's functions
+DeployRemoveUnit        equ     3
+DeployRemoveAll         equ     4
+JumpRangesOf            equ     3       ; module 16's ListJumpRanges
+ShipPositionText        equ     $8600   ; module 3's text q names position q
+ShipPagePictureFlags    equ     12
+; ModelStatsRecord words the pages read (besides objects/record.s's).
+msHullValue             equ     10      ; the hull's value in thousands of tens
+msPageScale             equ     12      ; the size word
+msTargetLine            equ     14      ; the type's name
+msCrew                  equ     16
+MaxDriveClass           equ     14
+TradeInShare            equ     950     ; of a thousand: a ship's value as a trade-in
+ServiceLevelNew         equ     500
+MaxPaymentsShown        equ     13      ; the crew limit's top: the payments page's rows
+NameBytes               equ     20
+ScaleBarSpan            equ     4500
+ScaleBarLongest         equ     100     ; from x 10, inside the picture area (to 119)
+ModelViewX              equ     -371    ; the model's view position, a size unit each
+ModelViewY              equ     7
+ModelViewZ              equ     1000
+ModelPaletteLimit       equ     44
+ModelColourFirst        equ     12
+ShownWeapons            equ     $88888888       ; the model page's ship shows every mount
+ShownMountItems         equ     $82828282
+FullServiceFactor       equ     80
+PartServiceFactor       equ     50
+HullDamageFactor        equ     25
+HullPointPrice          equ     10
+LimitWords              equ     6
+LimitPrice              equ     100
+RepairedSystems         equ     19
+PlacementSize           equ     10
+
+; \1 = \1 x 10 (longs), \2 scratch.
+Times10 macro
+        move.l  \1,\2
+        lsl.l   #2,\1
+        add.l   \2,\1
+        add.l   \1,\1
+        endm
+
         include "modules/menu/items.s"
         include "modules/menu/windows.s"
         include "modules/menu/pages.s"
@@ -161,4 +228,8 @@ MaxServiceEntries       equ     18              ; a PortRecord's service entries
         include "modules/menu/actions.s"
         include "modules/menu/desk.s"
         include "modules/menu/savecheck.s"
+        include "modules/menu/trade.s"
+        include "modules/menu/equipment.s"
+        include "modules/menu/ships.s"
+        include "modules/menu/repair.s"
         include "modules/menu/pending.s"

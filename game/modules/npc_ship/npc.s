@@ -55,7 +55,6 @@ jumpRange               equ     202     ; word
 resumeState             equ     204     ; the state taken again after a transit
 jumpDuration            equ     206     ; long: the transit's time in 65,536 clock units
 JumpFieldsEnd           equ     210     ; the twelve bytes from jumpPlaceId share velocityCorrection
-msMountCount            equ     18      ; of a ModelStatsRecord: the weapon mounts
 
 ; Slot status values.
 StatusDockedInScene     equ     $4e     ; ticked, collides, drawn, screen marks: no update

@@ -51,10 +51,16 @@ TEST_F(MenuActions, EveryActionKeepsTheStackBalanced) {
       if (penalty && code == 0x9810) continue;  // the end notice: below
       SetL(eq::PenaltyTotal, penalty);
       SetL(MoneyBalance, 1000);
+      // A ship row's purchase runs ship control's slot 7 (the real module 3) on a row of the
+      // player's own model.
+      if (code == 0x9811) SetModule(3, ModuleHeader3.addr, MemReadLong(ModuleHeader3.addr));
+      MemWriteLong(G + uint32_t(eq::menuItemList) + 16, RecW(player, modelNumber));
+      Regs[A1] = G + uint32_t(eq::menuItemList);
       Regs[D0] = code;
       Regs[D1] = Regs[D2] = Regs[D3] = Regs[D4] = 0;
       Regs[A2] = port;
       RunBalanced(RunMenuAction, "code " + std::to_string(code));
+      if (code == 0x9811) Probe(3, 1);
     }
   // Codes outside the table do nothing, the ports module's price row among them.
   for (uint32_t code : {0x8E1Fu, 0x97FFu, 0x9873u, 0x99FFu}) {
@@ -69,8 +75,8 @@ TEST_F(MenuActions, EveryActionKeepsTheStackBalanced) {
 // the registers (a1 the item), d7 kept.
 TEST_F(MenuActions, SelectionLoadsTheItemAndResetsTheTime) {
   Run(ResetMenu);
-  Add(0x9818);
-  Regs[D0] = 0x9818, Regs[D1] = 11, Regs[D2] = 22, Regs[D3] = 33, Regs[D4] = 44, Regs[D5] = 0x55, Regs[A0] = port;
+  Add(0x980B);
+  Regs[D0] = 0x980B, Regs[D1] = 11, Regs[D2] = 22, Regs[D3] = 33, Regs[D4] = 44, Regs[D5] = 0x55, Regs[A0] = port;
   Run(AddMenuItem);
   for (uint32_t step : {994u, 9942u, 0u}) {
     SetL(gameTicksPerVbl, step);
@@ -81,7 +87,7 @@ TEST_F(MenuActions, SelectionLoadsTheItemAndResetsTheTime) {
     ASSERT_EQ(Sounds().size(), 1u);
     EXPECT_EQ(Sounds()[0].d[0] & 0xFFFF, 0u);
     EXPECT_EQ(Sounds()[0].d[1] & 0xFFFF, 0u);
-    const auto got = OfRoutine("OpenPortTradePage");
+    const auto got = OfRoutine("BuildPortServicesPage");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].d[0] >> 16, 0x55u) << "the extra word";
     EXPECT_EQ(got[0].d[1], 11u);

@@ -206,7 +206,9 @@ TEST_F(MenuContent, EveryDrawnRowHasItsZone) {
       for (int dy : {0, 4, 8}) {
         EXPECT_EQ(KeyAt(zones, 124 + 4, y - 1 + dy), want) << "page " << p.page << " row " << r << " marker";
         EXPECT_EQ(KeyAt(zones, p.textX + 20, y + dy), p.two ? 0x90 + r : want) << "page " << p.page << " row " << r;
-        if (p.two) EXPECT_EQ(KeyAt(zones, 136 + 4, y - 1 + dy), 0x90 + r) << "the second button";
+        if (p.two) {
+          EXPECT_EQ(KeyAt(zones, 136 + 4, y - 1 + dy), 0x90 + r) << "the second button";
+        }
       }
     }
     EXPECT_EQ(KeyAt(zones, 124 + 6, 157 + 4), 0xE1) << "more below, page " << p.page;
@@ -248,6 +250,56 @@ TEST_F(MenuContent, PicturesFitWhereTheyAreDrawn) {
   const uint32_t layout = MenuWindowLayout.addr;
   for (uint32_t off : {2u, 10u}) EXPECT_LE(int(AbsW(layout + off + 2)) + int(AbsW(layout + off + 6)), 234);
   EXPECT_GE(int(AbsW(layout + 2 + 2)), 88 + 16) << "the messages right of the icons";
+}
+
+// The ship and trade pages' texts with their largest values: the rows in their row, the
+// messages in a plain window of three lines, the headings beside the title, the ship page's
+// figures right of the picture.
+TEST_F(MenuContent, TheShipAndTradeTextsFit) {
+  // The item kinds' names are module 7's texts, the positions' module 3's.
+  SetModule(3, ModuleHeader3.addr, MemReadLong(ModuleHeader3.addr));
+  SetModule(7, ModuleHeader7.addr, MemReadLong(ModuleHeader7.addr));
+  std::vector<uint32_t> names, kinds;
+  for (uint32_t id = 0x9873; id <= 0x989F; id++) names.push_back(id);
+  for (uint32_t i = 0; i <= 30; i++) kinds.push_back(0x8E00 + i);
+  for (uint32_t id : names) {
+    EXPECT_FALSE(Plain(id).empty()) << std::hex << id;
+    EXPECT_TRUE(OneLine(0x986E, 177, 65535 * 12, 65535 * 12, 0, id)) << std::hex << id << ": " << Plain(0x986E, 0, 0, 0, id);
+    EXPECT_LE(Lines(0x98E9, 150, 99999999, 0, 0, id).size(), 3u) << std::hex << id;
+    EXPECT_LE(Lines(0x98EA, 150, 0, 99999999, 0, id).size(), 3u) << std::hex << id;
+  }
+  for (uint32_t id : kinds) EXPECT_TRUE(OneLine(0x9831, 177, uint32_t(-32768), 65535, 65535, id)) << std::hex << id;
+  for (uint32_t t = 0; t < 60; t += 2) {
+    const uint32_t type = AbsW(StatsOf(20 + int(t)) + 14);
+    EXPECT_TRUE(OneLine(0x9811, 177, 8000000, uint32_t(-8000000), 0, type)) << Plain(0x9811, 8000000, uint32_t(-8000000), 0, type);
+  }
+  for (uint32_t i = 0; i < 19; i++)
+    EXPECT_TRUE(OneLine(0x9812, 177, i, AbsW(EquipmentRepairTable.addr + 4 * i), 65535)) << i;
+  for (uint32_t id = 0x9997; id <= 0x999C; id++) EXPECT_TRUE(OneLine(0x9814, 177, id, 0, 100)) << std::hex << id;
+  EXPECT_TRUE(OneLine(0x9813, 177, 65535 * 25));
+  for (uint32_t id : {0x9815u, 0x9816u, 0x9817u}) EXPECT_TRUE(OneLine(id, 177, 0, 1200000, 65535 * 80)) << std::hex << id;
+  for (uint32_t id = 0x986F; id <= 0x9872; id++) EXPECT_TRUE(OneLine(id, 177)) << std::hex << id;
+  EXPECT_TRUE(OneLine(0x983F, 177, 65535, 0x8E00, 99999));
+  for (uint32_t id : {0x98C9u, 0x98DDu, 0x98DEu, 0x98DFu}) EXPECT_TRUE(OneLine(id, 320 - 120)) << std::hex << id;
+  for (uint32_t id : {0x98BFu, 0x98C0u, 0x98C1u}) EXPECT_LE(Lines(id, 121, 0, 0, 0, 0, name).size(), 2u);
+  std::vector<uint32_t> windows = {0x98C8, 0x98CA, 0x98CB, 0x98CC, 0x98CD, 0x98CE, 0x98CF, 0x98D0, 0x98D4,
+                                   0x98D5, 0x98D6, 0x98D7, 0x98D8, 0x98D9, 0x98DA, 0x98DB, 0x98DC, 0x9917,
+                                   0x99BF, 0x99CD, 0x98EE, 0x98F5, 0x98EB};
+  for (uint32_t id = 0x98E0; id <= 0x98ED; id++) windows.push_back(id);
+  for (uint32_t id : windows) {
+    EXPECT_FALSE(Plain(id, 0x8600, 0, 0, 0x9873).empty()) << std::hex << id;
+    for (uint32_t q = 0; q < 4; q++)
+      EXPECT_LE(Lines(id, 150, 0x8600 + q, 99999999, 99999999, 0x9879).size(), 3u) << std::hex << id;
+  }
+  // The ship page's four texts right of the picture (x 128), above the status line.
+  const uint32_t recs = ShipPageTextRecords.addr;
+  for (uint32_t i = 0; i < 4; i++) {
+    const uint32_t id = AbsW(recs + 10 * i);
+    const int x = int16_t(AbsW(recs + 10 * i + 4)), y = int16_t(AbsW(recs + 10 * i + 6));
+    const auto lines = Lines(id, 320 - x, 32767, 32767, 32767, 32767, name);
+    EXPECT_LE(y + 10 * int(lines.size()), 138) << std::hex << id;
+    EXPECT_GE(x, 120) << std::hex << id;
+  }
 }
 
 }  // namespace

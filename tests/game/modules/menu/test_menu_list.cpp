@@ -367,16 +367,25 @@ TEST_F(MenuFees, TheRefreshDrawsThePageOnShowAgain) {
   struct Case {
     int page;
     bool shown;
-    std::vector<std::string> routines;
-  } cases[] = {{6, true, {"BuildTradePage"}},      {8, true, {"RedrawEquipmentPage"}},
-               {10, true, {"RefreshShipOffersPage"}}, {12, true, {"ShowShipModelPage"}},
-               {14, true, {"ShowOfferBoard"}},     {16, true, {"ShowRepairYardPage"}},
-               {8, false, {}}};
+    std::vector<std::string> routines;  // a page still at its stop
+    uint32_t heading;                   // else the page's own heading, drawn again
+    bool rebuilt;                       // from the port's record (module 7), or drawn as it stands
+  } cases[] = {{6, true, {}, 0x98C9, true},      {8, true, {}, 0x98DE, false},
+               {10, true, {}, 0x98DF, true},     {12, true, {}, 0x98DF, false},
+               {14, true, {"ShowOfferBoard"}, 0, false}, {16, true, {}, 0x98DD, false},
+               {8, false, {}, 0, false}};
   for (const Case& c : cases) {
     SetB(eq::menuPageShown, c.shown ? 0xFF : 0);
     SetW(eq::menuPageId, uint32_t(c.page));
     Message(25);
     EXPECT_EQ(Routines(), c.routines) << c.page;
+    bool own = false;
+    for (const Drawn& d : Drawns()) own |= d.id == c.heading && d.x == 120 && d.y == 2;
+    EXPECT_EQ(own, c.heading != 0) << c.page;
+    EXPECT_EQ(!OfModule(7).empty(), c.rebuilt) << c.page;
+    if (c.heading) {
+      EXPECT_EQ(W(eq::menuPageId), uint32_t(c.page)) << c.page;
+    }
   }
   // The docked menu and any id past the pages: the docked page drawn again.
   for (int page : {0, 18, 0x7FFE}) {

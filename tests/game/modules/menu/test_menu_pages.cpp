@@ -189,22 +189,23 @@ class DockedMenu : public MenuTest {
     SetB(eq::ShipStateByte, 96);
   }
   // A page with n items of code `code` (page id set, nothing drawn).
-  void Fill(int page, int n, uint32_t code = 0x9818) {
+  void Fill(int page, int n, uint32_t code = 0x980B) {
     Run(ResetMenu);
     for (int i = 0; i < n; i++) Add(code, port, uint32_t(i));
     SetW(eq::menuPageId, uint32_t(page));
     SetB(eq::menuPageShown, 0xFF);
   }
-  // The item a stood-in action got (its a1), -1 for none.
+  // The item a stood-in action (the services page's, still at its stop) got (its a1), -1
+  // for none.
   static int Picked() {
     for (const Request& r : requests)
-      if (r.kind == Request::Routine && r.name == "OpenPortTradePage")
+      if (r.kind == Request::Routine && r.name == "BuildPortServicesPage")
         return int((r.a[1] - (G + uint32_t(eq::menuItemList))) / 24);
     return -1;
   }
   static uint32_t PickedD7() {
     for (const Request& r : requests)
-      if (r.kind == Request::Routine && r.name == "OpenPortTradePage") return r.d[7] & 0xFF;
+      if (r.kind == Request::Routine && r.name == "BuildPortServicesPage") return r.d[7] & 0xFF;
     return 0;
   }
 };
@@ -336,10 +337,11 @@ TEST_F(DockedMenu, KeysByPage) {
 TEST_F(DockedMenu, ScrollingAndTheDefaultAction) {
   struct Case {
     int page;
-    const char* redraw;  // the routine of a redraw, "" for one drawn here
-  } cases[] = {{6, "RedrawTradePage"},      {8, "RedrawEquipmentPage"}, {10, "RedrawShipOffersPage"},
-               {12, "ShowShipModelPage"},   {16, "ShowRepairYardPage"}, {2, ""},
-               {0, ""},                     {4, ""},                    {14, ""}};
+    uint32_t heading;  // the heading of a page drawn by its own routine, 0 for one drawn here
+  } cases[] = {{6, 0x98C9}, {8, 0x98DE}, {10, 0x98DF}, {16, 0x98DD},
+               {2, 0},      {0, 0},      {4, 0},       {14, 0}};
+  Stub(Svc(eq::svcWaitCountdownZero));
+  Stub(Svc(eq::svcRenderModelAtViewPosition));
   const int visible[] = {8, 8, 8, 10, 10, 10, 1, 8, 8};
   for (const Case& c : cases) {
     const int v = visible[c.page / 2];
@@ -355,8 +357,11 @@ TEST_F(DockedMenu, ScrollingAndTheDefaultAction) {
     Press(0xE0);
     RunIt(HandleMenuModuleKeys);
     EXPECT_EQ(W(eq::menuTopIndex), 1u) << c.page;
-    if (*c.redraw) {
-      EXPECT_EQ(Routines(), std::vector<std::string>{c.redraw}) << c.page;
+    if (c.heading) {
+      bool own = false;
+      for (const Drawn& d : Drawns()) own |= d.id == c.heading && d.x == 120 && d.y == 2;
+      EXPECT_TRUE(own) << c.page << ": its own heading";
+      EXPECT_EQ(W(eq::menuPageId), uint32_t(c.page)) << "drawn again as itself";
     } else {
       EXPECT_TRUE(Routines().empty()) << c.page;
       EXPECT_EQ(W(eq::menuPageId), uint32_t(c.page)) << "drawn again as itself";
@@ -368,6 +373,15 @@ TEST_F(DockedMenu, ScrollingAndTheDefaultAction) {
     EXPECT_EQ(W(eq::menuTopIndex), 0u);
     EXPECT_TRUE(Routines().empty() && Drawns().empty()) << "nothing above the first row";
   }
+  // Page 12 shows one ship: a scroll draws it again from its first row, alone.
+  Fill(12, 3);
+  Press(0xE1);
+  RunIt(HandleMenuModuleKeys);
+  EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(W(eq::menuPageId), 12u);
+  bool own = false;
+  for (const Drawn& d : Drawns()) own |= d.id == 0x98DF && d.x == 120 && d.y == 2;
+  EXPECT_TRUE(own) << "page 12's heading";
   // The dialogue's default action leaves (the docked menu's second page); page 0 has none.
   Fill(2, 3);
   Press(0xE2);
@@ -438,9 +452,12 @@ TEST_F(DockedMenu, TheDelayedPicture) {
   EXPECT_EQ(Calls(eq::svcFlipScreensHidingPointer), 1);
   RunIt(HandleMenuModuleKeys);
   EXPECT_TRUE(requests.empty() || OfModule(13).empty()) << "once";
+  Stub(Svc(eq::svcWaitCountdownZero));
+  Stub(Svc(eq::svcRenderModelAtViewPosition));
   Fill(12, 1);
   RunIt(HandleMenuModuleKeys);
-  EXPECT_EQ(Routines(), std::vector<std::string>{"DrawPanelModelFrame"});
+  EXPECT_EQ(Calls(eq::svcRenderModelAtViewPosition), 1) << "page 12's frame draws its model";
+  EXPECT_TRUE(OfModule(13).empty());
 }
 
 // RedrawMenu: the heading, the page, the status line (the money, the free hold and the free
