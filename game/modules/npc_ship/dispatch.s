@@ -134,11 +134,45 @@ TellNpcObjectOfRemoval:
 NpcEventEntry macro
         dc.w    \1-NpcShipEventStateTable,\2-NpcShipEventStateTable
         endm
-; Every one is the second part's (its removals and hits); until then nothing reacts.
+; The removals and hits of each state (docs/npc.md): fighters whose target goes hunt its
+; port or launcher, traders make for a port, missiles burst or forget their launcher; a docked
+; ship that is hit leaves at once. Hits that turn a ship on its attacker wait for the attack
+; states to fly; clouds and the short-lived objects ignore both.
 NpcShipEventStateTable:
-        rept    LastAiState/4+1
-        NpcEventEntry NoAction,NoAction
-        endr
+        NpcEventEntry OnTargetGoneFindPort,NoAction             ; 0 to its port
+        NpcEventEntry OnTargetGoneFollowItsPort,NoAction        ; 4 attacking
+        NpcEventEntry OnTargetGoneFollowItsPort,NoAction        ; 8 attacking, close
+        NpcEventEntry OnTargetGoneFollowItsPort,NoAction        ; 12 breaking away
+        NpcEventEntry OnTargetGoneFollowItsPort,NoAction        ; 16 closing on a point
+        NpcEventEntry OnTargetGoneFollowItsPort,NoAction        ; 20 hunting
+        NpcEventEntry NoAction,NoAction                         ; 24 no code writes it
+        NpcEventEntry OnTargetGoneFindPort,NoAction             ; 28 leaving a port
+        NpcEventEntry OnTargetGoneFindPort,NoAction             ; 32 bound for its port
+        NpcEventEntry OnTargetGoneFollowItsPort,NoAction        ; 36 hailing
+        NpcEventEntry OnTargetGoneFollowItsPort,NoAction        ; 40 evading a missile
+        NpcEventEntry NoAction,NoAction                         ; 44 parked
+        NpcEventEntry NoAction,NoAction                         ; 48 no code writes it
+        NpcEventEntry NoAction,NoAction                         ; 52 no code writes it
+        NpcEventEntry OnTargetGoneFindPort,NoAction             ; 56 arrived without a port
+        NpcEventEntry NoAction,NoAction                         ; 60 waiting to jump in
+        NpcEventEntry NoAction,NoAction                         ; 64 in transit
+        NpcEventEntry OnMissileObjectGone,NoAction              ; 68 missile, homing
+        NpcEventEntry OnMissileObjectGone,NoAction              ; 72 missile, coasting
+        NpcEventEntry NoAction,NoAction                         ; 76 cargo thrown out
+        NpcEventEntry NoAction,NoAction                         ; 80 drifting
+        NpcEventEntry NoAction,NoAction                         ; 84 a surface object
+        NpcEventEntry NoAction,NoAction                         ; 88 an asteroid
+        NpcEventEntry NoAction,NoAction                         ; 92 a spark
+        NpcEventEntry NoAction,NoAction                         ; 96 dust
+        NpcEventEntry NoAction,NoAction                         ; 100 an explosion
+        NpcEventEntry NoAction,NoAction                         ; 104 leaving by jump
+        NpcEventEntry NoAction,NoAction                         ; 108 an arrival's cloud
+        NpcEventEntry NoAction,NoAction                         ; 112 asking leave
+        NpcEventEntry OnTargetGoneFindPort,NoAction             ; 116 docking
+        NpcEventEntry OnTargetGoneFindPort,NoAction             ; 120 launching
+        NpcEventEntry NoAction,NoAction                         ; 124 no code writes it
+        NpcEventEntry OnTargetGoneFindPort,NoAction             ; 128 approaching its bay
+        NpcEventEntry NoAction,NoAction                         ; 132 docked
 NpcShipEventStateTableEnd:
 
 ; a0 = the object removed, d7.b = the slot of what caused it. A contract ship (kind 12) that

@@ -12,6 +12,7 @@
 ; The states: the byte offset of each state's entry in the two tables.
 AiToPort                equ     0       ; flying to its port's approach point
 AiAttacking             equ     4
+AiBreakingAway          equ     12
 AiHunting               equ     20      ; a bounty ship after its target
 AiLeaving               equ     28      ; flying out of a port to its departure point
 AiBoundForPort          equ     32      ; about to head for the port in aiPortId
@@ -125,6 +126,7 @@ NpcShipModuleStart:
         include "modules/npc_ship/ports.s"
         include "modules/npc_ship/jumps.s"
         include "modules/npc_ship/shortlived.s"
+        include "modules/npc_ship/reactions.s"
         include "modules/npc_ship/pending.s"
         include "modules/npc_ship/savecheck.s"
 NpcShipModuleEnd:

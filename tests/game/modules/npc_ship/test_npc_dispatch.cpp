@@ -1,5 +1,6 @@
 // The dispatch of module-11 objects (slots 5, 6 and 11), the contract ships' records, and the
 // saved-game check.
+#include <map>
 #include <set>
 
 #include "npc_fixture.h"
@@ -25,7 +26,8 @@ class Dispatch : public NpcTest {
 
 // Every entry of both tables leads to a routine of module 11, and each state's entries are the
 // pairing's (docs/npc.md): the traders' and the jumps' per-second handlers, MoveNpcShip for the
-// states that fly, NoAction for the rest and every removal and hit until the second part.
+// states that fly, the short-lived objects' own, NoAction for the rest; the removals of
+// fighters, traders and missiles, NoAction for the others and for every hit.
 TEST_F(Dispatch, EveryEntryOfBothTablesIsAModuleElevenRoutine) {
   const uint32_t lo = zt3_sym::NpcShipModuleStart.addr, hi = zt3_sym::NpcShipModuleEnd.addr;
   for (int s = 0; s <= 132; s += 4)
@@ -34,7 +36,6 @@ TEST_F(Dispatch, EveryEntryOfBothTablesIsAModuleElevenRoutine) {
         const uint32_t h = Handler(*t, s, w);
         EXPECT_TRUE(h >= lo && h < hi) << t->name << " state " << s << " word " << w;
       }
-      EXPECT_EQ(Handler(zt3_sym::NpcShipEventStateTable, s, w), zt3_sym::NoAction.addr) << s;
     }
   EXPECT_EQ(zt3_sym::NpcShipStateTableEnd.addr - zt3_sym::NpcShipStateTable.addr, 136u);
   EXPECT_EQ(zt3_sym::NpcShipEventStateTableEnd.addr - zt3_sym::NpcShipEventStateTable.addr, 136u);
@@ -73,6 +74,14 @@ TEST_F(Dispatch, EveryEntryOfBothTablesIsAModuleElevenRoutine) {
       EXPECT_EQ(Handler(zt3_sym::NpcShipStateTable, s, 0), zt3_sym::NoAction.addr) << s;
       EXPECT_EQ(Handler(zt3_sym::NpcShipStateTable, s, 2), zt3_sym::NoAction.addr) << s;
     }
+  std::map<int, uint32_t> removal, hit;
+  for (int st : {4, 8, 12, 16, 20, 36, 40}) removal[st] = zt3_sym::OnTargetGoneFollowItsPort.addr;
+  for (int st : {0, 28, 32, 56, 116, 120, 128}) removal[st] = zt3_sym::OnTargetGoneFindPort.addr;
+  for (int st : {68, 72}) removal[st] = zt3_sym::OnMissileObjectGone.addr;
+  for (int st = 0; st <= 132; st += 4) {
+    EXPECT_EQ(Handler(zt3_sym::NpcShipEventStateTable, st, 0), removal.count(st) ? removal[st] : zt3_sym::NoAction.addr) << st;
+    EXPECT_EQ(Handler(zt3_sym::NpcShipEventStateTable, st, 2), hit.count(st) ? hit[st] : zt3_sym::NoAction.addr) << st;
+  }
 }
 
 // Slot 5: the time since the last stamp as 64 bits, the borrow taken across the low long, the
@@ -136,9 +145,9 @@ TEST_F(Dispatch, ARemovalReachesEveryModuleElevenObject) {
   Regs[D1] = uint32_t(-1);
   Slot(11, Rec(90));
   EXPECT_TRUE(toldTo.empty()) << "a hit on another module's object";
-  Regs[D0] = 70;
-  Slot(11, Rec(70));
-  EXPECT_EQ(toldTo, std::vector<uint32_t>{Rec(70)});
+  Regs[D0] = 60;
+  Slot(11, Rec(60));  // parked: its hit handler is NoAction
+  EXPECT_EQ(toldTo, std::vector<uint32_t>{Rec(60)});
   harness_dispatch_hook = StandInForService;
 }
 
