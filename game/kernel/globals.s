@@ -105,6 +105,7 @@ combatScore             equ     824
 PowerStandings          equ     828     ; two words, the standing with each power
 PlaceHistory            equ     832     ; three longs, the places last left
 PreviousPlaceId         equ     840
+jumpDestinationId       equ     844     ; the jump's destination, for the ships that follow
 ThrottleSetting         equ     848
 saveNameUpper           equ     852     ; the save name in capitals (10 bytes)
 ScoopTimer              equ     862
@@ -277,6 +278,7 @@ DeployedUnitCount       equ     13354   ; the DeployedUnitRecords (module 17)
 UndeployedUnits         equ     13356
 shipActivateWord        equ     13880   ; also the alarm's option word (negative: on)
 jumpDurationFactor      equ     13882   ; long: the rear jump effect's far distance
+jumpDistanceWord        equ     13886   ; the jump's distance, for the ships that follow
 savedNameText           equ     14400   ; the save name, zero-terminated (28 bytes)
 saveSuffix              equ     14428   ; '.', a letter, two digits, 0; a first byte 0: none
 

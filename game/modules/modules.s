@@ -43,9 +43,10 @@
         include "modules/npc_ship/npc.s"
         include "modules/offence_record/header.s"
         include "modules/offence_record/offences.s"
+        include "modules/jump_travel/header.s"
+        include "modules/jump_travel/jump.s"
 
 ; Modules not written yet, or whose slots are least forms.
         include "modules/contracts/header.s"
-        include "modules/jump_travel/header.s"
         include "modules/deployed_unit/header.s"
         include "modules/interim.s"

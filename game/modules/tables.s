@@ -15,4 +15,5 @@
         include "modules/port_services/tables.s"
         include "modules/place_map/tables.s"
         include "modules/orbit_view/tables.s"
+        include "modules/jump_travel/tables.s"
 

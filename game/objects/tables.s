@@ -27,39 +27,15 @@ LightRecordTable:
         LightRecord 7,7,8               ; 6 white dwarf: small and hard, a little blue
         LightRecord 3,3,4               ; 7 faint: far starlight, for a light source with no star of its own
 
-; ---- DriveSpaceTable: the hold space (units) each drive class takes, class 0 no drive.
-; The drives on sale must give these masses. Classes 1 to 9 burn fuel (item kind 19),
-; 10 to 14 military fuel (20) and pack more power into their space. A damaged drive
-; becomes class 1, which keeps 4 units fitted, so every other class takes at least 4.
-; DriveSpace class,units: the next entry, its class named and checked, and the equate
-; DriveSpaceOf<class> for the content that is checked against it (the NPC ships' fittings);
-; DriveClasses counts the entries.
-DriveClasses            set     0
-DriveSpace macro
-        if \1!=DriveClasses
-        dc.w    DriveSpaceClassOutOfOrder       ; not a label: the build stops here
-        endif
-DriveSpaceOf\1          equ     \2
-        dc.w    \2
-DriveClasses            set     DriveClasses+1
-        endm
-
+; ---- DriveSpaceTable, and the jump tables beside it: one source for every drive class
+; (objects/drives.s).
+        include "objects/drives.s"
 DriveSpaceTable:
-        DriveSpace 0,0                  ; 0 no drive
-        DriveSpace 1,4                  ; 1 the smallest drive, and what a damaged one still is
-        DriveSpace 2,10                 ; 2 a small ship's drive
-        DriveSpace 3,20                 ; 3
-        DriveSpace 4,35                 ; 4 a trader's drive
-        DriveSpace 5,55                 ; 5
-        DriveSpace 6,80                 ; 6 a freighter's drive
-        DriveSpace 7,120                ; 7
-        DriveSpace 8,170                ; 8 a bulk carrier's
-        DriveSpace 9,240                ; 9 the largest civilian drive
-        DriveSpace 10,25                ; 10 the smallest military drive
-        DriveSpace 11,45                ; 11
-        DriveSpace 12,70                ; 12
-        DriveSpace 13,110               ; 13
-        DriveSpace 14,160               ; 14 a warship's drive
+        DriveClassList 0
+JumpDriveTable:
+        DriveClassList 1
+DriveRatingTable:
+        DriveClassList 2
 
 ; ---- CanisterItemTable: the item kinds of the cargo canisters a wreck leaves, one picked by
 ; a random number 0 to 31 for each canister. A wreck's hold is mostly broken cargo; living

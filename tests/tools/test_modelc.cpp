@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "drive_check.h"
 #include "model_source.h"
 #include "opcodes.h"
 
@@ -472,3 +473,39 @@ TEST(Modelc, TheRenderersTablesAreLabelDifferencesOfTheOneDefinition) {
 }
 
 }  // namespace
+
+// The drive classes against the ship types: a ship whose hull a drive it carries divides into
+// a range past a word, an R past 20,001 x 65,536 and a hull of 0 are refused at the model; the
+// drive source's lines are read in order, and a count other than 15 refused.
+TEST(ModelcDrives, EveryShipTypesDrivesKeepTheJumpWithinItsWords) {
+  std::string drives = "DriveClasses macro\n";
+  for (int c = 0; c < 15; c++) drives += "        Drive   \\1," + std::to_string(c) + "," + std::to_string(20000 * c) + ",1 ; class\n";
+  drives += "        endm\n";
+  std::vector<modelc::Error> e;
+  std::vector<modelc::DriveClass> classes = modelc::ReadDriveClasses("d.s", drives, e);
+  ASSERT_TRUE(e.empty()) << e[0].message;
+  ASSERT_EQ(classes.size(), 15u);
+  EXPECT_EQ(classes[3].space, 3u);
+  EXPECT_EQ(classes[3].range, 60000u);
+  auto check = [&](int hull, const std::string& drive) {
+    const std::string src = "model Empty in default 0\n  radius 0\n  end\nmodel Ship in default 20\n  vertex a 1 2 3\n  stat hullRating " + std::to_string(hull) +
+                            "\n  stat drive " + drive + "\n  end\n";
+    modelc::Compiled c;
+    std::vector<modelc::Error> errors;
+    EXPECT_TRUE(modelc::Compile({{"s.models", src}}, c, errors)) << (errors.empty() ? "" : errors[0].message);
+    errors.clear();
+    modelc::CheckDrives(c, classes, errors);
+    return errors.empty() ? std::string() : errors[0].message;
+  };
+  EXPECT_EQ(check(10, "builtin 14"), "") << "280,000 / 10 = 28,000";
+  EXPECT_NE(check(4, "builtin 14"), "") << "70,000: past a word";
+  EXPECT_NE(check(4, "2 14"), "") << "the better class counts";
+  EXPECT_EQ(check(4, "2 3"), "");
+  EXPECT_NE(check(0, "2 3").find("hullRating of 0"), std::string::npos);
+  classes[5].range = 1310785536;
+  EXPECT_NE(check(60000, "5 5").find("1,310,785,536"), std::string::npos);
+  classes.pop_back();
+  e.clear();
+  modelc::ReadDriveClasses("d.s", "        Drive   \\1,4,x,1\n", e);
+  EXPECT_EQ(e.size(), 2u) << "the line, and the count";
+}

@@ -3,13 +3,15 @@
 //
 // Usage: modelc --tables FILE              the words of ModelOpcodeTable, EdgeCommandTable,
 //                                          EdgeSkipTable and ModelArithmeticTable, as macros
-//        modelc --out DIR [--texts IDS] FILE.models...
+//        modelc --out DIR [--texts IDS] [--drives DRIVES] FILE.models...
 //                                          DIR/content.s (the model tables and the models)
 //                                          and DIR/ids.s (mdl<Name> equates)
 //        modelc --report [--texts IDS] FILE.models...
 //                                          a table of every model on standard output
 //   --texts IDS  the text compiler's ids (txtNAME equ $hhhh): a text a model names that is
 //                not among them is a fault of the model's line
+//   --drives DRIVES  the drive classes (game/objects/drives.s): every ship type's drives must
+//                keep the jump arithmetic within its words (drive_check.h)
 //
 // Every fault of a source is reported as "file:line: message"; nothing is written unless
 // all sources compile. docs/models.md describes the language.
@@ -20,6 +22,7 @@
 #include <map>
 #include <sstream>
 
+#include "drive_check.h"
 #include "model_source.h"
 #include "output_set.h"
 
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
   };
   modelc::Input input;
   std::map<std::string, uint16_t> texts;
+  std::string drivesFile, drivesText;
   for (int i = report ? 2 : 3; i < argc; i++) {
     std::string text;
     if (std::strcmp(argv[i], "--texts") == 0 && i + 1 < argc) {
@@ -57,12 +61,22 @@ int main(int argc, char** argv) {
       input.texts = &texts;
       continue;
     }
+    if (std::strcmp(argv[i], "--drives") == 0 && i + 1 < argc) {
+      drivesFile = argv[++i];
+      if (!read(argv[i], drivesText)) return 1;
+      continue;
+    }
     if (!read(argv[i], text)) return 1;
     input.sources.push_back({argv[i], text});
   }
   modelc::Compiled compiled;
   std::vector<modelc::Error> errors;
-  if (!modelc::Compile(input, compiled, errors)) {
+  bool ok = modelc::Compile(input, compiled, errors);
+  if (ok && !drivesFile.empty()) {
+    modelc::CheckDrives(compiled, modelc::ReadDriveClasses(drivesFile, drivesText, errors), errors);
+    ok = errors.empty();
+  }
+  if (!ok) {
     for (const modelc::Error& e : errors) std::fprintf(stderr, "%s:%d: %s\n", e.file.c_str(), e.line, e.message.c_str());
     return 1;
   }

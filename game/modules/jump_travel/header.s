@@ -1,10 +1,10 @@
-; Module 16, JumpTravelModule: its header. Until the module is written its slots return at once,
-; but for the least form in modules/interim.s.
+; Module 16, JumpTravelModule: its header. No hot key: module 3's flight keys enter slot 1 on
+; the jump key. It hears the messages for the restart after a load (slot 2).
 
-        ModuleHeader 16,NoHotKey,NoSubscriptions,NoHook,NoHook
+        ModuleHeader 16,NoHotKey,SubMessages,NoHook,NoHook
         NoSlot  0
-        NoSlot  1
-        NoSlot  2
+        Slot    1,Module16Slot1
+        Slot    2,Module16Message
         NoSlot  3
         NoSlot  4
         NoSlot  5

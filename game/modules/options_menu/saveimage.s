@@ -257,6 +257,7 @@ SaveCheckTable:
         dc.l    CheckNpcSaveState
         dc.l    CheckOffenceSaveState
         dc.l    CheckOrbitViewSaveState
+        dc.l    CheckJumpSaveState
         dc.l    CheckMenuSaveState
         dc.l    CheckPlaceMapSaveState
         dc.l    0

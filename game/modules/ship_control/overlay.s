@@ -269,10 +269,8 @@ TargetToA0:
         jmp     svcObjectAddressToA0(a5)        ; Z clear for a slot above 0
 .none:  rts
 
-; The rating of the target's drive by its class (the range of its jumps, in light years).
+; DriveRatingTable (objects/drives.s): the rating of the target's drive by its class.
 DriveRatingCount        equ     15
-DriveRatingTable:
-        dc.w    0,4,7,10,14,18,23,28,34,40,47,55,64,75,90
 
 ; a0 = a record: a3 its model's stats record, Z set when it has none. Changes d1.
 StatsOfRecordA0:

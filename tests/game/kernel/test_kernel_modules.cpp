@@ -50,7 +50,7 @@ TEST_F(Modules, ModuleFlagsAgreeWithTheSlotsOfEachModule) {
     int subs, frame, overlay;
   } want[18] = {{0, 0, 0},    {0, 0, 0},    {0x02, 0, 0}, {0x67, 1, 1}, {0x0B, 1, 0}, {0, 0, 0},
                 {0, 0, 0},    {0x0A, 0, 0}, {0, 0, 0},    {0, 0, 0},    {0, 1, 0},    {0x16, 0, 0},
-                {0x0A, 0, 0}, {0, 0, 0},    {0x3B, 1, 0}, {0x02, 0, 0}, {0, 0, 0},    {0x16, 0, 0}};
+                {0x0A, 0, 0}, {0, 0, 0},    {0x3B, 1, 0}, {0x02, 0, 0}, {0x02, 0, 0}, {0x16, 0, 0}};
   for (int n = 0; n < 18; n++) {
     const uint32_t h = kHeaders[n];
     EXPECT_EQ(m68kram[h + 1], want[n].subs) << "module " << n;

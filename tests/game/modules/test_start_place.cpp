@@ -1,4 +1,4 @@
-// The start of a game as module 2 and the least form of module 16 make it (docs/kernel.md):
+// The start of a game as module 2 and module 16 make it (docs/jump.md):
 // ArriveAtPlace on module 2's destination, the start place of the start choice, the home
 // system Kestrane, whose list puts the bodies and ports where the ship module's start and the
 // orbit view expect them; and the berth module 7's least form gives the player first (the
@@ -38,14 +38,14 @@ class StartPlace : public Generator {
 // Every body of the list is an object of module 1 in slot 115 - n, with the list's model and
 // name, its parent's slot, and a port's fields; the start's slots hold what the ship module
 // and the orbit view expect.
-TEST_F(StartPlace, ArriveAtPlaceMakesTheHomeSystemInAnEmptyTable) {
-  Object(7, 0x4F, 32);  // an object of an earlier place
+TEST_F(StartPlace, ArriveAtPlaceMakesTheHomeSystemBesideWhatTheTableHolds) {
+  Object(7, 0x4F, 32);  // the ship a jump keeps (a new game starts in the table the title emptied)
   SetL(eq::CurrentPlaceId, 0x11111111);
   SetL(eq::PreviousPlaceId, 0x22222222);
   SetL(eq::PlaceHistory + 4, 0x33333333);
   SetB(eq::HomePortSlot, 44);
   Arrive(0);
-  EXPECT_EQ(Slot(7), 0u) << "the table emptied";
+  EXPECT_EQ(Slot(7), 0x4Fu) << "the arrival keeps what the table holds";
   EXPECT_EQ(L(eq::CurrentPlaceId), uint32_t(eq::BodyListIdKestrane));
   EXPECT_EQ(L(eq::PreviousPlaceId), 0x11111111u);
   EXPECT_EQ(L(eq::PlaceHistory + 4), 0x22222222u);
@@ -65,7 +65,7 @@ TEST_F(StartPlace, ArriveAtPlaceMakesTheHomeSystemInAnEmptyTable) {
   EXPECT_EQ(n - 1, 23);
   int live = 0;
   for (int slot = 1; slot <= 114; slot++) live += Slot(slot) != 0;
-  EXPECT_EQ(live, 23);
+  EXPECT_EQ(live, 24);
   struct Want {
     int slot, model, parent, status, flags, lastBerth, inFrame;
   } want[] = {

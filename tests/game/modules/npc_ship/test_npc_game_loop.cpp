@@ -216,7 +216,7 @@ TEST_F(NpcFastTraffic, AtTenThousandTimesADockedShipAtTheStationLeavesAndJumpsOu
   seen = FollowUntil(slot, 104, 2000);
   ASSERT_EQ(seen.back(), 104) << "flown out (at once, at the fast step) and left: " << ::testing::PrintToString(seen);
   for (uint32_t b = 0; b < 8; b++) EXPECT_NE(MemReadByte(Record(110) + 166 + b) & 0xFF, uint32_t(slot)) << "its berth given back";
-  seen = FollowUntil(slot, -1, 2000);
+  seen = FollowUntil(slot, -1, 5000);  // a jump of the days module 2's distances give
   EXPECT_EQ(seen.back(), -1) << "removed";
 }
 
@@ -263,13 +263,18 @@ namespace {
 
 class NpcArrivals : public NpcGameLoop {
  protected:
+  static constexpr uint32_t kTraderWidth = 4096;  // radiusB: a light ship's, not a carrier's 9,000
   bool fastFromTheBay = false;  // the normal step until the ship lines up with its bay
-  // The inbound ship (60) of the start that jumps in first.
-  int FirstInbound() {
-    for (int tries = 0; tries < 8; tries++) {
+  // The inbound ship (60) of the start that jumps in first; with `small`, the first of those
+  // no wider than a trader (a test that sends it to the station wants a ship of the
+  // station's own traffic, not a carrier bound for another port).
+  int FirstInbound(bool small = false) {
+    for (int tries = 0; tries < 16; tries++) {
       int best = 0;
       for (const Npc& n : Npcs())
-        if (n.state == 60 && (!best || Deadline(n.slot) < Deadline(best))) best = n.slot;
+        if (n.state == 60 && (!small || AbsL(Record(n.slot) + radiusB) <= kTraderWidth) &&
+            (!best || Deadline(n.slot) < Deadline(best)))
+          best = n.slot;
       if (best) return best;
       // The start's own draws gave none (they hang on every random draw before them): one
       // more as the start makes them.
@@ -349,7 +354,7 @@ TEST_F(NpcArrivals, AtTenThousandTimesAnInboundShipArrivesFliesInAndDocks) {
 // in one such frame) it docks at once and lies docked.
 TEST_F(NpcArrivals, AtTheNormalStepAnInboundShipArrivesThenDocksAtTenThousandTimes) {
   Docked();
-  const int slot = FirstInbound();
+  const int slot = FirstInbound(true);
   ASSERT_NE(slot, 0) << "no inbound ship at the start";
   const uint32_t r = Record(slot);
   MemWriteByte(r + 212, 110);  // bound for the station

@@ -1,5 +1,4 @@
-// The least form the NPC module calls (game/modules/interim.s): module 16's jump fuel, against
-// module 2's places.
+// The jumps the NPC module asks for: module 16's jump fuel against module 2's places.
 #include "npc_fixture.h"
 
 namespace npc {
@@ -7,12 +6,10 @@ namespace {
 
 class LeastForms : public NpcTest {};
 
-// Module 16's least form against module 2's places: beside the home system (function 1,
-// mode 1) lie places that ships may jump to (area above 3), never the home system itself,
-// within a standard drive's range at the distance function 2 gives; the place itself (mode 0)
-// is a place of its own cell. Then the jump's range, fuel and duration by the drive's rating
-// and the hull rating, refused for a distance of 0, beyond the range or short of fuel
-// (nothing taken).
+// Module 16 against module 2's places: beside the home system (function 1, mode 1) lie
+// places that ships may jump to (area above 3), never the home system itself, within a
+// standard drive's range at the distance function 2 gives; the place itself (mode 0) is a
+// place of its own cell. (The fuel's arithmetic is the jump module's own tests'.)
 TEST_F(LeastForms, ThePlacesAndTheJumpFuel) {
   Regs[D0] = 1;  // a new game at the first start place
   Run(zt3_sym::Module2Init);
@@ -48,27 +45,6 @@ TEST_F(LeastForms, ThePlacesAndTheJumpFuel) {
   }
   EXPECT_GT(picked, 32) << "beside the home system lie places";
   EXPECT_GT(reachable, 8) << "places beside the home system a standard drive reaches";
-  const uint32_t ship = Npc(60, 0x4F, 28, eq::mdlCorvid);  // hull rating 60
-  MemWriteByte(ship + driveClass, 4);                     // rated 14: 140,000 / 60 = 2,333
-  struct Case {
-    int distance, fuel;
-    bool made;
-    int fuelAfter;
-  } cases[] = {{0, 10, false, 10}, {2334, 10, false, 10}, {2333, 10, true, 3},  // 60 x 2,333 / 20,001 + 1 = 7
-               {12, 1, true, 0}, {12, 0, false, 0}, {2333, 6, false, 6}};
-  for (const Case& c : cases) {
-    MemWriteByte(ship + spareFuelUnits, c.fuel);
-    Regs[D0] = 2;
-    Regs[D1] = uint32_t(c.distance);
-    Regs[A0] = ship;
-    Run(zt3_sym::Module16Main);
-    EXPECT_EQ(int16_t(Regs[D0]) >= 0, c.made) << c.distance;
-    EXPECT_EQ(int(RecB(ship, spareFuelUnits)), c.fuelAfter) << c.distance;
-    if (c.made) {
-      EXPECT_EQ(Regs[D2], 2333u);
-      EXPECT_EQ(Regs[D1], 7u * ((65536u * uint32_t(c.distance) - 1) / 2333)) << c.distance;
-    }
-  }
 }
 
 }  // namespace
