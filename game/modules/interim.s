@@ -1,8 +1,3 @@
-; Least forms of other modules' services that the ship module calls (docs/kernel.md), each
-; replaced where its module is written: module 7's notices are empty.
-
-; Module 7's notices, to come (docs/ports.md has where their
-; draws go): no notice written.
-; GenerateBulletin: a0 = the record, a1 = the next BulletinRecord: adds none.
-GenerateBulletin:
-        rts
+; Least forms of other modules' services that the written modules call (docs/kernel.md),
+; each replaced where its module is written. None is left at present: the modules whose
+; slots are still returns (the contracts, the deployed units) say so in their headers.

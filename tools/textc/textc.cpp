@@ -100,6 +100,18 @@ constexpr int kMaxModule = 17;
 constexpr int kPlaceMapModule = 2;  // its strings start at 1
 constexpr int kMaxNamedIndex = 0x3FFF;  // the offset row stays inside the signed words
 
+// The place map's strings that no table holds: it makes them from its registers.
+struct MadeText {
+  const char* name;
+  int id;
+};
+constexpr int kPlaceMapBase = 0x8000 | kPlaceMapModule << 9;
+const MadeText kMadeTexts[] = {
+    {"SubPlaceName", kPlaceMapBase},            // a sub-place's name
+    {"PlaceCoordinates", kPlaceMapBase + 510},  // a PlaceId's coordinates
+    {"PlaceName", kPlaceMapBase + 511},         // the name of the PlaceId in d1
+};
+
 struct Where {
   std::string file;
   int line;
@@ -473,6 +485,12 @@ int main(int argc, char** argv) {
   // texts of a named table take no ids, and their names are the table's own.
   std::map<std::string, Where> where;
   std::map<std::string, int> ids;
+  // The texts the place map makes itself (a name from the place in d1, say): a text may
+  // include them by name, and no source may take their names.
+  for (const MadeText& m : kMadeTexts) {
+    where[m.name] = {"the place map's own texts", 0};
+    ids[m.name] = m.id;
+  }
   std::map<std::string, const Text*> byName;
   std::set<std::string> labels;
   for (auto& s : sources)
@@ -484,8 +502,8 @@ int main(int argc, char** argv) {
         auto [it, fresh] = (t.named ? own : where).insert({x.name, {s.path, x.line}});
         if (!fresh) {
           Error(s.path, x.line,
-                "the name " + x.name + " is taken (" + it->second.file + ":" +
-                    std::to_string(it->second.line) + ")");
+                "the name " + x.name + " is taken (" + it->second.file +
+                    (it->second.line ? ":" + std::to_string(it->second.line) : "") + ")");
           continue;
         }
         if (t.kind == Kind::Indexed && !t.named) {
@@ -616,9 +634,7 @@ int main(int argc, char** argv) {
           id << "txt" << x.name << " equ " << Hex4(ids[x.name]) << "\n";
   id << "\n; The place map's texts that it makes itself: a sub-place's name, and the coordinates\n"
         "; and the name of a PlaceId.\n";
-  const int placeMap = 0x8000 | kPlaceMapModule << 9;
-  id << "txtSubPlaceName equ " << Hex4(placeMap) << "\ntxtPlaceCoordinates equ " << Hex4(placeMap + 510)
-     << "\ntxtPlaceName equ " << Hex4(placeMap + 511) << "\n";
+  for (const MadeText& m : kMadeTexts) id << "txt" << m.name << " equ " << Hex4(m.id) << "\n";
   id << "\n; The formatter codes, for code that asks for a formatter on its own.\n";
   for (int i = 0; i < kFormatterCount; i++)
     id << "fmt" << (kFormatters[i].entry + 6) << " equ " << Hex4(0x3000 + i) << "\n";

@@ -384,5 +384,6 @@ ShowPortMessage:
         include "modules/port_services/setup.s"
         include "modules/port_services/market.s"
         include "modules/port_services/offers.s"
+        include "modules/port_services/bulletins.s"
         include "modules/port_services/ships.s"
         include "modules/port_services/savecheck.s"

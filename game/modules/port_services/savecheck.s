@@ -79,6 +79,15 @@ CheckPortSaveState:
         add.w   #prBulletinCount-prPortId,d0
         cmp.w   #MaxBulletins,prBulletinCount(a2)
         bhi     .refused
+        sub.w   #prBulletinCount-prBulletins,d0 ; every notice, listed or not: the page reads them
+        lea     prBulletins(a2),a3
+        moveq   #MaxBulletins-1,d4
+.notice:
+        bsr     CheckNoticeRecord
+        bne     .badNotice
+        lea     BulletinBytes(a3),a3
+        add.w   #BulletinBytes,d0
+        dbf     d4,.notice
         add.w   #prShipCount-prBulletinCount,d0
         move.w  prShipCount(a2),d4
         cmp.w   #MaxListedShips,d4
@@ -100,9 +109,63 @@ CheckPortSaveState:
         bcs     .record
         bsr     CheckPortObjects
         bra     .done
+.badNotice:
+        add.w   d5,d0
 .refused:
         ext.l   d0                      ; the field's offset: Z clear
 .done:  movem.l (a7)+,d2-d5/a2-a4
+        rts
+
+; a3 = a saved BulletinRecord: Z set when its code is 0 or one a generator writes, and the
+; words its page takes as an index (an item's name and kind, a contract's description, a
+; cause) lie in their ranges; else Z clear and d5.w = the field's offset in the record.
+; Changes d1.
+CheckNoticeRecord:
+        moveq   #nrCode,d5
+        move.w  nrCode(a3),d1
+        beq     .good
+        cmp.w   #FirstNoticeCode,d1
+        bcs     .bad
+        cmp.w   #LastNoticeCode,d1
+        bhi     .bad
+        cmp.w   #UnwrittenNoticeA,d1
+        beq     .bad
+        cmp.w   #UnwrittenNoticeB,d1
+        beq     .bad
+        cmp.w   #NoticeWantedItem,d1
+        bne     .cause
+        moveq   #nrFirst,d5
+        move.w  nrFirst(a3),d1
+        sub.w   #ItemNameBase,d1
+        cmp.w   #ItemKinds-1,d1
+        bhi     .bad
+        moveq   #nrLong,d5
+        tst.w   nrLong(a3)
+        bne     .bad
+        cmp.w   nrLong+2(a3),d1
+        bne     .bad                    ; the kind its name gives
+        bra     .good
+.cause: cmp.w   #NoticeDonation,d1
+        bcs     .contract
+        moveq   #nrFirst,d5
+        move.w  nrFirst(a3),d1
+        sub.w   #DonationCauses,d1
+        cmp.w   #DonationCauseCount-1,d1
+        bhi     .bad
+        bra     .good
+.contract:
+        cmp.w   #NoticeShipContract,d1
+        bcs     .good
+        cmp.w   #NoticeShipContract+3,d1
+        bhi     .good
+        moveq   #nrFirst,d5
+        move.w  nrFirst(a3),d1
+        sub.w   #ContractDescriptions,d1
+        cmp.w   #ContractKinds-1,d1
+        bhi     .bad
+.good:  moveq   #0,d1                   ; Z set
+        rts
+.bad:   moveq   #1,d1                   ; Z clear
         rts
 
 ; d1.w = a model: Z set when a regional list names it. Changes nothing else.

@@ -166,7 +166,8 @@ SetUpPortBulletins:
 
 ; a0 = a PortRecord: by RandomBelow(7) < areaLevel one notice, drawn from those listed (the
 ; first when there are none), is taken down, its flag bit cleared, and GenerateBulletin
-; offered its place while the count is one less. Changes d0 to d5, a1 to a3.
+; offered its place while the count is one less; the count then is what it was, so a notice
+; made takes the place of the one taken down and none made leaves it empty. Changes d0 to d5, a1 to a3.
 TurnOverPortBulletin:
         moveq   #BulletinChance,d0
         jsr     svcRandomBelow(a5)
@@ -194,7 +195,8 @@ TurnOverPortBulletin:
         bne     .empty
 .clear: bclr    d1,prNoticeFlags(a0)
 .empty: clr.w   (a1)
+        move.w  prBulletinCount(a0),-(a7)
         subq.w  #1,prBulletinCount(a0)
         bsr     GenerateBulletin
-        addq.w  #1,prBulletinCount(a0)
+        move.w  (a7)+,prBulletinCount(a0)
 .done:  rts

@@ -72,3 +72,4 @@ RegionalTypesEnd:
 
         include "modules/port_services/markets.s"
         include "modules/port_services/offertables.s"
+        include "modules/port_services/bulletintables.s"

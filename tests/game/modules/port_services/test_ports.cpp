@@ -538,15 +538,22 @@ TEST_F(PortPlace, ANewPlaceListsItsPortsAgesTheSeedsAndSetsUpTheRecords) {
   EXPECT_EQ(W(eq::areaLevel), 5u);
   EXPECT_EQ(W(eq::areaTradeIndex), 4u);
   for (int i = 0; i < 31; i++) EXPECT_EQ(B(eq::AreaItemFlags + i), uint32_t(0x10 + i));
-  // The records: items 0, no notices, the orbit's flag, ship lists of listed types.
+  // The records: the items, the notices that need no place (module 2 refuses every pick),
+  // the orbit's flag, ship lists of listed types.
   for (int k = 0; k < 2; k++) {
     const uint32_t r = RecordAt(k);
     for (int i = 0; i < 31; i++) {
       EXPECT_GE(int16_t(RecW(r, 4 * i)), 0) << k << " stock " << i;
       EXPECT_GE(int16_t(RecW(r, 4 * i + 2)), 1) << k << " price " << i;
     }
-    EXPECT_EQ(RecW(r, kBulletinCountOff), 0u);
-    EXPECT_EQ(RecB(r, kFlagsOff), k == 0 ? 0x10u : 0u);
+    const uint32_t notices = RecW(r, kBulletinCountOff);
+    EXPECT_GE(notices, 1u) << "21 draws";
+    EXPECT_LE(notices, 18u);
+    for (uint32_t j = 0; j < notices; j++) {
+      const uint32_t code = RecW(r, 126 + 16 * int(j));
+      EXPECT_TRUE((code >= 0x9822 && code <= 0x9829) || code == 0x982B || code == 0x982C) << k << " " << std::hex << code;
+    }
+    EXPECT_EQ(RecB(r, kFlagsOff) & 0xF4u, k == 0 ? 0x10u : 0u) << "the orbit's flag; no region-2 board in region 1";
     const uint32_t n = RecW(r, kShipCountOff);
     EXPECT_LE(n, 14u);
     EXPECT_GT(n, 0u);
@@ -567,9 +574,15 @@ TEST_F(PortPlace, ANewPlaceListsItsPortsAgesTheSeedsAndSetsUpTheRecords) {
 // the port's 31 prices and stocks (a NextRandom each).
 TEST_F(PortPlace, TheShipListsAreTheDrawsOfTheReference) {
   Rng rng{0x600DF00D, 0x0BADCAFE};
+  // Every notice drawn is a follow-up, and no seed is kept: one draw a notice, none written.
+  const uint32_t table = zt3_sym::bulletinGeneratorTable.addr;
+  std::vector<uint32_t> generators;
+  for (uint32_t j = 0; j < 32; j++) generators.push_back(AbsL(table + 4 * j));
+  for (uint32_t j = 0; j < 32; j++) MemWriteLong(table + 4 * j, int(zt3_sym::BulletinFollowUp.addr));
   Message(2);
+  for (uint32_t j = 0; j < 32; j++) MemWriteLong(table + 4 * j, int(generators[j]));
   for (int k = 0; k < 2; k++) {
-    for (int i = 0; i < 62; i++) rng.Next();
+    for (int i = 0; i < 62 + 4 * 5 + 1; i++) rng.Next();
     std::vector<std::pair<uint16_t, uint16_t>> want;
     auto draws = [&](int kind, int n) {
       for (int i = 0; i < n; i++) {
@@ -729,6 +742,44 @@ TEST_F(PortPlace, ASavedGameWithBadPortsIsRefused) {
        eq::portRecords + kRecordBytes + 4 * 30 + 2, 0},
       {"a negative price", [&](uint32_t gl, uint32_t) { MemWriteWord(g(gl, eq::portRecords + 2), -5); },
        eq::portRecords + 2, 0},
+      {"a buyer, a cause and a contract at their ranges' ends",
+       [&](uint32_t gl, uint32_t) {
+         MemWriteWord(g(gl, eq::portRecords + 126), 0x9829), MemWriteWord(g(gl, eq::portRecords + 128), 0x8E1E);
+         MemWriteLong(g(gl, eq::portRecords + 134), 30);
+         MemWriteWord(g(gl, eq::portRecords + 142), 0x982B), MemWriteWord(g(gl, eq::portRecords + 144), 0x99C7);
+         MemWriteWord(g(gl, eq::portRecords + 158), 0x981E), MemWriteWord(g(gl, eq::portRecords + 160), 0x99AC);
+         MemWriteWord(g(gl, eq::portRecords + 174), 0), MemWriteWord(g(gl, eq::portRecords + 176), 0x1234);
+       },
+       0, 0},
+      {"a notice code no generator writes", [&](uint32_t gl, uint32_t) { MemWriteWord(g(gl, eq::portRecords + 126), 0x981B); },
+       eq::portRecords + 126, 0},
+      {"a code below the notices, past the count",
+       [&](uint32_t gl, uint32_t) { MemWriteWord(g(gl, eq::portRecords + kRecordBytes + 126 + 16 * 17), 0x9818); },
+       eq::portRecords + kRecordBytes + 126 + 16 * 17, 0},
+      {"a code above the notices", [&](uint32_t gl, uint32_t) { MemWriteWord(g(gl, eq::portRecords + 126 + 16), 0x982D); },
+       eq::portRecords + 126 + 16, 0},
+      {"a buyer of kind 31",
+       [&](uint32_t gl, uint32_t) {
+         MemWriteWord(g(gl, eq::portRecords + 126), 0x9829), MemWriteWord(g(gl, eq::portRecords + 128), 0x8E1F);
+         MemWriteLong(g(gl, eq::portRecords + 134), 31);
+       },
+       eq::portRecords + 128, 0},
+      {"a buyer whose kind is not its name's",
+       [&](uint32_t gl, uint32_t) {
+         MemWriteWord(g(gl, eq::portRecords + 126), 0x9829), MemWriteWord(g(gl, eq::portRecords + 128), 0x8E05);
+         MemWriteLong(g(gl, eq::portRecords + 134), 0x10006);
+       },
+       eq::portRecords + 134, 0},
+      {"a cause past the eight",
+       [&](uint32_t gl, uint32_t) {
+         MemWriteWord(g(gl, eq::portRecords + 126), 0x982C), MemWriteWord(g(gl, eq::portRecords + 128), 0x99C8);
+       },
+       eq::portRecords + 128, 0},
+      {"a contract of no description",
+       [&](uint32_t gl, uint32_t) {
+         MemWriteWord(g(gl, eq::portRecords + 126), 0x9821), MemWriteWord(g(gl, eq::portRecords + 128), 0x99AD);
+       },
+       eq::portRecords + 128, 0},
       {"15 ships", [&](uint32_t gl, uint32_t) { MemWriteWord(g(gl, eq::portRecords + kShipCountOff), 15); },
        eq::portRecords + kShipCountOff, 0},
       {"a ship that is no listed type",
