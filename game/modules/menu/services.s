@@ -19,7 +19,6 @@ DeliveryUnits           equ     3
 UncountedUnits          equ     28      ; a low byte that holds no places
 DialoguePictureFlags    equ     0
 FlaggedKindMask         equ     $80
-PlaceNameText           equ     $8400+selPlaceName/2    ; module 2's name of the place in d1
 
 ; The dialogue's zones, title and the picture of the seed in d0, drawn after the usual wait.
 ; Keeps every register but a0.
@@ -329,16 +328,13 @@ ShowEnquiryPage:
         lea     PreviousPlaceId+4(a6),a1
         lea     followUpSeeds+4(a6),a3
         moveq   #2,d7
-        move.l  d3,-(a7)
-        move.l  #PlaceNameText,d3       ; the row names its place (d1)
 .place: move.l  -(a1),d1
         beq     .last
         move.l  (a3)+,d2
         move.w  #txtEnquiryPlace,d0
         bsr     AddMenuItem
         dbf     d7,.place
-.last:  move.l  (a7)+,d3
-        move.w  #txtEnquiryFromHere,d0
+.last:  move.w  #txtEnquiryFromHere,d0
         bsr     AddMenuItem
         move.w  #txtEnquiryDecline,d0
         bsr     AddMenuItem

@@ -310,7 +310,9 @@ TEST_F(MenuContent, TheServicesTextsFit) {
     EXPECT_FALSE(Plain(id).empty()) << std::hex << id;
     if (id != 0x9847) EXPECT_TRUE(OneLine(id, 177, 0, 0, 0, 0x5E5E0001)) << std::hex << id << ": " << Plain(id);
   }
-  EXPECT_TRUE(OneLine(0x9847, 177, 0, 0, 0x98C3, 0)) << "the place row with a name of 18 characters";
+  SetModule(2, ModuleHeader2.addr, MemReadLong(ModuleHeader2.addr));
+  for (uint32_t place : {0x00000001u, 0x7FFF7FFFu, 0x12345678u})
+    EXPECT_TRUE(OneLine(0x9847, 177, place)) << std::hex << place << ": " << Plain(0x9847, place);
   EXPECT_TRUE(OneLine(0x986D, 177, 0, 0, 100000));
   EXPECT_LE(Lines(0x98BE, 121, 0, 0, 0, 0, name).size(), 2u);
   std::vector<uint32_t> windows = {0x98C6, 0x98C7, 0x9908, 0x99C9, 0x99CA};
