@@ -2,7 +2,8 @@
 // start: one frame of the ship page's turning model without its render (the turn, the
 // picture area blanked, the scale bar, the record built on the stack), the same frame with
 // the model rendered, the trade page built with a row for each of the 31 kinds, and the
-// equipment page built with all 45 records. Printed: the median time of several runs, its
+// equipment page built with all 45 records, and the port services page built with its 18
+// notices. Printed: the median time of several runs, its
 // share of the 20 ms frame, and the 68000 instructions and dispatches. Budgets: the frame
 // without the render within 1% of the frame, each of the others within 10%.
 #include <algorithm>
@@ -57,6 +58,27 @@ void EquipmentPage() {
   Call(zt3_sym::OpenEquipmentPage.addr);
 }
 
+void ServicesPage() {
+  MemWriteWord(G + eq::menuPictureCountdown, 0);
+  Call(zt3_sym::BuildPortServicesPage.addr);
+}
+// The docked port's record given 18 notices, a dealer, gifts and persons among them.
+void PostNotices() {
+  ServicesPage();
+  const uint32_t record = uint32_t(MemReadLong(G + eq::menuPortRecord));
+  const uint16_t codes[] = {0x9819, 0x981C, 0x9822, 0x9828, 0x9829, 0x982B};
+  for (uint32_t i = 0; i < 18; i++) {
+    const uint32_t e = record + 126 + 16 * i;
+    MemWriteWord(e, codes[i % 6]);
+    MemWriteWord(e + 2, 0x99C2);
+    MemWriteWord(e + 4, 100 + i);
+    MemWriteWord(e + 6, 4);
+    MemWriteLong(e + 8, 0x1234 + i);
+    MemWriteLong(e + 12, 0x5E5E0000 + i);
+  }
+  MemWriteWord(record + 414, 18);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +104,8 @@ int main(int argc, char** argv) {
   const game_bench::Figures whole = row("the model page's whole frame", ModelFrame);
   const game_bench::Figures trade = row("the trade page built with 31 rows", TradePage);
   const game_bench::Figures equipment = row("the equipment page built with 45 rows", EquipmentPage);
+  PostNotices();
+  const game_bench::Figures services = row("the services page built with 18 notices", ServicesPage);
   auto budget = [](const char* what, const game_bench::Figures& f, double share) {
     const double pct = f.median / 0.020 * 100;
     printf("budget: %s within %.0f%% of the frame: %s (%.3f%%)\n", what, share, pct < share ? "met" : "NOT MET", pct);
@@ -90,5 +114,6 @@ int main(int argc, char** argv) {
   budget("the model page's whole frame", whole, 10);
   budget("the trade page", trade, 10);
   budget("the equipment page", equipment, 10);
+  budget("the services page", services, 10);
   return 0;
 }

@@ -256,11 +256,13 @@ menuQueueBytes          equ     11792   ; 0, 28, 56, 84 or 112
 menuMessageQueue        equ     11794   ; four waiting MenuMessageRequests of 28 bytes
 savedPage4Top           equ     11906   ; menuTopIndex of page 4 for its next opening
 DeliveryCount           equ     11930
+DeliveryList            equ     11960   ; 60 delivery records of 16 bytes (module 14)
 contractsFlagByte       equ     11959
 ContractCount           equ     12924
 ContractList            equ     12926   ; six ContractRecords of 42 bytes
 PaymentsDue             equ     13178   ; compared with PaymentEntries before a launch
 PaymentEntries          equ     13180
+WeeklyPaymentList       equ     13182   ; 20 entries of 6 bytes: a person's seed, the weekly wage
 DebtTotal               equ     13302
 OnceEventMask           equ     13306
 reportingObject         equ     13318   ; long: the object the last offence recorded (the port answering it)

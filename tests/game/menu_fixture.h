@@ -144,7 +144,7 @@ class MenuTest : public PanelTest {
                           "RefreshShipOffersPage", "RedrawShipOffersPage", "SelectShipOffer", "ShowShipModelPage",
                           "DrawPanelModelFrame", "OpenRepairYard", "ShowRepairYardPage", "RepairEquipmentBit",
                           "RepairHullPoint", "RestoreLimitWord", "ServiceShip", "ServiceDrive", "ServiceEquipment",
-                          "ShowOfferBoard"})
+                          "ShowOfferBoard", "ShowPortShipContractOffer", "OpenOfferBoardA", "OpenOfferBoardB"})
       Stub(n);
   }
 };

@@ -65,20 +65,45 @@ MenuActionTable:
         MenuAction ServiceDrive                 ; $9816
         MenuAction ServiceEquipment             ; $9817
         MenuAction OpenPortTradePage            ; $9818
-        rept    $982f-$9819
-        MenuAction NoMenuAction                 ; $9819 to $982e
+        rept    $981c-$9819
+        MenuAction NoMenuAction                 ; $9819 to $981b
         endr
+        MenuAction ShowEnquiryPage              ; $981c, $981d a person asked after
+        MenuAction ShowEnquiryPage
+        rept    $9822-$981e
+        MenuAction ShowPortShipContractOffer    ; $981e to $9821 a ship contract
+        endr
+        MenuAction OpenCrewPage                 ; $9822 to $9825 a person who wants a post
+        MenuAction OpenCrewPage
+        MenuAction OpenCrewPageLenient
+        MenuAction OpenCrewPageLenient
+        MenuAction OpenOfferBoardA              ; $9826, $9827 the offer boards
+        MenuAction OpenOfferBoardB
+        MenuAction OpenTradePage                ; $9828 the dealer
+        MenuAction OpenHeldItemSale             ; $9829 a buyer
+        MenuAction IgnoreServiceRow             ; $982a
+        MenuAction OpenDonationPage             ; $982b, $982c a collection
+        MenuAction OpenDonationPage
+        MenuAction NoMenuAction                 ; $982d, $982e
+        MenuAction NoMenuAction
         MenuAction SelectContactedObject        ; $982f
         MenuAction BuyPortDetails               ; $9830
         MenuAction TradeItem                    ; $9831 a trade row
         rept    $983e-$9832
         MenuAction NoMenuAction                 ; $9832 to $983d
         endr
-        MenuAction OpenDockedSubMenu            ; $983e a dialogue's leave row
+        MenuAction LeaveDialogue                ; $983e a dialogue's leave row
         MenuAction SellHeldItemUnit             ; $983f
-        rept    $984a-$9840
-        MenuAction NoMenuAction                 ; $9840 to $9849
-        endr
+        MenuAction ShowCrewMessageA             ; $9840 to $9845 the crew page's rows
+        MenuAction ShowCrewMessageB
+        MenuAction OfferWage50
+        MenuAction OfferWage100
+        MenuAction OfferWage150
+        MenuAction OfferWage200
+        MenuAction HandOverPassenger            ; $9846 to $9849 the enquiry's answers
+        MenuAction NamePreviousPlace
+        MenuAction ConfirmEnquiry
+        MenuAction DeclineEnquiry
         MenuAction PayPenalty                   ; $984a the penalty desk's rows
         MenuAction ShowPenaltyMessage           ; $984b an appeal
         MenuAction AddPenaltySurcharge          ; $984c a protest
@@ -87,9 +112,10 @@ MenuActionTable:
         MenuAction OfferBribeLarge              ; $984f
         MenuAction ShowPenaltyMessage           ; $9850 time asked for
         MenuAction LeavePenaltyDesk             ; $9851
-        rept    $986e-$9852
-        MenuAction NoMenuAction                 ; $9852 to $986d
+        rept    $986d-$9852
+        MenuAction NoMenuAction                 ; $9852 to $986c
         endr
+        MenuAction Donate                       ; $986d a gift
         MenuAction SelectEquipmentItem          ; $986e an equipment row
         MenuAction PickEquipmentPosition0       ; $986f to $9872 the weapon's position
         MenuAction PickEquipmentPosition1
@@ -97,7 +123,9 @@ MenuActionTable:
         MenuAction PickEquipmentPosition3
 MenuActionTableEnd:
 
+; IgnoreServiceRow: a notice that asks nothing of the player.
 NoMenuAction:
+IgnoreServiceRow:
         rts
 
 ; a2 = a port: its permission asked for (ship control's berth at the old port given back

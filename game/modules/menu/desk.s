@@ -46,6 +46,7 @@ CatchIllegalTrade:
 ; negative; the message shows the sum anyway), the message, the rows (each with the port's
 ; name as its context) and the dialogue page.
 OpenPenaltyDialog:
+        bclr    #ServicesDialogueBit,menuPanelFlags(a6)  ; its way out is the docked menu's
         movem.w d0/d7,-(a7)
         movem.w d1/d3,-(a7)
         jsr     svcClearClickZones(a5)

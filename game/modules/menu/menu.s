@@ -12,6 +12,7 @@ FlightMenuBit           equ     0
 WindowUpBit             equ     1
 ; menuPanelFlags bits.
 PanelTakenBit           equ     0
+ServicesDialogueBit     equ     1       ; the dialogue on show came from a services row
 
 ; MenuItem, 24 bytes.
 miExtraWord             equ     0
@@ -232,4 +233,5 @@ Times10 macro
         include "modules/menu/equipment.s"
         include "modules/menu/ships.s"
         include "modules/menu/repair.s"
+        include "modules/menu/services.s"
         include "modules/menu/pending.s"

@@ -2,5 +2,7 @@
 ; name until its routine is written, so nothing silently does nothing. The table that
 ; names them (MenuActionTable, RefreshTable, ScrollTable) does not change when they come.
 
-        PendingRoutine BuildPortServicesPage    ; the port's services (row $980b)
         PendingRoutine ShowOfferBoard           ; page 14
+        PendingRoutine ShowPortShipContractOffer        ; a port's ship contract ($981e to $9821)
+        PendingRoutine OpenOfferBoardA          ; the offer boards ($9826, $9827)
+        PendingRoutine OpenOfferBoardB

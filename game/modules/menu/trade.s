@@ -143,7 +143,7 @@ TradeItem:
 ; page's picture code. Its row sells a unit, its second leaves.
 OfferHeldItemSale:
         bsr     ResetMenu
-        move.w  #txtSaleTitle,menuTitleText(a6)
+        move.w  #txtConcourseTitle,menuTitleText(a6)
         move.l  a2,menuPictureCode(a6)
         move.w  #PictureDelay,menuPictureCountdown(a6)
         clr.w   menuPictureFlags(a6)

@@ -75,8 +75,8 @@ TEST_F(MenuActions, EveryActionKeepsTheStackBalanced) {
 // the registers (a1 the item), d7 kept.
 TEST_F(MenuActions, SelectionLoadsTheItemAndResetsTheTime) {
   Run(ResetMenu);
-  Add(0x980B);
-  Regs[D0] = 0x980B, Regs[D1] = 11, Regs[D2] = 22, Regs[D3] = 33, Regs[D4] = 44, Regs[D5] = 0x55, Regs[A0] = port;
+  Add(0x981E);
+  Regs[D0] = 0x981E, Regs[D1] = 11, Regs[D2] = 22, Regs[D3] = 33, Regs[D4] = 44, Regs[D5] = 0x55, Regs[A0] = port;
   Run(AddMenuItem);
   for (uint32_t step : {994u, 9942u, 0u}) {
     SetL(gameTicksPerVbl, step);
@@ -87,7 +87,7 @@ TEST_F(MenuActions, SelectionLoadsTheItemAndResetsTheTime) {
     ASSERT_EQ(Sounds().size(), 1u);
     EXPECT_EQ(Sounds()[0].d[0] & 0xFFFF, 0u);
     EXPECT_EQ(Sounds()[0].d[1] & 0xFFFF, 0u);
-    const auto got = OfRoutine("BuildPortServicesPage");
+    const auto got = OfRoutine("ShowPortShipContractOffer");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].d[0] >> 16, 0x55u) << "the extra word";
     EXPECT_EQ(got[0].d[1], 11u);

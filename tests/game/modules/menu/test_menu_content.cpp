@@ -302,5 +302,28 @@ TEST_F(MenuContent, TheShipAndTradeTextsFit) {
   }
 }
 
+// The services page's and its dialogues' texts with their largest values: the rows in their
+// row, the windows and messages in three lines of the plain window, the title beside the
+// picture.
+TEST_F(MenuContent, TheServicesTextsFit) {
+  for (uint32_t id = 0x9840; id <= 0x9849; id++) {
+    EXPECT_FALSE(Plain(id).empty()) << std::hex << id;
+    if (id != 0x9847) EXPECT_TRUE(OneLine(id, 177, 0, 0, 0, 0x5E5E0001)) << std::hex << id << ": " << Plain(id);
+  }
+  SetModule(2, ModuleHeader2.addr, MemReadLong(ModuleHeader2.addr));
+  for (uint32_t place : {0x00000001u, 0x7FFF7FFFu, 0x12345678u})
+    EXPECT_TRUE(OneLine(0x9847, 177, place)) << std::hex << place << ": " << Plain(0x9847, place);
+  EXPECT_TRUE(OneLine(0x986D, 177, 0, 0, 100000));
+  EXPECT_LE(Lines(0x98BE, 121, 0, 0, 0, 0, name).size(), 2u);
+  std::vector<uint32_t> windows = {0x98C6, 0x98C7, 0x9908, 0x99C9, 0x99CA};
+  for (uint32_t id = 0x991A; id <= 0x9920; id++) windows.push_back(id);
+  for (uint32_t id = 0x9922; id <= 0x9931; id++) windows.push_back(id);
+  for (uint32_t id : windows) {
+    EXPECT_FALSE(Plain(id).empty()) << std::hex << id;
+    EXPECT_LE(Lines(id, 150, 0x5E5E0001, 0x99C8, 65535, 0x5E5E0001).size(), 3u) << std::hex << id << ": " << Plain(id);
+  }
+  EXPECT_LE(Lines(0x99C8, 150, 0, 0x98C2, 100000).size(), 3u) << "a collection, a cause of the title's length";
+}
+
 }  // namespace
 }  // namespace menu

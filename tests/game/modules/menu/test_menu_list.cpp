@@ -344,7 +344,13 @@ TEST_F(MenuFees, DockingClosesTheFlightMenu) {
 // and a page on show is drawn again; elsewhere nothing.
 TEST_F(MenuFees, TheDailyFeeOnlyInPort) {
   StubPending();
+  const uint32_t record = G + uint32_t(eq::portRecordList);
+  MemWriteWord(record + 414, 0);  // no notices
+  onRequest = [record](Request& r) {
+    if (r.Is(Request::Module, 7)) Regs[A1] = record;
+  };
   for (int state : {0, 52, 76, 84, 88, 96, 108}) {
+    SetW(eq::menuTitleText, 0);
     SetB(eq::ShipStateByte, uint32_t(state));
     SetL(MoneyBalance, 1000);
     SetW(eq::savedPage4Top, 3);
@@ -355,8 +361,7 @@ TEST_F(MenuFees, TheDailyFeeOnlyInPort) {
     const bool docked = state == 84 || state == 96;
     EXPECT_EQ(L(MoneyBalance), docked ? 995u : 1000u) << state;
     EXPECT_EQ(W(eq::savedPage4Top), docked ? 0u : 3u) << state;
-    EXPECT_EQ(Routines(), docked ? std::vector<std::string>{"BuildPortServicesPage"} : std::vector<std::string>{})
-        << state;
+    EXPECT_EQ(W(eq::menuTitleText), docked ? 0x98BEu : 0u) << state << ": the services page built again";
     EXPECT_EQ(Flags(), docked ? 2u : 0u) << state;
   }
 }

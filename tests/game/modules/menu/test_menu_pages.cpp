@@ -189,23 +189,23 @@ class DockedMenu : public MenuTest {
     SetB(eq::ShipStateByte, 96);
   }
   // A page with n items of code `code` (page id set, nothing drawn).
-  void Fill(int page, int n, uint32_t code = 0x980B) {
+  void Fill(int page, int n, uint32_t code = 0x981E) {
     Run(ResetMenu);
     for (int i = 0; i < n; i++) Add(code, port, uint32_t(i));
     SetW(eq::menuPageId, uint32_t(page));
     SetB(eq::menuPageShown, 0xFF);
   }
-  // The item a stood-in action (the services page's, still at its stop) got (its a1), -1
+  // The item a stood-in action (a port's ship contract, still at its stop) got (its a1), -1
   // for none.
   static int Picked() {
     for (const Request& r : requests)
-      if (r.kind == Request::Routine && r.name == "BuildPortServicesPage")
+      if (r.kind == Request::Routine && r.name == "ShowPortShipContractOffer")
         return int((r.a[1] - (G + uint32_t(eq::menuItemList))) / 24);
     return -1;
   }
   static uint32_t PickedD7() {
     for (const Request& r : requests)
-      if (r.kind == Request::Routine && r.name == "BuildPortServicesPage") return r.d[7] & 0xFF;
+      if (r.kind == Request::Routine && r.name == "ShowPortShipContractOffer") return r.d[7] & 0xFF;
     return 0;
   }
 };
